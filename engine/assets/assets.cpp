@@ -1,0 +1,85 @@
+#include "engine/assets/assets.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+constexpr const char* kEndings[] = {"", ".json", ".txt", ".csv", ".wav", ".png"};
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+Assets::Assets(std::filesystem::path root, const ProjectSettings& project, Log& log)
+    : root_(std::move(root)), project_(project), log_(log) {}
+
+void Assets::CheckPath(std::string_view path) {
+  std::string p(path);
+  if (p.empty()) throw AssetError("an asset path must not be empty");
+  if (p.front() == '/' || p.find('\\') != std::string::npos || p.find(':') != std::string::npos)
+    throw AssetError("asset path \"" + p + "\" must be relative to the assets root");
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    auto slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    if (part == ".." || part == ".")
+      throw AssetError("asset path \"" + p + "\" must not hold \".\" or \"..\"");
+    if (part.empty()) throw AssetError("asset path \"" + p + "\" has an empty folder name");
+    if (slash == std::string_view::npos) break;
+    rest = rest.substr(slash + 1);
+  }
+}
+
+std::optional<std::filesystem::path> Assets::Locate(std::string_view asset_path) const {
+  CheckPath(asset_path);
+  for (const char* ending : kEndings) {
+    std::filesystem::path candidate = root_ / (std::string(asset_path) + ending);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Assets::ReadText(std::string_view asset_path) const {
+  auto file = Locate(asset_path);
+  if (!file) return std::nullopt;
+  return ReadFile(*file);
+}
+
+std::shared_ptr<AssetRequest> Assets::RequestText(std::string asset_path) const {
+  CheckPath(asset_path);
+  auto file = Locate(asset_path);
+  std::promise<std::optional<std::string>> ready;
+  if (!file) {
+    ready.set_value(std::nullopt);
+    return std::make_shared<AssetRequest>(ready.get_future());
+  }
+  return std::make_shared<AssetRequest>(
+      std::async(std::launch::async, [f = *file] { return ReadFile(f); }));
+}
+
+std::optional<std::filesystem::path> Assets::FindRoot(const std::filesystem::path& executable,
+                                                      const std::string& override_dir,
+                                                      const std::string& source_assets) {
+  std::error_code ec;
+  if (!override_dir.empty()) {
+    if (std::filesystem::is_directory(override_dir, ec)) return std::filesystem::path(override_dir);
+    return std::nullopt;
+  }
+  std::filesystem::path dir = executable.parent_path();
+  for (auto candidate : {dir / "assets", dir.parent_path() / "assets",
+                         dir.parent_path() / "share" / "ironsink" / "assets"}) {
+    if (std::filesystem::is_regular_file(candidate / "project.json", ec)) return candidate;
+  }
+  if (!source_assets.empty() && std::filesystem::is_directory(source_assets, ec))
+    return std::filesystem::path(source_assets);
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/core/project_settings.h"
+
+#include <stdexcept>
+
+#include "engine/core/json.h"
+
+namespace engine {
+
+ProjectSettings::ProjectSettings() {
+  layers_[0] = "Default";
+  for (auto& row : collide_) row.fill(true);
+}
+
+int ProjectSettings::LayerByName(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (layers_[i] == name) return i;
+  return -1;
+}
+
+void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
+  collide_.at(a).at(b) = collide;
+  collide_.at(b).at(a) = collide;
+}
+
+ProjectSettings ProjectSettings::Parse(const std::string& text, const std::string& file) {
+  auto fail = [&](const std::string& field, const std::string& why) {
+    return std::runtime_error(file + ": " + field + ": " + why);
+  };
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const std::exception& e) {
+    throw fail("(file)", std::string("not JSON: ") + e.what());
+  }
+  if (!j.is_object()) throw fail("(file)", "must be a JSON object");
+  ProjectSettings s;
+  if (j.contains("layers")) {
+    const Json& layers = j["layers"];
+    if (!layers.is_array() || layers.size() > kLayerCount)
+      throw fail("layers", "must be a list of at most 32 names");
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (!layers[i].is_string()) throw fail("layers[" + std::to_string(i) + "]", "must be text");
+      std::string name = layers[i];
+      if (!name.empty() && s.LayerByName(name) >= 0 && s.LayerByName(name) != int(i))
+        throw fail("layers[" + std::to_string(i) + "]", "repeats the name \"" + name + "\"");
+      s.layers_[i] = name;
+    }
+  }
+  if (j.contains("ignore_collisions")) {
+    const Json& pairs = j["ignore_collisions"];
+    if (!pairs.is_array()) throw fail("ignore_collisions", "must be a list of layer-name pairs");
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const Json& p = pairs[i];
+      std::string where = "ignore_collisions[" + std::to_string(i) + "]";
+      if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
+        throw fail(where, "must be a pair of layer names");
+      int a = s.LayerByName(p[0].get<std::string>()), b = s.LayerByName(p[1].get<std::string>());
+      if (a < 0 || b < 0) throw fail(where, "names a layer that is not in \"layers\"");
+      s.SetLayersCollide(a, b, false);
+    }
+  }
+  if (j.contains("fixed_delta")) {
+    if (!j["fixed_delta"].is_number() || j["fixed_delta"].get<float>() <= 0)
+      throw fail("fixed_delta", "must be a positive number of seconds");
+    s.fixed_delta = j["fixed_delta"];
+  }
+  if (j.contains("target_frame_rate")) {
+    if (!j["target_frame_rate"].is_number_integer() || j["target_frame_rate"].get<int>() <= 0)
+      throw fail("target_frame_rate", "must be a positive whole number");
+    s.target_frame_rate = j["target_frame_rate"];
+  }
+  if (j.contains("default_scene")) {
+    if (!j["default_scene"].is_string()) throw fail("default_scene", "must be an asset path");
+    s.default_scene = j["default_scene"];
+  }
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Project-wide settings read from "project.json" in the assets root: layer names, the
+// collision matrix between layers, the physics step and the target frame rate.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class ProjectSettings {
+ public:
+  static constexpr int kLayerCount = 32;
+
+  // Every layer unnamed but "Default" (0); every pair of layers collides.
+  ProjectSettings();
+  // Throws std::runtime_error naming the file and the field on bad content.
+  static ProjectSettings Parse(const std::string& text, const std::string& file_name);
+
+  // The number of the layer with that name, or -1.
+  int LayerByName(std::string_view name) const;
+  const std::string& LayerName(int layer) const { return layers_.at(layer); }
+  bool LayersCollide(int a, int b) const { return collide_[a][b]; }
+  void SetLayersCollide(int a, int b, bool collide);
+
+  float fixed_delta = 0.02f;
+  int target_frame_rate = 60;
+  std::string default_scene = "scenes/main";
+
+ private:
+  std::array<std::string, kLayerCount> layers_;
+  std::array<std::array<bool, kLayerCount>, kLayerCount> collide_;
+};
+
+}  // namespace engine

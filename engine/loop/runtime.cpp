@@ -1,0 +1,136 @@
+#include "engine/loop/runtime.h"
+
+#include "engine/scene/object_template.h"
+#include <stdexcept>
+
+namespace engine {
+
+Runtime::Runtime(ProjectSettings project, std::filesystem::path assets_root,
+                 std::unique_ptr<StoredSettings> settings, std::uint64_t seed)
+    : project_(std::move(project)),
+      random_(seed),
+      settings_(std::move(settings)),
+      assets_(std::move(assets_root), project_, log_),
+      scene_(std::make_unique<Scene>(this)) {
+  if (!settings_) throw std::invalid_argument("the engine needs a stored-settings store");
+  time_.SetFixedDelta(project_.fixed_delta);
+  time_.SetTargetFrameRate(project_.target_frame_rate);
+  scene_->on_component_destroyed = [this](Component& c) { OnComponentDestroyed(c); };
+  log_.AddSink([this](LogLevel level, const std::string& msg) {
+    TraceEvent("log", {{"level", LogLevelName(level)}, {"msg", msg}});
+  });
+  scene_->on_active_changed = [this](const Node& n, bool active) {
+    if (trace_) TraceEvent("active", {{"node", n.Path()}, {"active", active}});
+  };
+  delayed_.SetObserver([this](const Component& c, const std::string& method) {
+    TraceEvent("delayed", {{"cls", c.component_class().name}, {"method", method}});
+  });
+  ListenToSettings();
+  routines_.SetErrorHandler([this](Component& c, std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    log_.Error("a routine of " + c.component_class().name + " on \"" + c.node().Path() +
+               "\" stopped: " + what);
+  });
+}
+
+Runtime::~Runtime() {
+  // Nodes go first, while the services their handlers reach are still alive.
+  scene_.reset();
+  routines_.StopAll();
+  systems_.clear();
+}
+
+void Runtime::SetSettings(std::unique_ptr<StoredSettings> settings) {
+  if (!settings) throw std::invalid_argument("the engine needs a stored-settings store");
+  settings_ = std::move(settings);
+  ListenToSettings();
+}
+
+void Runtime::ListenToSettings() {
+  settings_->SetWriteListener([this](const std::string& op, const std::string& key,
+                                     const std::optional<StoredSettings::Value>& value) {
+    if (!trace_) return;
+    OrderedJson f{{"op", op}};
+    if (op == "set") {
+      f["key"] = key;
+      if (value) std::visit([&](auto v) { f["value"] = v; }, *value);
+    }
+    TraceEvent("settings", f);
+  });
+}
+
+void Runtime::SetTrace(std::unique_ptr<Trace> trace) { trace_ = std::move(trace); }
+
+void Runtime::RunFrame(float delta) {
+  in_frame_ = true;
+  time_.BeginFrame(delta);
+  scene_->BeginFrame(time_.since_start());
+  scene_->RunFirstFrameHandlers();
+
+  physics_accumulator_ += delta;
+  const double step = time_.fixed_delta();
+  int steps = 0;
+  while (physics_accumulator_ + 1e-9 >= step) {
+    physics_accumulator_ -= step;
+    if (++steps > kMaxPhysicsStepsPerFrame) {
+      physics_accumulator_ = 0;
+      break;
+    }
+    time_.BeginPhysicsStep();
+    scene_->RunPhysicsStepHandlers();
+    for (auto& s : systems_) s.system->Simulate(static_cast<float>(step));
+    for (auto& s : systems_) s.system->AfterSimulate();
+    time_.EndPhysicsStep();
+  }
+
+  scene_->RunFirstFrameHandlers();
+  scene_->RunFrameHandlers();
+  routines_.Tick(time_.since_start(), time_.frame());
+  delayed_.Tick(time_.since_start(), time_.frame());
+  for (auto& s : systems_) s.system->Animate(delta);
+  scene_->RunLateFrameHandlers();
+  for (auto& s : systems_) s.system->Draw();
+  scene_->EndOfFrame(time_.since_start());
+  input_.EndFrame();
+  in_frame_ = false;
+  if (!pending_scene_.empty()) {
+    std::string path = std::move(pending_scene_);
+    pending_scene_.clear();
+    LoadSceneNow(path);
+  }
+}
+
+void Runtime::LoadScene(const std::string& path) {
+  if (in_frame_) {
+    // Check it now, so that a bad file is reported to the caller.
+    assets_.Load<SceneAsset>(path);
+    pending_scene_ = path;
+    return;
+  }
+  LoadSceneNow(path);
+}
+
+void Runtime::LoadSceneNow(const std::string& path) {
+  auto scene_asset = assets_.Load<SceneAsset>(path);
+  scene_->ClearNonPersistent();
+  scene_asset->AddTo(*scene_);
+}
+
+Node* Runtime::Instantiate(const ObjectTemplate& tmpl, Node* parent) {
+  return tmpl.Instantiate(*scene_, parent);
+}
+
+void Runtime::OnComponentStopped(Component& c) { routines_.StopFor(c); }
+
+void Runtime::OnComponentDestroyed(Component& c) {
+  routines_.StopFor(c);
+  delayed_.DropFor(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Reads node trees from content files (scenes and object templates) and builds nodes from
+// them. The format of a node:
+//   {"name": "Hole", "tag": "Untagged", "layer": "FallObject", "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "HoleController", "enabled": true, "move_speed_": 5.5, ...}],
+//    "children": [ ...nodes... ]}
+// Every key but "name" may be left out. Node references in fields are paths from the file's
+// top, starting with a top-level node's name ("Hole/Canvas/imgGauge").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/scene/node_description.h"
+
+namespace engine {
+
+class Assets;
+class Node;
+class ProjectSettings;
+
+class ContentBuilder {
+ public:
+  static constexpr int kMaxDepth = 64;
+
+  // Checks the shape of one node (and its subtree) and resolves component classes and
+  // layers. Throws ContentError naming `file`, the node path and the field.
+  static NodeDescription ReadNode(const Json& j, const std::string& file,
+                                  const ProjectSettings& project);
+  // Parses the text of a content file; throws ContentError when it is not JSON.
+  static Json ParseFile(const std::string& text, const std::string& file);
+
+  // Builds detached node trees with their components and field values. References resolve
+  // among the nodes built by this call. Throws ContentError; nothing is kept on failure.
+  static std::vector<std::unique_ptr<Node>> Build(const std::vector<NodeDescription>& roots,
+                                                  Assets* assets, const std::string& file);
+};
+
+}  // namespace engine

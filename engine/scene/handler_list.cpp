@@ -1,0 +1,45 @@
+#include "engine/scene/handler_list.h"
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+void HandlerList::Add(Component& c, HandlerFn fn) {
+  if (c.*slot_ >= 0) return;
+  c.*slot_ = static_cast<int>(entries_.size());
+  entries_.push_back({&c, fn});
+}
+
+void HandlerList::Remove(Component& c) {
+  int slot = c.*slot_;
+  if (slot < 0) return;
+  entries_[slot].component = nullptr;
+  c.*slot_ = -1;
+  ++blanks_;
+  if (walking_ == 0) Sweep();
+}
+
+void HandlerList::Run() {
+  ++walking_;
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry e = entries_[i];
+    if (e.component) e.fn(*e.component);
+  }
+  --walking_;
+  if (walking_ == 0 && blanks_ > 0) Sweep();
+}
+
+void HandlerList::Sweep() {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].component) continue;
+    entries_[out] = entries_[i];
+    entries_[out].component->*slot_ = static_cast<int>(out);
+    ++out;
+  }
+  entries_.resize(out);
+  blanks_ = 0;
+}
+
+}  // namespace engine

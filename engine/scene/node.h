@@ -1,0 +1,165 @@
+// A scene node: a name, a tag, a layer, an active flag, a transform, ordered children and the
+// components that sit on it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Scene;
+
+class Node {
+ public:
+  explicit Node(std::string name = "Node");
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node();
+
+  // --- identity
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void set_layer(int layer);  // 0 to 31
+  // The slash path from the top of the tree, e.g. "GameMain/GameView/StageController".
+  std::string Path() const;
+
+  // --- activity
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+  // Activating runs the creation and enable handlers of the components that become active,
+  // inside this call; deactivating runs their disable handlers and ends their routines.
+  void SetActive(bool active);
+
+  // A persistent top-level node survives a scene load.
+  bool persistent() const { return persistent_; }
+  void SetPersistent(bool persistent) { persistent_ = persistent; }
+
+  // --- hierarchy
+  Node* parent() const { return parent_; }
+  Scene* scene() const { return scene_; }
+  std::size_t child_count() const { return children_.size(); }
+  Node* child(std::size_t index) const;
+  // The index of this node among its parent's children (or the scene's top-level nodes).
+  std::size_t sibling_index() const;
+  // A direct child by name, or a descendant by slash path such as "Center/Rot/Zoom".
+  // Inactive nodes are included; the first match in child order wins. Null when absent.
+  Node* Find(std::string_view path) const;
+  // Creates a new, active child at the end of the children.
+  Node* CreateChild(std::string name);
+  // Moves this node under `parent` (null: to the top of its scene). With keep_world the
+  // world position, rotation and scale are kept; otherwise the local ones are.
+  void SetParent(Node* parent, bool keep_world = true);
+  // Moves every child to the top of the scene, keeping their world transforms.
+  void DetachChildren();
+  // Adopts a detached subtree as the last child.
+  Node* AdoptChild(std::unique_ptr<Node> child);
+  bool IsDescendantOf(const Node& other) const;
+
+  // --- transform (local values are relative to the parent)
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  Vec3 local_euler() const { return local_rotation_.ToEuler(); }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalEuler(Vec3 degrees) { SetLocalRotation(Quat::FromEuler(degrees)); }
+  void SetLocalScale(Vec3 s);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossy_scale() const;
+  Vec3 euler() const { return rotation().ToEuler(); }
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  void SetEuler(Vec3 degrees) { SetRotation(Quat::FromEuler(degrees)); }
+  // Turns the node so its forward axis points at `target` (world), its up leaning to `up`.
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+  Vec3 forward() const { return rotation().Rotate(Vec3::Forward()); }
+  Vec3 up() const { return rotation().Rotate(Vec3::Up()); }
+  Vec3 right() const { return rotation().Rotate(Vec3::Right()); }
+  Vec3 LocalToWorld(Vec3 local_point) const;
+  Vec3 WorldToLocal(Vec3 world_point) const;
+
+  // Set by every change of this node's transform or an ancestor's; cleared by its reader.
+  bool changed() const { return changed_; }
+  void ClearChanged() { changed_ = false; }
+
+  // --- components
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T()), ComponentClass::Of<T>()));
+  }
+  Component* AddComponent(std::unique_ptr<Component> component, const ComponentClass& cls);
+  std::size_t component_count() const { return components_.size(); }
+  Component* component(std::size_t index) const { return components_[index].get(); }
+
+  // The first component of type T on this node, or null.
+  template <class T>
+  T* Get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The first T on this node or below it, depth first. Inactive nodes only when asked.
+  template <class T>
+  T* GetInChildren(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_ && scene_) return nullptr;
+    if (auto* t = Get<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->GetInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetAllInChildren(std::vector<T*>& out, bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_ && scene_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& child : children_) child->GetAllInChildren(out, include_inactive);
+  }
+
+  // Calls `method` on every component of this node whose class has it. When none has it,
+  // logs one error. Returns how many were called.
+  int CallByName(std::string_view method, const MethodArg& arg = {});
+
+  bool pending_destroy() const { return pending_destroy_; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+
+  void AttachTo(Scene* scene);
+  void MarkChanged();
+  // Brings active_in_hierarchy_ of this subtree in line with the parents and runs handlers.
+  void RefreshActivity();
+  bool ParentActive() const;
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;
+  bool persistent_ = false;
+  bool pending_destroy_ = false;
+  bool changed_ = true;
+
+  Vec3 local_position_{};
+  Quat local_rotation_{};
+  Vec3 local_scale_ = Vec3::One();
+
+  Node* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/scene/object_template.h"
+
+#include "engine/assets/assets.h"
+#include "engine/scene/content_builder.h"
+#include "engine/scene/content_error.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::FromAsset(Assets& assets, const std::string& path) {
+  auto text = assets.ReadText(path);
+  if (!text) throw AssetError("no template \"" + path + "\" in the assets");
+  return FromText(assets, *text, path);
+}
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(Assets& assets, const std::string& text,
+                                                         const std::string& file) {
+  try {
+    Json j = ContentBuilder::ParseFile(text, file);
+    if (!j.is_object() || !j.contains("node") || j.size() != 1)
+      throw ContentError(file + ": a template file holds one object with the key \"node\"");
+    auto t = std::make_shared<ObjectTemplate>();
+    t->file_ = file;
+    t->assets_ = &assets;
+    t->root_ = ContentBuilder::ReadNode(j["node"], file, assets.project());
+    // Build it once to check field values and references; the copy is thrown away.
+    ContentBuilder::Build({t->root_}, &assets, file);
+    return t;
+  } catch (const ContentError& e) {
+    throw AssetError(e.what());
+  }
+}
+
+std::unique_ptr<Node> ObjectTemplate::BuildDetached() const {
+  auto built = ContentBuilder::Build({root_}, assets_, file_);
+  return std::move(built.front());
+}
+
+Node* ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
+  return scene.Adopt(BuildDetached(), parent);
+}
+
+Node* ObjectTemplate::Instantiate(Scene& scene, Vec3 position, Quat rotation, Node* parent) const {
+  auto node = BuildDetached();
+  // Place it before it joins the scene, so creation handlers see the final pose.
+  Quat parent_rot = parent ? parent->rotation() : Quat::Identity();
+  node->SetLocalPosition(parent ? parent->WorldToLocal(position) : position);
+  node->SetLocalRotation(parent_rot.Inverse() * rotation);
+  return scene.Adopt(std::move(node), parent);
+}
+
+std::shared_ptr<SceneAsset> SceneAsset::FromAsset(Assets& assets, const std::string& path) {
+  auto text = assets.ReadText(path);
+  if (!text) throw AssetError("no scene \"" + path + "\" in the assets");
+  try {
+    Json j = ContentBuilder::ParseFile(*text, path);
+    if (!j.is_object() || !j.contains("nodes") || !j["nodes"].is_array())
+      throw ContentError(path + ": a scene file holds an object with a list \"nodes\"");
+    auto s = std::make_shared<SceneAsset>();
+    s->file_ = path;
+    s->assets_ = &assets;
+    for (const Json& n : j["nodes"]) s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets.project()));
+    ContentBuilder::Build(s->roots_, &assets, path);
+    return s;
+  } catch (const ContentError& e) {
+    throw AssetError(e.what());
+  }
+}
+
+void SceneAsset::AddTo(Scene& scene) const {
+  scene.AdoptAll(ContentBuilder::Build(roots_, assets_, file_));
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/loop/runtime.h"
+
+namespace engine {
+
+Scene::Scene(Runtime* runtime)
+    : runtime_(runtime),
+      frame_(&Component::frame_slot_),
+      physics_(&Component::physics_slot_),
+      late_(&Component::late_slot_) {}
+
+Scene::~Scene() {
+  // Run the disable and destroy handlers of everything still here, so that services (physics
+  // bodies, routines) let go of it before the nodes are freed.
+  while (!roots_.empty()) DestroyNow(roots_.back().get());
+}
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+  if (parent) return parent->CreateChild(std::move(name));
+  return Adopt(std::make_unique<Node>(std::move(name)));
+}
+
+Node* Scene::Adopt(std::unique_ptr<Node> subtree, Node* parent) {
+  if (parent) return parent->AdoptChild(std::move(subtree));
+  Node* raw = subtree.get();
+  raw->parent_ = nullptr;
+  roots_.push_back(std::move(subtree));
+  raw->AttachTo(this);
+  raw->MarkChanged();
+  raw->RefreshActivity();
+  return raw;
+}
+
+void Scene::AdoptAll(std::vector<std::unique_ptr<Node>> subtrees) {
+  std::vector<Node*> added;
+  for (auto& subtree : subtrees) {
+    Node* raw = subtree.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(subtree));
+    raw->AttachTo(this);
+    raw->MarkChanged();
+    added.push_back(raw);
+  }
+  for (Node* n : added) n->RefreshActivity();
+}
+
+Node* Scene::Find(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto& r : roots_) {
+    if (r->name() != head) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (Node* n = r->Find(path.substr(slash + 1))) return n;
+  }
+  return nullptr;
+}
+
+std::vector<Node*> Scene::FindBySuffix(std::string_view path) const {
+  std::vector<Node*> out;
+  std::string suffix = "/" + std::string(path);
+  std::vector<Node*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    std::string full = n->Path();
+    if (full == path ||
+        (full.size() > suffix.size() && full.compare(full.size() - suffix.size(), suffix.size(),
+                                                     suffix) == 0)) {
+      out.push_back(n);
+    }
+    for (std::size_t i = n->child_count(); i-- > 0;) stack.push_back(n->child(i));
+  }
+  return out;
+}
+
+void Scene::Destroy(Node* node, float delay) {
+  if (!node) return;
+  double due = delay > 0 ? now_ + delay : now_;
+  pending_destroy_.push_back({node, due});
+}
+
+void Scene::EndOfFrame(double now) {
+  now_ = now;
+  for (;;) {
+    auto it = std::find_if(pending_destroy_.begin(), pending_destroy_.end(),
+                           [&](const PendingDestroy& p) { return p.due <= now_; });
+    if (it == pending_destroy_.end()) break;
+    Node* node = it->node;
+    pending_destroy_.erase(it);
+    DestroyNow(node);
+  }
+}
+
+void Scene::ClearNonPersistent() {
+  for (std::size_t i = roots_.size(); i-- > 0;) {
+    if (i < roots_.size() && !roots_[i]->persistent()) DestroyNow(roots_[i].get());
+  }
+}
+
+void Scene::DestroySubtreeHandlers(Node& node) {
+  node.pending_destroy_ = true;
+  for (std::size_t i = 0; i < node.components_.size(); ++i) {
+    Component& c = *node.components_[i];
+    if (c.destroyed_) continue;
+    StopComponent(c);
+    c.destroyed_ = true;
+    if (c.created_ && c.class_->on_destroy) c.class_->on_destroy(c);
+    if (on_component_destroyed) on_component_destroyed(c);
+  }
+  for (std::size_t i = 0; i < node.children_.size(); ++i)
+    DestroySubtreeHandlers(*node.children_[i]);
+  node.active_in_hierarchy_ = false;
+}
+
+void Scene::DestroyNow(Node* node) {
+  // Later requests for this node or anything below it are void once it is gone.
+  std::unordered_set<const Node*> doomed;
+  std::vector<const Node*> stack{node};
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    doomed.insert(n);
+    for (std::size_t i = 0; i < n->child_count(); ++i) stack.push_back(n->child(i));
+  }
+  DestroySubtreeHandlers(*node);
+  std::erase_if(pending_destroy_, [&](const PendingDestroy& p) { return doomed.count(p.node); });
+  std::erase_if(pending_first_frame_, [&](Component* c) { return c && doomed.count(&c->node()); });
+  std::unique_ptr<Node> owned = TakeOut(node);
+  owned.reset();
+}
+
+std::unique_ptr<Node> Scene::TakeOut(Node* node) {
+  std::unique_ptr<Node> out;
+  auto& list = node->parent_ ? node->parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [node](const std::unique_ptr<Node>& n) { return n.get() == node; });
+  if (it != list.end()) {
+    out = std::move(*it);
+    list.erase(it);
+  }
+  node->parent_ = nullptr;
+  return out;
+}
+
+void Scene::StartComponent(Component& c) {
+  if (c.running_ || c.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    if (c.class_->on_create) c.class_->on_create(c);
+    if (c.destroyed_ || !c.node_->active_in_hierarchy_) return;
+  }
+  if (!c.enabled_ || c.running_) return;
+  c.running_ = true;
+  if (c.class_->on_enable) c.class_->on_enable(c);
+  if (!c.running_) return;  // the enable handler disabled it again
+  if (c.first_frame_done_) {
+    if (c.class_->on_frame) frame_.Add(c, c.class_->on_frame);
+    if (c.class_->on_physics_step) physics_.Add(c, c.class_->on_physics_step);
+    if (c.class_->on_late_frame) late_.Add(c, c.class_->on_late_frame);
+  } else if (!c.pending_first_frame_) {
+    c.pending_first_frame_ = true;
+    pending_first_frame_.push_back(&c);
+  }
+}
+
+void Scene::StopComponent(Component& c) {
+  if (!c.running_) return;
+  c.running_ = false;
+  frame_.Remove(c);
+  physics_.Remove(c);
+  late_.Remove(c);
+  if (c.pending_first_frame_) {
+    c.pending_first_frame_ = false;
+    std::replace(pending_first_frame_.begin(), pending_first_frame_.end(), &c,
+                 static_cast<Component*>(nullptr));
+  }
+  if (c.class_->on_disable) c.class_->on_disable(c);
+  // Routines outlive a disabled component but not an inactive node.
+  if (runtime_ && !c.node_->active_in_hierarchy_) runtime_->OnComponentStopped(c);
+}
+
+void Scene::RunFirstFrameHandlers() {
+  while (!pending_first_frame_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pending_first_frame_);
+    for (Component* c : batch) {
+      if (!c || !c->running_) continue;
+      c->pending_first_frame_ = false;
+      if (!c->first_frame_done_) {
+        c->first_frame_done_ = true;
+        if (c->class_->on_first_frame) c->class_->on_first_frame(*c);
+        if (!c->running_) continue;
+      }
+      if (c->class_->on_frame) frame_.Add(*c, c->class_->on_frame);
+      if (c->class_->on_physics_step) physics_.Add(*c, c->class_->on_physics_step);
+      if (c->class_->on_late_frame) late_.Add(*c, c->class_->on_late_frame);
+    }
+  }
+}
+
+std::size_t Scene::CountNodes() const {
+  std::size_t n = 0;
+  std::vector<const Node*> stack;
+  for (auto& r : roots_) stack.push_back(r.get());
+  while (!stack.empty()) {
+    const Node* node = stack.back();
+    stack.pop_back();
+    ++n;
+    for (std::size_t i = 0; i < node->child_count(); ++i) stack.push_back(node->child(i));
+  }
+  return n;
+}
+
+std::size_t Scene::CountComponents() const {
+  std::size_t n = 0;
+  std::vector<const Node*> stack;
+  for (auto& r : roots_) stack.push_back(r.get());
+  while (!stack.empty()) {
+    const Node* node = stack.back();
+    stack.pop_back();
+    n += node->component_count();
+    for (std::size_t i = 0; i < node->child_count(); ++i) stack.push_back(node->child(i));
+  }
+  return n;
+}
+
+}  // namespace engine
