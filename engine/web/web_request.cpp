@@ -1,0 +1,371 @@
+#include "engine/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// libcurl's process-wide set-up, done once by whichever request comes first.
+bool InitialiseCurlOnce() {
+  static std::once_flag once;
+  static bool initialised = false;
+  std::call_once(once, [] { initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  return initialised;
+}
+
+struct Outcome {
+  bool succeeded = false;
+  long status = 0;
+  std::string text;
+  std::string error;
+  WebRequestFailure failure = WebRequestFailure::kNone;
+};
+
+Outcome Failed(WebRequestFailure failure, std::string error, long status = 0) {
+  Outcome outcome;
+  outcome.failure = failure;
+  outcome.error = std::move(error);
+  outcome.status = status;
+  return outcome;
+}
+
+// Refuses anything but an explicit http or https URL before libcurl sees it (libcurl would
+// otherwise guess a scheme for a bare host name).
+std::optional<Outcome> RefuseScheme(const std::string& url) {
+  const auto end = url.find("://");
+  if (end == std::string::npos || end == 0) {
+    return Failed(WebRequestFailure::kSchemeRefused,
+                  "scheme refused: the URL names no scheme (only http and https are allowed)");
+  }
+  std::string scheme = url.substr(0, end);
+  const bool well_formed = std::isalpha(static_cast<unsigned char>(scheme[0])) &&
+                           std::all_of(scheme.begin(), scheme.end(), [](char c) {
+                             const auto u = static_cast<unsigned char>(c);
+                             return std::isalnum(u) || c == '+' || c == '-' || c == '.';
+                           });
+  if (!well_formed) {
+    return Failed(WebRequestFailure::kSchemeRefused,
+                  "scheme refused: the URL does not begin with a valid scheme (only http and "
+                  "https are allowed)");
+  }
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  if (scheme == "http" || scheme == "https") return std::nullopt;
+  return Failed(WebRequestFailure::kSchemeRefused,
+                "scheme refused: \"" + scheme + "\" (only http and https are allowed)");
+}
+
+// What the worker's libcurl callbacks share with it.
+struct Transfer {
+  std::string body;
+  std::size_t max_body_bytes = 0;
+  bool over_cap = false;
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  // body.size() never exceeds the cap, so the subtraction cannot wrap.
+  if (bytes > transfer->max_body_bytes - transfer->body.size()) {
+    transfer->over_cap = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* transfer = static_cast<Transfer*>(user);
+  return transfer->cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+std::string Detail(CURLcode code, const char* error_buffer) {
+  if (error_buffer[0] != '\0') return error_buffer;
+  return curl_easy_strerror(code);
+}
+
+Outcome Classify(CURLcode code, const char* error_buffer, const Transfer& transfer, long status,
+                 const WebRequestOptions& options) {
+  if (transfer.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
+    return Failed(WebRequestFailure::kBodyTooLarge,
+                  "body over the size cap of " + std::to_string(options.max_body_bytes) + " bytes",
+                  status);
+  }
+  switch (code) {
+    case CURLE_OK:
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return Failed(WebRequestFailure::kSchemeRefused,
+                    "scheme refused (only http and https are allowed, redirects included): " +
+                        Detail(code, error_buffer),
+                    status);
+    case CURLE_URL_MALFORMAT:
+      return Failed(WebRequestFailure::kBadUrl, "malformed URL: " + Detail(code, error_buffer));
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return Failed(WebRequestFailure::kHostNotFound,
+                    "host not found: " + Detail(code, error_buffer));
+    case CURLE_COULDNT_CONNECT:
+      return Failed(WebRequestFailure::kConnectFailed,
+                    "connect failure: " + Detail(code, error_buffer));
+    case CURLE_OPERATION_TIMEDOUT:
+      // libcurl reports the low-speed abort with the same code; its message tells them apart.
+      if (std::string_view(error_buffer).starts_with("Operation too slow")) {
+        return Failed(WebRequestFailure::kTooSlow,
+                      "transfer too slow: under " +
+                          std::to_string(options.low_speed_bytes_per_second) + " bytes/s for " +
+                          std::to_string(options.low_speed_time.count()) + " s",
+                      status);
+      }
+      return Failed(WebRequestFailure::kTimedOut, "timeout: " + Detail(code, error_buffer), status);
+    case CURLE_TOO_MANY_REDIRECTS:
+      return Failed(WebRequestFailure::kTooManyRedirects,
+                    "too many redirects (more than " + std::to_string(options.max_redirects) + ")",
+                    status);
+    case CURLE_ABORTED_BY_CALLBACK:
+      return Failed(WebRequestFailure::kCancelled, "cancelled", status);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return Failed(WebRequestFailure::kTls, "TLS failure: " + Detail(code, error_buffer), status);
+    default:
+      return Failed(WebRequestFailure::kOther,
+                    std::string("transfer failed: ") + curl_easy_strerror(code) + ": " +
+                        Detail(code, error_buffer),
+                    status);
+  }
+  // libcurl counts any answer as a completed transfer; only a 2xx status is a success.
+  if (status < 200 || status > 299) {
+    return Failed(WebRequestFailure::kHttpStatus, "HTTP status " + std::to_string(status), status);
+  }
+  Outcome outcome;
+  outcome.succeeded = true;
+  outcome.status = status;
+  outcome.text = transfer.body;
+  return outcome;
+}
+
+long Milliseconds(std::chrono::milliseconds value) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, value.count()));
+}
+
+}  // namespace
+
+const char* WebRequestFailureName(WebRequestFailure failure) {
+  switch (failure) {
+    case WebRequestFailure::kNone:
+      return "none";
+    case WebRequestFailure::kSchemeRefused:
+      return "scheme refused";
+    case WebRequestFailure::kBadUrl:
+      return "bad URL";
+    case WebRequestFailure::kHostNotFound:
+      return "host not found";
+    case WebRequestFailure::kConnectFailed:
+      return "connect failed";
+    case WebRequestFailure::kTimedOut:
+      return "timed out";
+    case WebRequestFailure::kTooSlow:
+      return "too slow";
+    case WebRequestFailure::kTooManyRedirects:
+      return "too many redirects";
+    case WebRequestFailure::kBodyTooLarge:
+      return "body too large";
+    case WebRequestFailure::kHttpStatus:
+      return "HTTP status";
+    case WebRequestFailure::kTls:
+      return "TLS";
+    case WebRequestFailure::kCancelled:
+      return "cancelled";
+    case WebRequestFailure::kOther:
+      return "other";
+  }
+  return "other";
+}
+
+struct WebRequest::Impl {
+  std::string url;
+  WebRequestOptions options;
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> done{false};
+  mutable std::mutex mutex;
+  mutable std::condition_variable finished;
+  Outcome outcome;        // written once, before `done` is set
+  const Outcome pending;  // what the accessors show until then
+  CURLM* multi = nullptr;
+  std::thread worker;
+
+  void Finish(Outcome result) {
+    {
+      std::lock_guard lock(mutex);
+      outcome = std::move(result);
+      done.store(true, std::memory_order_release);
+    }
+    finished.notify_all();
+  }
+
+  const Outcome& Current() const {
+    return done.load(std::memory_order_acquire) ? outcome : pending;
+  }
+
+  void Run() {
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) {
+      Finish(Failed(WebRequestFailure::kOther, "transfer failed: could not create a transfer"));
+      return;
+    }
+    char error_buffer[CURL_ERROR_SIZE] = {};
+    Transfer transfer;
+    transfer.max_body_bytes = options.max_body_bytes;
+    transfer.cancel = &cancel;
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.max_redirects));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connect_timeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.total_timeout));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                     std::max(0L, options.low_speed_bytes_per_second));
+    curl_easy_setopt(
+        easy, CURLOPT_LOW_SPEED_TIME,
+        static_cast<long>(std::max<std::chrono::seconds::rep>(1, options.low_speed_time.count())));
+    // Refuses a declared length over the cap before any of the body arrives; a chunked body
+    // is stopped by WriteBody instead.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(options.max_body_bytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "IronSink");
+
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+      curl_easy_cleanup(easy);
+      Finish(Failed(WebRequestFailure::kOther, "transfer failed: could not start the transfer"));
+      return;
+    }
+    bool complete = false;
+    while (!complete) {
+      int running = 0;
+      CURLMcode multi_code = curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+          code = message->data.result;
+          complete = true;
+        }
+      }
+      if (complete) break;
+      if (cancel.load(std::memory_order_relaxed)) {
+        code = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      // Woken at once by the destructor through curl_multi_wakeup.
+      if (multi_code == CURLM_OK) multi_code = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      if (multi_code != CURLM_OK) {
+        code = CURLE_RECV_ERROR;
+        std::snprintf(error_buffer, sizeof(error_buffer), "%s", curl_multi_strerror(multi_code));
+        break;
+      }
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    Finish(Classify(code, error_buffer, transfer, status, options));
+  }
+};
+
+WebRequest::WebRequest(std::string url, WebRequestOptions options)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->url = std::move(url);
+  impl_->options = options;
+  if (auto refused = RefuseScheme(impl_->url)) {
+    impl_->Finish(std::move(*refused));
+    return;
+  }
+  if (!InitialiseCurlOnce()) {
+    impl_->Finish(Failed(WebRequestFailure::kOther, "transfer failed: libcurl did not initialise"));
+    return;
+  }
+  impl_->multi = curl_multi_init();
+  if (impl_->multi == nullptr) {
+    impl_->Finish(
+        Failed(WebRequestFailure::kOther, "transfer failed: could not create a transfer"));
+    return;
+  }
+  try {
+    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+  } catch (const std::system_error& error) {
+    impl_->Finish(
+        Failed(WebRequestFailure::kOther,
+               std::string("transfer failed: could not start a thread: ") + error.what()));
+  }
+}
+
+WebRequest::~WebRequest() {
+  impl_->cancel.store(true, std::memory_order_relaxed);
+  if (impl_->multi != nullptr) curl_multi_wakeup(impl_->multi);
+  if (impl_->worker.joinable()) impl_->worker.join();
+  if (impl_->multi != nullptr) curl_multi_cleanup(impl_->multi);
+}
+
+const std::string& WebRequest::Url() const {
+  return impl_->url;
+}
+
+bool WebRequest::Done() const {
+  return impl_->done.load(std::memory_order_acquire);
+}
+
+bool WebRequest::Wait(std::chrono::milliseconds limit) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->finished.wait_for(lock, limit,
+                                  [this] { return impl_->done.load(std::memory_order_acquire); });
+}
+
+bool WebRequest::Succeeded() const {
+  return impl_->Current().succeeded;
+}
+long WebRequest::Status() const {
+  return impl_->Current().status;
+}
+const std::string& WebRequest::Text() const {
+  return impl_->Current().text;
+}
+const std::string& WebRequest::Error() const {
+  return impl_->Current().error;
+}
+WebRequestFailure WebRequest::Failure() const {
+  return impl_->Current().failure;
+}
+
+}  // namespace engine
