@@ -254,6 +254,10 @@ class SqliteSettingsTest : public ::testing::Test {
     auto store = Open();
     store->SetInt("TimerLevel", 2);
     store->SetFloat("Time", 25.5f);
+    store.reset();
+    const std::string header = ReadBytes(file_).substr(0, 20);
+    ASSERT_EQ(header.size(), 20u);
+    EXPECT_EQ(header[18], 2) << "not in write-ahead-log mode";  // file format write version
   }
 
   void ExpectFileStillHoldsItsValues() {
