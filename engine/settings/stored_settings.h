@@ -12,7 +12,8 @@ namespace engine {
 class StoredSettings {
  public:
   using Value = std::variant<int, float>;
-  // Told of every successful write: "set" with its key and value, or "delete_all".
+  // Told of every successful write: "set" with its key and value, "delete" with its key, or
+  // "delete_all".
   using WriteListener = std::function<void(const std::string& op, const std::string& key,
                                            const std::optional<Value>& value)>;
 
@@ -25,6 +26,7 @@ class StoredSettings {
   virtual float GetFloat(const std::string& key, float fallback = 0) const = 0;
   virtual void SetInt(const std::string& key, int value) = 0;
   virtual void SetFloat(const std::string& key, float value) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
 
   void SetWriteListener(WriteListener listener) { listener_ = std::move(listener); }

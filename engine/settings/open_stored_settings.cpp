@@ -1,0 +1,24 @@
+#include "engine/settings/open_stored_settings.h"
+
+#include <system_error>
+
+#include "engine/settings/memory_settings.h"
+
+namespace engine {
+
+std::unique_ptr<StoredSettings> OpenStoredSettings(const std::filesystem::path& file, Log& log,
+                                                   const SqliteSettingsOptions& options) {
+  std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be opened
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+
+  SqliteSettings::OpenResult opened = SqliteSettings::Open(file, log, options);
+  if (opened.store) return std::move(opened.store);
+
+  std::filesystem::path shown = std::filesystem::absolute(file, ignored);
+  if (shown.empty()) shown = file;
+  log.Warning(HandleUnusableSettingsFile(shown, opened.problem, opened.detail) +
+              "; settings are kept in memory only for this run");
+  return std::make_unique<MemorySettings>(log, std::move(opened.values_read));
+}
+
+}  // namespace engine
