@@ -3,6 +3,8 @@
 #include "engine/scene/object_template.h"
 #include <stdexcept>
 
+#include "engine/settings/memory_settings.h"
+
 namespace engine {
 
 Runtime::Runtime(ProjectSettings project, std::filesystem::path assets_root,
@@ -12,7 +14,11 @@ Runtime::Runtime(ProjectSettings project, std::filesystem::path assets_root,
       settings_(std::move(settings)),
       assets_(std::move(assets_root), project_, log_),
       scene_(std::make_unique<Scene>(this)) {
-  if (!settings_) throw std::invalid_argument("the engine needs a stored-settings store");
+  if (!settings_) settings_ = std::make_unique<MemorySettings>(log_);
+  locate_on_screen = [](const Node& n) -> std::optional<Vec2> {
+    Vec3 p = n.position();
+    return Vec2{p.x, p.y};
+  };
   time_.SetFixedDelta(project_.fixed_delta);
   time_.SetTargetFrameRate(project_.target_frame_rate);
   scene_->on_component_destroyed = [this](Component& c) { OnComponentDestroyed(c); };
@@ -57,10 +63,8 @@ void Runtime::ListenToSettings() {
                                      const std::optional<StoredSettings::Value>& value) {
     if (!trace_) return;
     OrderedJson f{{"op", op}};
-    if (op == "set") {
-      f["key"] = key;
-      if (value) std::visit([&](auto v) { f["value"] = v; }, *value);
-    }
+    if (op != "delete_all") f["key"] = key;
+    if (value) std::visit([&](auto v) { f["value"] = v; }, *value);
     TraceEvent("settings", f);
   });
 }

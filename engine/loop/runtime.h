@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -99,6 +101,10 @@ class Runtime {
   void OnComponentDestroyed(Component& c);
 
   bool in_frame() const { return in_frame_; }
+
+  // Where a node shows on screen, in pixels (bottom-left origin), for scripted clicks. The UI
+  // layer installs the real one; by default a node's world x and y.
+  std::function<std::optional<Vec2>(const Node&)> locate_on_screen;
 
  private:
   void LoadSceneNow(const std::string& path);

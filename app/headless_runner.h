@@ -1,0 +1,35 @@
+// Plays the loaded scene without a window or sound on simulated time: every frame advances by
+// 1 / the target frame rate, with no waiting on the clock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/input/input_script.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+struct HeadlessLimits {
+  std::optional<double> seconds;
+  std::optional<std::int64_t> frames;
+};
+
+class HeadlessRunner {
+ public:
+  HeadlessRunner(engine::Runtime& runtime, std::optional<engine::InputScript> script)
+      : runtime_(runtime), script_(std::move(script)) {}
+
+  // Runs until a limit is reached (60 s when none is given). Throws InputScriptError when a
+  // scripted click names no node or several.
+  void Run(const HeadlessLimits& limits);
+
+ private:
+  engine::Runtime& runtime_;
+  std::optional<engine::InputScript> script_;
+};
+
+}  // namespace app

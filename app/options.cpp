@@ -1,0 +1,99 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw UsageError(flag + " needs a number, not \"" + text + "\"");
+  return value;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: ironsink [options]\n"
+         "  --help                 this text\n"
+         "  --version              the release version\n"
+         "  --headless             no window and no sound; simulated time, as fast as possible\n"
+         "  --seconds N            headless: stop after N simulated seconds\n"
+         "  --frames N             headless: stop after N frames\n"
+         "  --screen WxH           screen size in pixels (default 1080x1920)\n"
+         "  --safe-area X,Y,W,H    safe area in pixels (default: the whole screen)\n"
+         "  --seed N               seed of the random numbers (default 1)\n"
+         "  --settings PATH        stored-settings file (headless default: in memory)\n"
+         "  --input FILE           input script (JSON lines) for headless runs\n"
+         "  --trace FILE           write the run's events as JSON lines\n"
+         "  --assets DIR           the assets folder\n"
+         "  --scene PATH           the scene to start (an asset path)\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seconds") {
+      double s = ParseNumber<double>(a, value());
+      if (!(s >= 0) || !std::isfinite(s)) throw UsageError("--seconds must be 0 or more");
+      o.seconds = s;
+    } else if (a == "--frames") {
+      auto f = ParseNumber<std::int64_t>(a, value());
+      if (f < 0) throw UsageError("--frames must be 0 or more");
+      o.frames = f;
+    } else if (a == "--screen") {
+      const std::string& v = value();
+      auto x = v.find('x');
+      if (x == std::string::npos) throw UsageError("--screen needs WIDTHxHEIGHT, not \"" + v + "\"");
+      o.screen_width = ParseNumber<int>(a, v.substr(0, x));
+      o.screen_height = ParseNumber<int>(a, v.substr(x + 1));
+      if (o.screen_width <= 0 || o.screen_height <= 0 || o.screen_width > 16384 ||
+          o.screen_height > 16384)
+        throw UsageError("--screen sizes must be from 1 to 16384");
+    } else if (a == "--safe-area") {
+      const std::string& v = value();
+      std::vector<float> parts;
+      std::size_t start = 0;
+      for (;;) {
+        auto comma = v.find(',', start);
+        parts.push_back(ParseNumber<float>(a, v.substr(start, comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      if (parts.size() != 4) throw UsageError("--safe-area needs X,Y,W,H");
+      o.safe_area = parts;
+    } else if (a == "--seed") {
+      o.seed = ParseNumber<std::uint64_t>(a, value());
+    } else if (a == "--settings") {
+      o.settings_file = value();
+    } else if (a == "--input") {
+      o.input_file = value();
+    } else if (a == "--trace") {
+      o.trace_file = value();
+    } else if (a == "--assets") {
+      o.assets_dir = value();
+    } else if (a == "--scene") {
+      o.scene = value();
+    } else {
+      throw UsageError("unknown option \"" + a + "\" (see --help)");
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// The command line of the `ironsink` executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<std::int64_t> frames;
+  int screen_width = 1080;
+  int screen_height = 1920;
+  std::optional<std::vector<float>> safe_area;  // x, y, w, h
+  std::uint64_t seed = 1;
+  std::string settings_file;  // empty: in memory when headless, the user's folder otherwise
+  std::string input_file;
+  std::string trace_file;
+  std::string assets_dir;
+  std::string scene;  // empty: the project's default scene
+};
+
+class UsageError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError naming the bad argument.
+Options ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace app
