@@ -25,8 +25,8 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }
 
 int Run(const app::Options& options, const char* argv0) {
-  auto root = engine::Assets::FindRoot(ExecutablePath(argv0), options.assets_dir,
-                                       IRONSINK_SOURCE_ASSETS);
+  auto root =
+      engine::Assets::FindRoot(ExecutablePath(argv0), options.assets_dir, IRONSINK_SOURCE_ASSETS);
   if (!root) {
     std::fprintf(stderr, "ironsink: no assets folder found%s\n",
                  options.assets_dir.empty() ? " (give one with --assets DIR)" : "");

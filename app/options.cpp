@@ -59,7 +59,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--screen") {
       const std::string& v = value();
       auto x = v.find('x');
-      if (x == std::string::npos) throw UsageError("--screen needs WIDTHxHEIGHT, not \"" + v + "\"");
+      if (x == std::string::npos)
+        throw UsageError("--screen needs WIDTHxHEIGHT, not \"" + v + "\"");
       o.screen_width = ParseNumber<int>(a, v.substr(0, x));
       o.screen_height = ParseNumber<int>(a, v.substr(x + 1));
       if (o.screen_width <= 0 || o.screen_height <= 0 || o.screen_width > 16384 ||

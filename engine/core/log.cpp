@@ -21,7 +21,8 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (console_ && level >= console_level_) {
     std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.c_str());
   }
-  for (auto& sink : sinks_) sink(level, line);
+  for (auto& sink : sinks_)
+    sink(level, line);
 }
 
 }  // namespace engine

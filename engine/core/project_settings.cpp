@@ -8,7 +8,8 @@ namespace engine {
 
 ProjectSettings::ProjectSettings() {
   layers_[0] = "Default";
-  for (auto& row : collide_) row.fill(true);
+  for (auto& row : collide_)
+    row.fill(true);
 }
 
 int ProjectSettings::LayerByName(std::string_view name) const {

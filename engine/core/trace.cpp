@@ -23,10 +23,13 @@ void Trace::Event(std::string_view ev, const OrderedJson& fields) {
   line["frame"] = time_.frame();
   line["ev"] = ev;
   if (fields.is_object())
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+      line[it.key()] = it.value();
   *out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-void Trace::Flush() { out_->flush(); }
+void Trace::Flush() {
+  out_->flush();
+}
 
 }  // namespace engine

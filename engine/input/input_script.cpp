@@ -14,11 +14,11 @@ std::string LineError(int line, const std::string& reason) {
   return "input script line " + std::to_string(line) + ": " + reason;
 }
 
-float Number(const Json& j, const char* key, int line) {
+double Number(const Json& j, const char* key, int line) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_number())
     throw InputScriptError(LineError(line, std::string("\"") + key + "\" must be a number"));
-  return it->get<float>();
+  return it->get<double>();
 }
 
 }  // namespace
@@ -47,9 +47,11 @@ InputScript InputScript::Parse(const std::string& text) {
     last_t = a.t;
     int kinds = j.contains("pointer") + j.contains("key") + j.contains("click");
     if (kinds != 1)
-      throw InputScriptError(LineError(line, "needs exactly one of \"pointer\", \"key\", \"click\""));
+      throw InputScriptError(
+          LineError(line, "needs exactly one of \"pointer\", \"key\", \"click\""));
     if (j.contains("pointer")) {
-      if (!j["pointer"].is_string()) throw InputScriptError(LineError(line, "\"pointer\" must be text"));
+      if (!j["pointer"].is_string())
+        throw InputScriptError(LineError(line, "\"pointer\" must be text"));
       std::string p = j["pointer"];
       if (p == "down") {
         a.kind = Action::Kind::kPointerDown;
@@ -60,7 +62,9 @@ InputScript InputScript::Parse(const std::string& text) {
       } else {
         throw InputScriptError(LineError(line, "\"pointer\" must be \"down\", \"move\" or \"up\""));
       }
-      if (a.kind != Action::Kind::kPointerUp) a.position = {Number(j, "x", line), Number(j, "y", line)};
+      if (a.kind != Action::Kind::kPointerUp)
+        a.position = {static_cast<float>(Number(j, "x", line)),
+                      static_cast<float>(Number(j, "y", line))};
     } else if (j.contains("key")) {
       if (!j["key"].is_string() || j["key"].get<std::string>().empty())
         throw InputScriptError(LineError(line, "\"key\" must be a key name"));
@@ -119,8 +123,7 @@ void InputScript::Apply(double now, Input& input, const Scene& scene, const Loca
                                                        std::to_string(found.size()) +
                                                        " nodes; give more of its path"));
         std::optional<Vec2> at = locate ? locate(*found.front()) : std::nullopt;
-        if (!at)
-          throw InputScriptError(LineError(a.line, "\"" + a.key + "\" is not on screen"));
+        if (!at) throw InputScriptError(LineError(a.line, "\"" + a.key + "\" is not on screen"));
         input.FeedPointerDown(*at);
         release_pending_ = true;
         return;  // the release comes next frame

@@ -36,7 +36,7 @@ class Routine {
   struct promise_type {
     Wait wait = Wait::kNone;
     float wait_seconds = 0;
-    Handle child;             // the routine this one waits on
+    Handle child;  // the routine this one waits on
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 void RoutineScheduler::DestroyTask(Task& task) {
   while (!task.stack.empty()) {
@@ -76,7 +78,8 @@ void RoutineScheduler::Tick(double now, std::int64_t frame) {
   for (auto& task : tasks_)
     if (task.cancelled) DestroyTask(task);
   std::erase_if(tasks_, [](const Task& t) { return t.stack.empty(); });
-  for (auto& task : incoming_) tasks_.push_back(std::move(task));
+  for (auto& task : incoming_)
+    tasks_.push_back(std::move(task));
   incoming_.clear();
 }
 
@@ -99,8 +102,10 @@ void RoutineScheduler::StopFor(const Component& owner) {
 }
 
 void RoutineScheduler::StopAll() {
-  for (auto& task : tasks_) DestroyTask(task);
-  for (auto& task : incoming_) DestroyTask(task);
+  for (auto& task : tasks_)
+    DestroyTask(task);
+  for (auto& task : incoming_)
+    DestroyTask(task);
   tasks_.clear();
   incoming_.clear();
 }

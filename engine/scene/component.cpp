@@ -25,7 +25,9 @@ bool Component::has_runtime() const {
   return node_ && node_->scene_ && node_->scene_->runtime();
 }
 
-Runtime& Component::runtime() const { return *node_->scene_->runtime(); }
+Runtime& Component::runtime() const {
+  return *node_->scene_->runtime();
+}
 
 bool Component::CallByName(std::string_view method, const MethodArg& arg) {
   if (const MethodInfo* m = class_->FindMethod(method)) {

@@ -55,7 +55,7 @@ class Component {
   const ComponentClass* class_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
-  bool running_ = false;        // create/enable handlers have run and disable has not
+  bool running_ = false;  // create/enable handlers have run and disable has not
   bool first_frame_done_ = false;
   bool pending_first_frame_ = false;
   bool destroyed_ = false;

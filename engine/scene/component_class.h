@@ -138,31 +138,31 @@ ComponentClass BuildClass(std::string name) {
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     cls.make = [] { return std::unique_ptr<Component>(new T()); };
   }
-  if constexpr (requires(T& t) { t.HandleCreate(); })
+  if constexpr (requires(T & t) { t.HandleCreate(); })
     cls.on_create = [](Component& c) { static_cast<T&>(c).HandleCreate(); };
-  if constexpr (requires(T& t) { t.HandleEnable(); })
+  if constexpr (requires(T & t) { t.HandleEnable(); })
     cls.on_enable = [](Component& c) { static_cast<T&>(c).HandleEnable(); };
-  if constexpr (requires(T& t) { t.HandleDisable(); })
+  if constexpr (requires(T & t) { t.HandleDisable(); })
     cls.on_disable = [](Component& c) { static_cast<T&>(c).HandleDisable(); };
-  if constexpr (requires(T& t) { t.HandleFirstFrame(); })
+  if constexpr (requires(T & t) { t.HandleFirstFrame(); })
     cls.on_first_frame = [](Component& c) { static_cast<T&>(c).HandleFirstFrame(); };
-  if constexpr (requires(T& t) { t.HandleFrame(); })
+  if constexpr (requires(T & t) { t.HandleFrame(); })
     cls.on_frame = [](Component& c) { static_cast<T&>(c).HandleFrame(); };
-  if constexpr (requires(T& t) { t.HandlePhysicsStep(); })
+  if constexpr (requires(T & t) { t.HandlePhysicsStep(); })
     cls.on_physics_step = [](Component& c) { static_cast<T&>(c).HandlePhysicsStep(); };
-  if constexpr (requires(T& t) { t.HandleLateFrame(); })
+  if constexpr (requires(T & t) { t.HandleLateFrame(); })
     cls.on_late_frame = [](Component& c) { static_cast<T&>(c).HandleLateFrame(); };
-  if constexpr (requires(T& t) { t.HandleDestroy(); })
+  if constexpr (requires(T & t) { t.HandleDestroy(); })
     cls.on_destroy = [](Component& c) { static_cast<T&>(c).HandleDestroy(); };
-  if constexpr (requires(T& t, Collider& o) { t.HandleTriggerEntry(o); })
+  if constexpr (requires(T & t, Collider & o) { t.HandleTriggerEntry(o); })
     cls.on_trigger_entry = [](Component& c, Collider& o) {
       static_cast<T&>(c).HandleTriggerEntry(o);
     };
-  if constexpr (requires(T& t, Collider& o) { t.HandleTriggerExit(o); })
+  if constexpr (requires(T & t, Collider & o) { t.HandleTriggerExit(o); })
     cls.on_trigger_exit = [](Component& c, Collider& o) {
       static_cast<T&>(c).HandleTriggerExit(o);
     };
-  if constexpr (requires(ClassBuilder<T>& b) { T::Describe(b); }) {
+  if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) {
     ClassBuilder<T> builder(cls);
     T::Describe(builder);
   }

@@ -78,8 +78,9 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, const Project
           throw ContentError(file, d.path, "type",
                              "unknown component class \"" + type->get<std::string>() + "\"");
         if (!cd.cls->make)
-          throw ContentError(file, d.path, "type",
-                             "component class \"" + cd.cls->name + "\" cannot be made from content");
+          throw ContentError(
+              file, d.path, "type",
+              "component class \"" + cd.cls->name + "\" cannot be made from content");
         cd.fields = Json::object();
         for (auto f = cj.begin(); f != cj.end(); ++f) {
           if (f.key() == "type") continue;
@@ -98,7 +99,8 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, const Project
       }
     } else if (key == "children") {
       if (!v.is_array()) throw ContentError(file, d.path, key, "expected a list of nodes");
-      for (const Json& child : v) d.children.push_back(ReadNodeAt(child, file, project, d.path, depth + 1));
+      for (const Json& child : v)
+        d.children.push_back(ReadNodeAt(child, file, project, d.path, depth + 1));
     } else {
       throw ContentError(file, d.path, key, "unknown key");
     }
@@ -127,7 +129,8 @@ std::unique_ptr<Node> MakeNodes(const NodeDescription& d, std::map<std::string, 
     c->SetEnabled(cd.enabled);
     pending.push_back({c, &cd, &d});
   }
-  for (const auto& child : d.children) node->AdoptChild(MakeNodes(child, by_path, pending));
+  for (const auto& child : d.children)
+    node->AdoptChild(MakeNodes(child, by_path, pending));
   return node;
 }
 
@@ -151,7 +154,8 @@ std::vector<std::unique_ptr<Node>> ContentBuilder::Build(const std::vector<NodeD
   std::map<std::string, Node*> by_path;
   std::vector<Pending> pending;
   std::vector<std::unique_ptr<Node>> built;
-  for (const auto& r : roots) built.push_back(MakeNodes(r, by_path, pending));
+  for (const auto& r : roots)
+    built.push_back(MakeNodes(r, by_path, pending));
 
   FieldReader reader(assets, [&](std::string_view path) -> Node* {
     auto it = by_path.find(std::string(path));

@@ -23,7 +23,9 @@
 namespace engine {
 
 namespace detail {
-inline const char* JsonKind(const Json& j) { return j.type_name(); }
+inline const char* JsonKind(const Json& j) {
+  return j.type_name();
+}
 inline float JsonFloat(const Json& j) {
   if (!j.is_number()) throw FieldValueError(std::string("expected a number, found ") + JsonKind(j));
   return j.get<float>();
@@ -31,11 +33,12 @@ inline float JsonFloat(const Json& j) {
 template <std::size_t N>
 std::array<float, N> JsonFloats(const Json& j, std::size_t min = N) {
   if (!j.is_array() || j.size() < min || j.size() > N)
-    throw FieldValueError("expected a list of " + std::to_string(N) + " numbers, found " +
-                          (j.is_array() ? "a list of " + std::to_string(j.size())
-                                        : std::string(JsonKind(j))));
+    throw FieldValueError(
+        "expected a list of " + std::to_string(N) + " numbers, found " +
+        (j.is_array() ? "a list of " + std::to_string(j.size()) : std::string(JsonKind(j))));
   std::array<float, N> out{};
-  for (std::size_t i = 0; i < j.size(); ++i) out[i] = JsonFloat(j[i]);
+  for (std::size_t i = 0; i < j.size(); ++i)
+    out[i] = JsonFloat(j[i]);
   return out;
 }
 }  // namespace detail
@@ -43,7 +46,8 @@ std::array<float, N> JsonFloats(const Json& j, std::size_t min = N) {
 template <>
 struct FieldCodec<bool> {
   static void Read(const Json& j, bool& v, FieldReader&) {
-    if (!j.is_boolean()) throw FieldValueError(std::string("expected true or false, found ") + j.type_name());
+    if (!j.is_boolean())
+      throw FieldValueError(std::string("expected true or false, found ") + j.type_name());
     v = j.get<bool>();
   }
 };
@@ -51,7 +55,8 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& v, FieldReader&) {
-    if (!j.is_number_integer()) throw FieldValueError(std::string("expected a whole number, found ") + j.type_name());
+    if (!j.is_number_integer())
+      throw FieldValueError(std::string("expected a whole number, found ") + j.type_name());
     v = j.get<T>();
   }
 };
@@ -59,7 +64,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& v, FieldReader&) {
-    if (!j.is_number_integer()) throw FieldValueError(std::string("expected the number of an enumeration value, found ") + j.type_name());
+    if (!j.is_number_integer())
+      throw FieldValueError(std::string("expected the number of an enumeration value, found ") +
+                            j.type_name());
     v = static_cast<T>(j.get<std::int32_t>());
   }
 };
@@ -121,7 +128,8 @@ struct FieldCodec<Node*> {
       v = nullptr;
       return;
     }
-    if (!j.is_string()) throw FieldValueError(std::string("expected a node path, found ") + j.type_name());
+    if (!j.is_string())
+      throw FieldValueError(std::string("expected a node path, found ") + j.type_name());
     v = &r.ResolveNode(j.get<std::string>());
   }
 };
@@ -134,7 +142,8 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       v = nullptr;
       return;
     }
-    if (!j.is_string()) throw FieldValueError(std::string("expected a node path, found ") + j.type_name());
+    if (!j.is_string())
+      throw FieldValueError(std::string("expected a node path, found ") + j.type_name());
     Component& c = r.ResolveComponent(
         j.get<std::string>(), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; },
         detail::DemangledName(typeid(T)));
@@ -151,7 +160,8 @@ struct FieldCodec<std::shared_ptr<const A>> {
       v.reset();
       return;
     }
-    if (!j.is_string()) throw FieldValueError(std::string("expected an asset path, found ") + j.type_name());
+    if (!j.is_string())
+      throw FieldValueError(std::string("expected an asset path, found ") + j.type_name());
     v = r.LoadAsset<A>(j.get<std::string>());
   }
 };
@@ -159,7 +169,8 @@ struct FieldCodec<std::shared_ptr<const A>> {
 template <class X>
 struct FieldCodec<std::vector<X>> {
   static void Read(const Json& j, std::vector<X>& v, FieldReader& r) {
-    if (!j.is_array()) throw FieldValueError(std::string("expected a list, found ") + j.type_name());
+    if (!j.is_array())
+      throw FieldValueError(std::string("expected a list, found ") + j.type_name());
     std::vector<X> out(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
       try {

@@ -26,8 +26,7 @@ class FieldReader {
   // Throws FieldValueError when there is none.
   Node& ResolveNode(std::string_view path) const;
   // The first component on that node that `cast` accepts; throws when there is none.
-  Component& ResolveComponent(std::string_view path,
-                              const std::function<bool(Component&)>& accepts,
+  Component& ResolveComponent(std::string_view path, const std::function<bool(Component&)>& accepts,
                               const std::string& type_name) const;
 
   template <class A>

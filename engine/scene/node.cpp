@@ -20,7 +20,8 @@ void Node::set_layer(int layer) {
 
 std::string Node::Path() const {
   std::string path = name_;
-  for (const Node* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  for (const Node* p = parent_; p; p = p->parent_)
+    path = p->name_ + "/" + path;
   return path;
 }
 
@@ -31,7 +32,9 @@ void Node::SetActive(bool active) {
   RefreshActivity();
 }
 
-bool Node::ParentActive() const { return parent_ ? parent_->active_in_hierarchy_ : true; }
+bool Node::ParentActive() const {
+  return parent_ ? parent_->active_in_hierarchy_ : true;
+}
 
 void Node::RefreshActivity() {
   bool now_active = scene_ && !pending_destroy_ && active_self_ && ParentActive();
@@ -103,7 +106,8 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
 
 void Node::AttachTo(Scene* scene) {
   scene_ = scene;
-  for (auto& c : children_) c->AttachTo(scene);
+  for (auto& c : children_)
+    c->AttachTo(scene);
 }
 
 bool Node::IsDescendantOf(const Node& other) const {
@@ -154,12 +158,14 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
 }
 
 void Node::DetachChildren() {
-  while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+  while (!children_.empty())
+    children_.back()->SetParent(nullptr, true);
 }
 
 void Node::MarkChanged() {
   changed_ = true;
-  for (auto& c : children_) c->MarkChanged();
+  for (auto& c : children_)
+    c->MarkChanged();
 }
 
 void Node::SetLocalPosition(Vec3 p) {

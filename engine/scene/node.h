@@ -97,7 +97,8 @@ class Node {
   // --- components
   template <class T>
   T* AddComponent() {
-    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T()), ComponentClass::Of<T>()));
+    return static_cast<T*>(
+        AddComponent(std::unique_ptr<Component>(new T()), ComponentClass::Of<T>()));
   }
   Component* AddComponent(std::unique_ptr<Component> component, const ComponentClass& cls);
   std::size_t component_count() const { return components_.size(); }
@@ -124,7 +125,8 @@ class Node {
     if (!include_inactive && !active_in_hierarchy_ && scene_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& child : children_) child->GetAllInChildren(out, include_inactive);
+    for (auto& child : children_)
+      child->GetAllInChildren(out, include_inactive);
   }
 
   // Calls `method` on every component of this node whose class has it. When none has it,

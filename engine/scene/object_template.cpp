@@ -59,7 +59,8 @@ std::shared_ptr<SceneAsset> SceneAsset::FromAsset(Assets& assets, const std::str
     auto s = std::make_shared<SceneAsset>();
     s->file_ = path;
     s->assets_ = &assets;
-    for (const Json& n : j["nodes"]) s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets.project()));
+    for (const Json& n : j["nodes"])
+      s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets.project()));
     ContentBuilder::Build(s->roots_, &assets, path);
     return s;
   } catch (const ContentError& e) {

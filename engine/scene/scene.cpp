@@ -16,7 +16,8 @@ Scene::Scene(Runtime* runtime)
 Scene::~Scene() {
   // Run the disable and destroy handlers of everything still here, so that services (physics
   // bodies, routines) let go of it before the nodes are freed.
-  while (!roots_.empty()) DestroyNow(roots_.back().get());
+  while (!roots_.empty())
+    DestroyNow(roots_.back().get());
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
@@ -45,7 +46,8 @@ void Scene::AdoptAll(std::vector<std::unique_ptr<Node>> subtrees) {
     raw->MarkChanged();
     added.push_back(raw);
   }
-  for (Node* n : added) n->RefreshActivity();
+  for (Node* n : added)
+    n->RefreshActivity();
 }
 
 Node* Scene::Find(std::string_view path) const {
@@ -63,17 +65,18 @@ std::vector<Node*> Scene::FindBySuffix(std::string_view path) const {
   std::vector<Node*> out;
   std::string suffix = "/" + std::string(path);
   std::vector<Node*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+    stack.push_back(it->get());
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
     std::string full = n->Path();
-    if (full == path ||
-        (full.size() > suffix.size() && full.compare(full.size() - suffix.size(), suffix.size(),
-                                                     suffix) == 0)) {
+    if (full == path || (full.size() > suffix.size() &&
+                         full.compare(full.size() - suffix.size(), suffix.size(), suffix) == 0)) {
       out.push_back(n);
     }
-    for (std::size_t i = n->child_count(); i-- > 0;) stack.push_back(n->child(i));
+    for (std::size_t i = n->child_count(); i-- > 0;)
+      stack.push_back(n->child(i));
   }
   return out;
 }
@@ -125,7 +128,8 @@ void Scene::DestroyNow(Node* node) {
     const Node* n = stack.back();
     stack.pop_back();
     doomed.insert(n);
-    for (std::size_t i = 0; i < n->child_count(); ++i) stack.push_back(n->child(i));
+    for (std::size_t i = 0; i < n->child_count(); ++i)
+      stack.push_back(n->child(i));
   }
   DestroySubtreeHandlers(*node);
   std::erase_if(pending_destroy_, [&](const PendingDestroy& p) { return doomed.count(p.node); });
@@ -206,12 +210,14 @@ void Scene::RunFirstFrameHandlers() {
 std::size_t Scene::CountNodes() const {
   std::size_t n = 0;
   std::vector<const Node*> stack;
-  for (auto& r : roots_) stack.push_back(r.get());
+  for (auto& r : roots_)
+    stack.push_back(r.get());
   while (!stack.empty()) {
     const Node* node = stack.back();
     stack.pop_back();
     ++n;
-    for (std::size_t i = 0; i < node->child_count(); ++i) stack.push_back(node->child(i));
+    for (std::size_t i = 0; i < node->child_count(); ++i)
+      stack.push_back(node->child(i));
   }
   return n;
 }
@@ -219,12 +225,14 @@ std::size_t Scene::CountNodes() const {
 std::size_t Scene::CountComponents() const {
   std::size_t n = 0;
   std::vector<const Node*> stack;
-  for (auto& r : roots_) stack.push_back(r.get());
+  for (auto& r : roots_)
+    stack.push_back(r.get());
   while (!stack.empty()) {
     const Node* node = stack.back();
     stack.pop_back();
     n += node->component_count();
-    for (std::size_t i = 0; i < node->child_count(); ++i) stack.push_back(node->child(i));
+    for (std::size_t i = 0; i < node->child_count(); ++i)
+      stack.push_back(node->child(i));
   }
   return n;
 }

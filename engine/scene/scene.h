@@ -49,7 +49,8 @@ class Scene {
   template <class T>
   std::vector<T*> FindAll(bool include_inactive = false) const {
     std::vector<T*> out;
-    for (auto& r : roots_) r->GetAllInChildren(out, include_inactive);
+    for (auto& r : roots_)
+      r->GetAllInChildren(out, include_inactive);
     return out;
   }
   template <class T>

@@ -1,0 +1,79 @@
+// Runs the real `ironsink` executable.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "flow/release_version.h"
+#include "tests/support/game_process.h"
+
+namespace {
+
+using test_support::ReadFile;
+using test_support::TempPath;
+
+test_support::GameResult RunGame(const std::string& args) {
+  return test_support::RunGame(IRONSINK_BINARY, args);
+}
+
+TEST(Executable, PrintsItsVersionAndHelp) {
+  auto v = RunGame("--version");
+  EXPECT_EQ(v.code, 0);
+  EXPECT_EQ(v.output, std::string(ReleaseVersion::VERSION) + "\n");
+  auto h = RunGame("--help");
+  EXPECT_EQ(h.code, 0);
+  EXPECT_NE(h.output.find("--headless"), std::string::npos);
+  auto bad = RunGame("--frobnicate");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.output.find("unknown option \"--frobnicate\""), std::string::npos);
+}
+
+TEST(Executable, HeadlessRunsGiveTheSameTraceForTheSameSeedAndInput) {
+  auto input = TempPath("input.jsonl");
+  std::ofstream(input)
+      << "{\"t\":0.5,\"pointer\":\"down\",\"x\":10,\"y\":10}\n{\"t\":1,\"pointer\":\"up\"}\n";
+  auto a = TempPath("a.jsonl"), b = TempPath("b.jsonl");
+  std::string common = "--headless --seconds 3.5 --seed 7 --input " + input.string() + " --trace ";
+  ASSERT_EQ(RunGame(common + a.string()).code, 0);
+  ASSERT_EQ(RunGame(common + b.string()).code, 0);
+  std::string ta = ReadFile(a);
+  EXPECT_FALSE(ta.empty());
+  EXPECT_EQ(ta, ReadFile(b));
+  EXPECT_NE(ta.find("\"ev\":\"delayed\""), std::string::npos);
+  EXPECT_NE(ta.find("\"ev\":\"settings\",\"op\":\"set\""), std::string::npos);
+  // Every line carries t, frame and ev first.
+  std::istringstream lines(ta);
+  std::string line;
+  while (std::getline(lines, line))
+    EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
+}
+
+TEST(Executable, AMalformedInputScriptStopsTheRunBeforeItStarts) {
+  auto input = TempPath("bad.jsonl");
+  std::ofstream(input) << "{\"t\":0,\"pointer\":\"up\"}\n{\"t\":1,\"pointer\":\n";
+  auto trace = TempPath("never.jsonl");
+  std::filesystem::remove(trace);
+  auto r =
+      RunGame("--headless --frames 5 --input " + input.string() + " --trace " + trace.string());
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.output.find("input script line 2"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(trace));
+}
+
+TEST(Executable, StoredSettingsPersistInAGivenFile) {
+  auto db = TempPath("settings.db");
+  std::filesystem::remove(db);
+  ASSERT_EQ(RunGame("--headless --frames 2 --settings " + db.string()).code, 0);
+  auto second = RunGame("--headless --frames 2 --settings " + db.string());
+  EXPECT_NE(second.output.find("demo: launch 2"), std::string::npos) << second.output;
+}
+
+TEST(Executable, MissingAssetsAreReported) {
+  auto r = RunGame("--headless --frames 1 --assets /nonexistent-ironsink");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("no assets folder"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/object_template.h"
+#include "recorder.h"
+
+namespace {
+
+using engine::AssetError;
+using engine::ObjectTemplate;
+
+// A component with one field of each kind of reference.
+class Linker : public engine::Component {
+ public:
+  engine::Node* target_ = nullptr;
+  test::Recorder* peer_ = nullptr;
+  float speed_ = 0;
+  std::shared_ptr<const ObjectTemplate> spawn_;
+  std::vector<engine::Vec3> points_;
+  static void Describe(engine::ClassBuilder<Linker>& c) {
+    c.Field("target_", &Linker::target_);
+    c.Field("peer_", &Linker::peer_);
+    c.Field("speed_", &Linker::speed_);
+    c.Field("spawn_", &Linker::spawn_);
+    c.Field("points_", &Linker::points_);
+  }
+};
+IRONSINK_COMPONENT(Linker);
+
+std::unique_ptr<engine::Runtime> ContentRuntime() {
+  auto rt = std::make_unique<engine::Runtime>(engine::ProjectSettings{},
+                                              IRONSINK_TEST_DATA "/content", nullptr);
+  rt->log().SetConsole(false);
+  return rt;
+}
+
+TEST(Content, InstancesCopyTheTreeAndPointTheirReferencesIntoTheCopy) {
+  auto rt = ContentRuntime();
+  auto turret = rt->assets().Load<ObjectTemplate>("templates/turret");
+  engine::Node* parent = rt->scene().CreateNode("Stage");
+  engine::Node* a = turret->Instantiate(rt->scene(), parent);
+  engine::Node* b = turret->Instantiate(rt->scene(), engine::Vec3{0, 0, 9}, engine::Quat{}, parent);
+
+  auto* la = a->Get<Linker>();
+  auto* lb = b->Get<Linker>();
+  ASSERT_TRUE(la && lb);
+  EXPECT_EQ(la->target_, a->Find("Barrel"));
+  EXPECT_EQ(lb->target_, b->Find("Barrel"));
+  EXPECT_EQ(la->peer_, a->Find("Barrel")->Get<test::Recorder>());
+  EXPECT_FLOAT_EQ(la->speed_, 2.5f);
+  EXPECT_EQ(la->points_.size(), 2u);
+  EXPECT_EQ(la->points_[1], (engine::Vec3{3, 4, 5}));
+  ASSERT_TRUE(la->spawn_);
+  EXPECT_EQ(la->spawn_, rt->assets().Load<ObjectTemplate>("templates/shell"))
+      << "shared once loaded";
+  EXPECT_EQ(a->tag(), "7");
+  EXPECT_EQ(a->layer(), 3);
+  EXPECT_EQ(a->local_position(), (engine::Vec3{1, 0, 0}));
+  EXPECT_EQ(b->position(), (engine::Vec3{0, 0, 9}));
+  EXPECT_FALSE(a->Find("Barrel")->active_self());
+  EXPECT_FALSE(a->Find("Barrel")->Get<test::Recorder>()->created()) << "inactive: not created";
+}
+
+struct BadCase {
+  const char* name;
+  const char* text;
+  const char* expect;  // a part of the message
+};
+
+class BadContent : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadContent, FailsWithOneMessageNamingFileNodeAndField) {
+  auto rt = ContentRuntime();
+  const BadCase& c = GetParam();
+  try {
+    ObjectTemplate::FromText(rt->assets(), c.text, "templates/bad.json");
+    FAIL() << "loaded";
+  } catch (const AssetError& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("templates/bad.json"), std::string::npos) << m;
+    EXPECT_NE(m.find(c.expect), std::string::npos) << m;
+  }
+  EXPECT_EQ(rt->scene().CountNodes(), 0u) << "nothing of it is loaded";
+}
+
+std::string Deep(int depth) {
+  std::string s = R"({"node":)";
+  for (int i = 0; i < depth; ++i)
+    s += R"({"name":"n","children":[)";
+  s += R"({"name":"leaf"})";
+  for (int i = 0; i < depth; ++i)
+    s += "]}";
+  return s + "}";
+}
+const std::string kDeep = Deep(80);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContent,
+    testing::Values(
+        BadCase{"NotJson", R"({"node": {"name": "A",)", "not JSON"},
+        BadCase{"NoNodeKey", R"({"nodes": []})", "\"node\""},
+        BadCase{"TooDeep", kDeep.c_str(), "deeper than"},
+        BadCase{"UnknownComponent", R"({"node":{"name":"A","components":[{"type":"Nope"}]}})",
+                "unknown component class \"Nope\""},
+        BadCase{
+            "UnknownField",
+            R"({"node":{"name":"A","children":[{"name":"B","components":[{"type":"Linker","sped_":1}]}]}})",
+            "node \"A/B\", field \"Linker.sped_\""},
+        BadCase{"WrongType",
+                R"({"node":{"name":"A","components":[{"type":"Linker","speed_":"fast"}]}})",
+                "field \"Linker.speed_\": expected a number"},
+        BadCase{"DanglingReference",
+                R"({"node":{"name":"A","components":[{"type":"Linker","target_":"A/Gone"}]}})",
+                "no node \"A/Gone\""},
+        BadCase{"ReferenceToWrongComponent",
+                R"({"node":{"name":"A","components":[{"type":"Linker","peer_":"A"}]}})",
+                "has no Recorder"},
+        BadCase{"UnknownLayer", R"({"node":{"name":"A","layer":"Nowhere"}})", "no layer named"},
+        BadCase{"UnknownNodeKey", R"({"node":{"name":"A","colour":1}})", "unknown key"},
+        BadCase{
+            "MissingTemplate",
+            R"({"node":{"name":"A","components":[{"type":"Linker","spawn_":"templates/none"}]}})",
+            "no template \"templates/none\""},
+        BadCase{
+            "EscapingAssetPath",
+            R"({"node":{"name":"A","components":[{"type":"Linker","spawn_":"../etc/passwd"}]}})",
+            "must not hold"},
+        BadCase{"AbsoluteAssetPath",
+                R"({"node":{"name":"A","components":[{"type":"Linker","spawn_":"/etc/passwd"}]}})",
+                "relative to the assets root"}),
+    [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+TEST(Content, TemplatesThatReferToEachOtherAreRefused) {
+  auto rt = ContentRuntime();
+  EXPECT_THROW(rt->assets().Load<ObjectTemplate>("templates/loop_a"), AssetError);
+}
+
+TEST(Content, TextAssetsLoadSynchronouslyAndThroughARequest) {
+  auto rt = ContentRuntime();
+  EXPECT_TRUE(rt->assets().ReadText("templates/shell").has_value());
+  EXPECT_FALSE(rt->assets().ReadText("templates/none").has_value());
+  EXPECT_THROW(rt->assets().ReadText("../content/templates/shell"), AssetError);
+
+  auto found = rt->assets().RequestText("templates/shell");
+  auto missing = rt->assets().RequestText("templates/none");
+  for (int i = 0; i < 1000 && !(found->done() && missing->done()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(found->done());
+  ASSERT_TRUE(found->text().has_value());
+  EXPECT_NE(found->text()->find("Shell"), std::string::npos);
+  EXPECT_FALSE(missing->text().has_value());
+}
+
+}  // namespace

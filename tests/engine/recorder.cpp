@@ -1,0 +1,3 @@
+#include "recorder.h"
+
+IRONSINK_COMPONENT(test::Recorder);
