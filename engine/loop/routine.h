@@ -19,6 +19,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/loop/routine_frame_pool.h"
+
 namespace engine {
 
 struct WaitSeconds {
@@ -31,17 +33,26 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
-  enum class Wait { kNone, kFrame, kSeconds, kChild };
+  enum class Wait { kNone, kFrame, kSeconds, kChild, kDone };
 
   struct promise_type {
     Wait wait = Wait::kNone;
     float wait_seconds = 0;
-    Handle child;  // the routine this one waits on
+    Handle child;   // the routine this one waits on
+    Handle parent;  // the routine waiting on this one
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+      RoutineFramePool::Free(p, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept {
+      wait = Wait::kDone;
+      return {};
+    }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 

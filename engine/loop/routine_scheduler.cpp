@@ -1,6 +1,7 @@
 #include "engine/loop/routine_scheduler.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 
@@ -9,58 +10,75 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::DestroyTask(Task& task) {
-  while (!task.stack.empty()) {
-    task.stack.back().destroy();
-    task.stack.pop_back();
+  Routine::Handle h = task.top;
+  while (h) {
+    Routine::Handle parent = h.promise().parent;
+    h.destroy();
+    h = parent;
   }
+  task.top = {};
+}
+
+bool RoutineScheduler::IsRunning(const Task& task) const {
+  for (int i = 0; i < running_depth_; ++i)
+    if (running_[i] == &task) return true;
+  return false;
 }
 
 bool RoutineScheduler::Step(Task& task, double now, std::int64_t frame) {
-  running_.push_back(&task);
-  bool alive = true;
-  for (;;) {
-    Routine::Handle h = task.stack.back();
-    h.promise().wait = Routine::Wait::kNone;
-    h.resume();
-    if (task.cancelled) {
-      alive = false;
-      break;
-    }
-    auto& promise = h.promise();
-    if (promise.error) {
-      std::exception_ptr error = promise.error;
-      if (on_error_) on_error_(*task.owner, error);
-      alive = false;
-      break;
-    }
-    if (h.done()) {
-      h.destroy();
-      task.stack.pop_back();
-      if (task.stack.empty()) {
-        alive = false;
-        break;
-      }
-      continue;  // the parent goes on in this same step
-    }
-    if (promise.wait == Routine::Wait::kChild) {
-      Routine::Handle child = std::exchange(promise.child, {});
-      if (!child) continue;
-      task.stack.push_back(child);
-      continue;  // a child starts at once
-    }
-    task.suspended_frame = frame;
-    task.wake_at = promise.wait == Routine::Wait::kSeconds ? now + promise.wait_seconds : now;
-    break;
-  }
-  running_.pop_back();
+  if (running_depth_ == kMaxNesting)
+    throw std::logic_error("routines start routines more than 64 levels deep");
+  running_[running_depth_++] = &task;
+  Routine::Handle h = task.top;
+  auto* promise = &h.promise();
+  promise->wait = Routine::Wait::kNone;
+  h.resume();
+  bool alive = Settle(task, now, frame);
+  --running_depth_;
   return alive;
+}
+
+// After a resume: unwinds finished children, starts awaited ones, records the next wait.
+bool RoutineScheduler::Settle(Task& task, double now, std::int64_t frame) {
+  Component* owner = task.owner;
+  for (;;) {
+    if (task.cancelled()) return false;
+    Routine::Handle h = task.top;
+    auto& promise = h.promise();
+    if (promise.error) [[unlikely]] {
+      if (on_error_) on_error_(*owner, promise.error);
+      return false;
+    }
+    Routine::Handle next;
+    if (h.done()) {
+      next = promise.parent;
+      h.destroy();
+      task.top = next;
+      if (!next) return false;  // the whole routine has ended
+    } else if (promise.wait == Routine::Wait::kChild) {
+      next = std::exchange(promise.child, {});
+      if (next) {
+        next.promise().parent = h;
+        task.top = next;
+      } else {
+        next = h;
+      }
+    } else {
+      task.suspended_frame = frame;
+      task.wake_at = promise.wait == Routine::Wait::kSeconds ? now + promise.wait_seconds : now;
+      return true;
+    }
+    // A parent whose child ended goes on, and a new child starts, in this same step.
+    next.promise().wait = Routine::Wait::kNone;
+    next.resume();
+  }
 }
 
 void RoutineScheduler::Start(Component& owner, Routine routine, double now, std::int64_t frame) {
   if (!routine.valid()) return;
-  Task task{&owner, {routine.Release()}};
+  Task task{&owner, routine.Release()};
   if (Step(task, now, frame)) {
-    (ticking_ ? incoming_ : tasks_).push_back(std::move(task));
+    (ticking_ ? incoming_ : tasks_).push_back(task);
   } else {
     DestroyTask(task);
   }
@@ -68,37 +86,65 @@ void RoutineScheduler::Start(Component& owner, Routine routine, double now, std:
 
 void RoutineScheduler::Tick(double now, std::int64_t frame) {
   ticking_ = true;
-  for (std::size_t i = 0; i < tasks_.size(); ++i) {
+  const double due = now + 1e-9;
+  const std::size_t count = tasks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
     Task& task = tasks_[i];
-    if (task.cancelled || task.stack.empty()) continue;
-    if (frame <= task.suspended_frame || now + 1e-9 < task.wake_at) continue;
-    if (!Step(task, now, frame)) task.cancelled = true;
+    if (task.cancelled() || frame <= task.suspended_frame || due < task.wake_at) continue;
+    // The common case inline: one resume that ends in another plain wait.
+    Routine::Handle h = task.top;
+    auto& promise = h.promise();
+    promise.wait = Routine::Wait::kNone;
+    running_[running_depth_++] = &task;
+    h.resume();
+    // Ending (with or without an error) passes through the final wait, kDone.
+    const auto wait = promise.wait;
+    if ((wait == Routine::Wait::kFrame || wait == Routine::Wait::kSeconds) && !task.cancelled())
+        [[likely]] {
+      --running_depth_;
+      task.suspended_frame = frame;
+      task.wake_at = wait == Routine::Wait::kSeconds ? now + promise.wait_seconds : now;
+      continue;
+    }
+    bool alive = Settle(task, now, frame);
+    --running_depth_;
+    if (!alive) {
+      task.owner = nullptr;
+      any_cancelled_ = true;
+    }
   }
   ticking_ = false;
-  for (auto& task : tasks_)
-    if (task.cancelled) DestroyTask(task);
-  std::erase_if(tasks_, [](const Task& t) { return t.stack.empty(); });
-  for (auto& task : incoming_)
-    tasks_.push_back(std::move(task));
-  incoming_.clear();
+  if (any_cancelled_) {
+    for (auto& task : tasks_)
+      if (task.cancelled()) DestroyTask(task);
+    std::erase_if(tasks_, [](const Task& t) { return t.ended(); });
+    any_cancelled_ = false;
+  }
+  if (!incoming_.empty()) {
+    tasks_.insert(tasks_.end(), incoming_.begin(), incoming_.end());
+    incoming_.clear();
+  }
 }
 
 void RoutineScheduler::StopFor(const Component& owner) {
   auto stop = [&](std::vector<Task>& list) {
     for (auto& task : list) {
-      if (task.owner != &owner || task.cancelled) continue;
-      task.cancelled = true;
-      bool running = std::find(running_.begin(), running_.end(), &task) != running_.end();
-      if (!running && !ticking_) DestroyTask(task);
+      if (task.owner != &owner) continue;
+      task.owner = nullptr;
+      any_cancelled_ = true;
+      if (!ticking_ && !IsRunning(task)) DestroyTask(task);
     }
-    if (!ticking_ && running_.empty())
-      std::erase_if(list, [](const Task& t) { return t.stack.empty(); });
   };
   stop(tasks_);
   stop(incoming_);
-  // A task being started (not yet in a list) is on the running stack only.
-  for (Task* task : running_)
-    if (task->owner == &owner) task->cancelled = true;
+  // A task being started is not in a list yet: only on the running stack.
+  for (int i = 0; i < running_depth_; ++i)
+    if (running_[i]->owner == &owner) running_[i]->owner = nullptr;
+  if (!ticking_ && running_depth_ == 0 && any_cancelled_) {
+    std::erase_if(tasks_, [](const Task& t) { return t.ended(); });
+    std::erase_if(incoming_, [](const Task& t) { return t.ended(); });
+    any_cancelled_ = false;
+  }
 }
 
 void RoutineScheduler::StopAll() {
@@ -113,9 +159,9 @@ void RoutineScheduler::StopAll() {
 std::size_t RoutineScheduler::count() const {
   std::size_t n = 0;
   for (auto& t : tasks_)
-    if (!t.cancelled && !t.stack.empty()) ++n;
+    n += !t.cancelled() && !t.ended();
   for (auto& t : incoming_)
-    if (!t.cancelled && !t.stack.empty()) ++n;
+    n += !t.cancelled() && !t.ended();
   return n;
 }
 

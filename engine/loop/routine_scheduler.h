@@ -1,6 +1,7 @@
 // Runs the stepwise routines of the loaded scene.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,21 +34,30 @@ class RoutineScheduler {
   void SetErrorHandler(ErrorHandler handler) { on_error_ = std::move(handler); }
 
  private:
+  // Kept small, since Tick walks them all every frame: a routine waiting on a child is found
+  // through the child's promise, and a cancelled task has no owner.
   struct Task {
     Component* owner;
-    std::vector<Routine::Handle> stack;  // the root first, the innermost child last
+    Routine::Handle top;  // the innermost routine, the one that runs
     double wake_at = 0;
     std::int64_t suspended_frame = 0;
-    bool cancelled = false;
+    bool ended() const { return !top; }
+    bool cancelled() const { return owner == nullptr; }
   };
   // Resumes the innermost routine and unwinds finished children; false when the task ended.
   bool Step(Task& task, double now, std::int64_t frame);
+  bool Settle(Task& task, double now, std::int64_t frame);
   static void DestroyTask(Task& task);
+  bool IsRunning(const Task& task) const;
 
   std::vector<Task> tasks_;
   std::vector<Task> incoming_;  // started while Tick runs
+  // Tasks being resumed, outermost first: a routine may start another inside its own step.
+  static constexpr int kMaxNesting = 64;
+  Task* running_[kMaxNesting] = {};
+  int running_depth_ = 0;
   bool ticking_ = false;
-  std::vector<Task*> running_;  // tasks being resumed, outermost first
+  bool any_cancelled_ = false;  // some task waits to be destroyed
   ErrorHandler on_error_;
 };
 

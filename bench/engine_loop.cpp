@@ -1,0 +1,109 @@
+// The engine loop's own costs: per-frame dispatch, routine resumption, an empty frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/loop/routine.h"
+#include "engine/loop/runtime.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+
+namespace bench_loop {
+
+// Outside an anonymous namespace on purpose: the compiler must not see that nothing derives
+// from Ticker, or it turns the reference loop's virtual calls into plain ones.
+class Ticker : public engine::Component {
+ public:
+  int ticks = 0;
+  void HandleFrame() { benchmark::DoNotOptimize(++ticks); }
+  // For the reference loop: the same work behind a virtual call.
+  virtual void Tick() { benchmark::DoNotOptimize(++ticks); }
+  engine::Routine EveryFrame() {
+    for (;;) {
+      ++ticks;
+      co_await engine::NextFrame{};
+    }
+  }
+};
+
+}  // namespace bench_loop
+
+namespace {
+
+using bench_loop::Ticker;
+constexpr int kCount = 10000;
+
+std::unique_ptr<engine::Runtime> MakeRuntime() {
+  auto rt =
+      std::make_unique<engine::Runtime>(engine::ProjectSettings{}, IRONSINK_SOURCE_ASSETS, nullptr);
+  rt->log().SetConsole(false);
+  return rt;
+}
+
+// The reference: a plain loop of virtual calls over the same objects, made the same way.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  std::vector<Ticker*> objects;
+  for (int i = 0; i < kCount; ++i)
+    objects.push_back(rt->scene().CreateNode("n")->AddComponent<Ticker>());
+  for (auto _ : state)
+    for (Ticker* o : objects)
+      o->Tick();
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+void BM_FrameHandlerDispatch(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  for (int i = 0; i < kCount; ++i)
+    rt->scene().CreateNode("n")->AddComponent<Ticker>();
+  rt->RunFrame(0.001f);  // first-frame handlers, so every ticker is in the list
+  for (auto _ : state)
+    rt->scene().RunFrameHandlers();
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_FrameHandlerDispatch);
+
+void BM_RoutinesWaitingForTheNextFrame(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  for (int i = 0; i < kCount; ++i) {
+    auto* t = rt->scene().CreateNode("n")->AddComponent<Ticker>();
+    t->StartRoutine(t->EveryFrame());
+  }
+  std::int64_t frame = 1;
+  for (auto _ : state)
+    rt->routines().Tick(0, ++frame);
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_RoutinesWaitingForTheNextFrame);
+
+// The floor under any scheduler: resuming the same coroutines straight from a list.
+void BM_BareCoroutineResume(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  std::vector<engine::Routine::Handle> handles;
+  std::vector<engine::Routine> keep;
+  for (int i = 0; i < kCount; ++i) {
+    auto* t = rt->scene().CreateNode("n")->AddComponent<Ticker>();
+    engine::Routine r = t->EveryFrame();
+    handles.push_back(r.Release());
+  }
+  for (auto _ : state)
+    for (auto h : handles)
+      h.resume();
+  for (auto h : handles)
+    h.destroy();
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_BareCoroutineResume);
+
+void BM_EmptyHeadlessFrame(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  for (auto _ : state)
+    rt->RunFrame(1.0f / 60);
+}
+BENCHMARK(BM_EmptyHeadlessFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
