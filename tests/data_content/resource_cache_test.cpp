@@ -28,7 +28,7 @@ constexpr std::size_t kCap = 1024;
 engine::WebRequestOptions QuickOptions() {
   engine::WebRequestOptions o;
   o.connect_timeout = 1000ms;
-  o.total_timeout = 1000ms;
+  o.total_timeout = 600ms;
   o.low_speed_bytes_per_second = 16;
   o.low_speed_time = 1s;
   o.max_body_bytes = kCap;

@@ -189,4 +189,22 @@ TEST_F(MapBuilderTest, GridPositionsAndDirections) {
   EXPECT_TRUE(same_turn(builder_->GetStraightDirRot(DIR::UP), engine::Quat::Identity()));
 }
 
+// The packaged course template wires the same pieces by name from content.
+TEST(MapBuilderContentTest, ThePackagedCourseTemplateBuildsACourse) {
+  engine::Runtime rt(engine::ProjectSettings{}, IRONSINK_SOURCE_ASSETS, nullptr);
+  engine::Node* core = rt.scene().CreateNode("SystemCore");
+  core->AddComponent<GlobalObject>();
+  core->CreateChild("MapData")->AddComponent<MapData>()->StartLoading();
+  engine::Node* course =
+      rt.Instantiate(*rt.assets().Load<engine::ObjectTemplate>("templates/course/course"));
+  ASSERT_TRUE(course->CallByName("ClearAll") == 2) << "MapBuilder and MapControll";
+  ASSERT_EQ(course->CallByName("Create", std::string("stage_02")), 1);
+  engine::Node* clones = course->Find("Clones");
+  ASSERT_EQ(clones->child_count(), 5u);  // two boxes, three struts
+  EXPECT_EQ(clones->child(0)->name(), "Block");
+  EXPECT_EQ(clones->child(0)->local_position(), (Vec3{2, -2, 0}));
+  EXPECT_EQ(clones->child(4)->name(), "Strut");
+  EXPECT_EQ(clones->child(4)->local_position(), (Vec3{5, -1, 0}));
+}
+
 }  // namespace
