@@ -1,0 +1,14 @@
+#include "data/data_def.h"
+
+IRONSINK_COMPONENT(DataDef);
+
+void DataDef::StartLoading() {
+  asset_path = "data_def_rel";
+  StartRead();
+  BeginRead();
+}
+
+void DataDef::AcceptText(const std::optional<std::string>& read) {
+  if (read) Load(*read);  // throws before `data` changes
+  ResourceCacheText::AcceptText(read);
+}

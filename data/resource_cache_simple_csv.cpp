@@ -1,0 +1,8 @@
+#include "data/resource_cache_simple_csv.h"
+
+IRONSINK_COMPONENT(ResourceCacheSimpleCSV);
+
+void ResourceCacheSimpleCSV::AcceptText(const std::optional<std::string>& read) {
+  if (read) LoadBook(*read);  // throws before anything changes
+  ResourceCacheText::AcceptText(read);
+}
