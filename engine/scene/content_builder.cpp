@@ -7,6 +7,7 @@
 #include "engine/scene/content_error.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/node.h"
+#include "engine/scene/object_template.h"
 
 namespace engine {
 namespace {
@@ -23,8 +24,30 @@ Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& path, c
   return v;
 }
 
-NodeDescription ReadNodeAt(const Json& j, const std::string& file, const ProjectSettings& project,
+// Moves a copied template subtree from the template's own paths to where it is embedded.
+void Rebase(NodeDescription& d, const std::string& from, const std::string& to) {
+  auto moved = [&](const std::string& p) {
+    if (p == from) return to;
+    if (p.size() > from.size() && p.compare(0, from.size() + 1, from + "/") == 0)
+      return to + p.substr(from.size());
+    return p;
+  };
+  d.path = moved(d.path);
+  for (auto& c : d.components) {
+    if (c.ref_from.empty()) {
+      c.ref_from = from;
+      c.ref_to = to;
+    } else {
+      c.ref_to = moved(c.ref_to);
+    }
+  }
+  for (auto& child : d.children)
+    Rebase(child, from, to);
+}
+
+NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& assets,
                            const std::string& parent_path, int depth) {
+  const ProjectSettings& project = assets.project();
   if (depth > ContentBuilder::kMaxDepth)
     throw ContentError(file, parent_path, "children",
                        "nodes nest deeper than " + std::to_string(ContentBuilder::kMaxDepth));
@@ -38,10 +61,25 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, const Project
     throw ContentError(file, parent_path, "name", "a node name must not hold \"/\"");
   d.path = parent_path.empty() ? d.name : parent_path + "/" + d.name;
 
+  if (auto t = j.find("template"); t != j.end()) {
+    if (!t->is_string()) throw ContentError(file, d.path, "template", "expected an asset path");
+    std::shared_ptr<const ObjectTemplate> embedded;
+    try {
+      embedded = assets.Load<ObjectTemplate>(t->get<std::string>());
+    } catch (const AssetError& e) {
+      throw ContentError(file, d.path, "template", e.what());
+    }
+    NodeDescription copy = embedded->root();
+    const std::string top = copy.path;  // a copy: Rebase changes copy.path itself
+    Rebase(copy, top, d.path);
+    copy.name = d.name;
+    d = std::move(copy);
+  }
+
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const Json& v = it.value();
-    if (key == "name") {
+    if (key == "name" || key == "template") {
     } else if (key == "tag") {
       if (!v.is_string()) throw ContentError(file, d.path, key, "expected text");
       d.tag = v.get<std::string>();
@@ -100,7 +138,7 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, const Project
     } else if (key == "children") {
       if (!v.is_array()) throw ContentError(file, d.path, key, "expected a list of nodes");
       for (const Json& child : v)
-        d.children.push_back(ReadNodeAt(child, file, project, d.path, depth + 1));
+        d.children.push_back(ReadNodeAt(child, file, assets, d.path, depth + 1));
     } else {
       throw ContentError(file, d.path, key, "unknown key");
     }
@@ -144,9 +182,8 @@ Json ContentBuilder::ParseFile(const std::string& text, const std::string& file)
   }
 }
 
-NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file,
-                                         const ProjectSettings& project) {
-  return ReadNodeAt(j, file, project, "", 0);
+NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file, Assets& assets) {
+  return ReadNodeAt(j, file, assets, "", 0);
 }
 
 std::vector<std::unique_ptr<Node>> ContentBuilder::Build(const std::vector<NodeDescription>& roots,
@@ -157,11 +194,17 @@ std::vector<std::unique_ptr<Node>> ContentBuilder::Build(const std::vector<NodeD
   for (const auto& r : roots)
     built.push_back(MakeNodes(r, by_path, pending));
 
-  FieldReader reader(assets, [&](std::string_view path) -> Node* {
-    auto it = by_path.find(std::string(path));
-    return it == by_path.end() ? nullptr : it->second;
-  });
   for (const Pending& p : pending) {
+    const ComponentDescription& cd = *p.description;
+    FieldReader reader(assets, [&](std::string_view path) -> Node* {
+      std::string key(path);
+      const std::string& from = cd.ref_from;
+      if (!from.empty() && (key == from || (key.size() > from.size() &&
+                                            key.compare(0, from.size() + 1, from + "/") == 0)))
+        key = cd.ref_to + key.substr(from.size());
+      auto it = by_path.find(key);
+      return it == by_path.end() ? nullptr : it->second;
+    });
     const ComponentClass& cls = *p.description->cls;
     for (auto f = p.description->fields.begin(); f != p.description->fields.end(); ++f) {
       const FieldInfo* field = cls.FindField(f.key());

@@ -6,6 +6,11 @@
 //    "children": [ ...nodes... ]}
 // Every key but "name" may be left out. Node references in fields are paths from the file's
 // top, starting with a top-level node's name ("Hole/Canvas/imgGauge").
+//
+// A node may embed an object template: {"name": "HoleParent", "template": "templates/hole",
+// "position": [...], "components": [...], "children": [...]} makes the template's tree there;
+// the keys given replace the template's name, tag, layer, active flag and transform, and its
+// components and children are added after the template's own.
 #pragma once
 
 #include <memory>
@@ -27,8 +32,7 @@ class ContentBuilder {
 
   // Checks the shape of one node (and its subtree) and resolves component classes and
   // layers. Throws ContentError naming `file`, the node path and the field.
-  static NodeDescription ReadNode(const Json& j, const std::string& file,
-                                  const ProjectSettings& project);
+  static NodeDescription ReadNode(const Json& j, const std::string& file, Assets& assets);
   // Parses the text of a content file; throws ContentError when it is not JSON.
   static Json ParseFile(const std::string& text, const std::string& file);
 

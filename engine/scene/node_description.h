@@ -15,6 +15,11 @@ struct ComponentDescription {
   const ComponentClass* cls = nullptr;
   bool enabled = true;
   Json fields;  // an object: field name to value
+  // A component that came in through an embedded template writes its node references from
+  // that template's top ("HoleParent/Canvas"); they resolve with `ref_from` replaced by
+  // `ref_to`, the path where the template was embedded.
+  std::string ref_from;
+  std::string ref_to;
 };
 
 struct NodeDescription {

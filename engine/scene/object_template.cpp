@@ -22,7 +22,7 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(Assets& assets, const s
     auto t = std::make_shared<ObjectTemplate>();
     t->file_ = file;
     t->assets_ = &assets;
-    t->root_ = ContentBuilder::ReadNode(j["node"], file, assets.project());
+    t->root_ = ContentBuilder::ReadNode(j["node"], file, assets);
     // Build it once to check field values and references; the copy is thrown away.
     ContentBuilder::Build({t->root_}, &assets, file);
     return t;
@@ -60,7 +60,7 @@ std::shared_ptr<SceneAsset> SceneAsset::FromAsset(Assets& assets, const std::str
     s->file_ = path;
     s->assets_ = &assets;
     for (const Json& n : j["nodes"])
-      s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets.project()));
+      s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets));
     ContentBuilder::Build(s->roots_, &assets, path);
     return s;
   } catch (const ContentError& e) {

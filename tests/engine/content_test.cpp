@@ -129,6 +129,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "relative to the assets root"}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+TEST(Content, EmbeddedTemplatesResolveTheirReferencesWhereTheyAreEmbedded) {
+  auto rt = ContentRuntime();
+  rt->LoadScene("scenes/embedding");
+  engine::Node* guns = rt->scene().Find("World/Guns");
+  ASSERT_NE(guns, nullptr);
+  EXPECT_EQ(guns->local_position(), (engine::Vec3{0, 0, 5}))
+      << "the embedding's own transform wins";
+  engine::Node* left = guns->Find("Left");
+  engine::Node* right = guns->Find("Right");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->local_position(), (engine::Vec3{-1, 0, 0}));
+  EXPECT_EQ(right->local_position(), (engine::Vec3{1, 0, 0})) << "the template's transform stays";
+  EXPECT_EQ(guns->Get<Linker>()->target_, guns->Find("Left/Barrel"));
+  EXPECT_EQ(left->Get<Linker>()->target_, left->Find("Barrel"));
+  EXPECT_EQ(right->Get<Linker>()->target_, right->Find("Barrel"));
+  EXPECT_EQ(right->Get<Linker>()->peer_, right->Find("Barrel")->Get<test::Recorder>());
+  EXPECT_NE(right->Find("Flag"), nullptr) << "children are added to the template's";
+  ASSERT_NE(right->Get<test::Recorder>(), nullptr);
+  EXPECT_EQ(right->Get<test::Recorder>()->label, "right");
+}
+
 TEST(Content, TemplatesThatReferToEachOtherAreRefused) {
   auto rt = ContentRuntime();
   EXPECT_THROW(rt->assets().Load<ObjectTemplate>("templates/loop_a"), AssetError);
