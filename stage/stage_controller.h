@@ -1,0 +1,135 @@
+// The stage controller: builds a stage from its templates, holds the state its phases share
+// and drives the stage through its modes in the physics step.
+//
+// Its operations live in three files, one per phase of a stage:
+//   stage_controller.cpp           building a stage, the mode machine, the upgrades
+//   stage_controller_training.cpp  the stepwise routines between the hole phase and the lift
+//   stage_controller_battle.cpp    the battle operations
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/do_nothing.h"
+#include "engine/loop/routine.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object_template.h"
+
+namespace engine {
+class Image;
+}
+
+class GameView;
+class HoleController;
+class GetCollider;
+class PlayerController;
+
+class StageController : public engine::Component {
+ public:
+  enum class MODE : std::int32_t {
+    NONE = 0,
+    HOLE = 1,
+    CAMERABACK = 2,
+    GENERATE = 3,
+    CAMERAZOOM = 4,
+    MOVE = 5,
+    BATTLE = 6,
+  };
+  using TemplateRef = std::shared_ptr<const engine::ObjectTemplate>;
+
+  // --- wiring (the stage view)
+  void SetGameView(GameView* obj) { game_view_ = obj; }
+  void SetCallBackArrivalUI(std::function<void(const std::string&)> callback) {
+    callback_arrival_ui_ = std::move(callback);
+  }
+  void SetCallBackEraseUpgrade(std::function<void()> callback) {
+    callback_erase_upgrade_ = std::move(callback);
+  }
+  void SetCamera(engine::Node* camera1, engine::Node* camera2);
+  void SetGameUI(engine::Node* gameuihole, engine::Node* gameuibattle);
+
+  // --- building and the mode machine
+  void CreateStage(int stagenum);
+  void HandlePhysicsStep();
+  void EndTraining();
+  void NextStage();
+  void RetryStage();
+
+  // --- upgrades
+  void TimeUpGrade();
+  void SizeUpGrade();
+  void WeightUpGrade();
+
+  // --- training: stepwise routines
+  engine::Routine StartTraining();
+  engine::Routine GenerateWeight();
+  engine::Routine LiftUp();
+
+  // --- battle
+  void BulkUp(int cnt);
+  void BattleStart();
+  void SubtructBossHP();
+  void PlayerDie();
+
+  MODE mode() const { return mode_; }
+
+  // Fields in declaration order; "editor" ones come from content.
+  GameView* game_view_ = nullptr;
+  HoleController* hole_controller_ = nullptr;
+  GetCollider* get_collider_ = nullptr;
+  PlayerController* player_controller_ = nullptr;
+  std::vector<TemplateRef> fall_obj_;      // editor: one per stage
+  std::vector<TemplateRef> bosses_;        // editor: one per stage
+  std::vector<TemplateRef> generate_obj_;  // editor: one per object kind 0 to 8
+  TemplateRef damage_;                     // editor
+  TemplateRef bulk_up_;                    // editor
+  engine::Node* stage = nullptr;
+  engine::Node* bosses = nullptr;
+  engine::Node* boss_ = nullptr;
+  engine::Node* player_ = nullptr;
+  engine::Node* basket_ = nullptr;
+  engine::Node* camera_hole_ = nullptr;
+  engine::Node* camera_battle = nullptr;
+  engine::Node* hole_parent_ = nullptr;
+  engine::Node* game_ui_hole_ = nullptr;
+  engine::Node* game_ui_battle_ = nullptr;
+  engine::Node* timeup_ui_ = nullptr;
+  engine::Node* battle_start_ui_ = nullptr;
+  engine::Node* tmp_context_ = nullptr;
+  engine::Node* img_gauge_ = nullptr;
+  engine::Node* boss_hp_ui_ = nullptr;
+  engine::Node* tap_context_ = nullptr;
+  engine::Node* battle_timer_ = nullptr;
+  engine::Node* victory_ui_ = nullptr;
+  engine::Node* lose_ui_ = nullptr;
+  engine::Node* pound_ui_ = nullptr;
+  float time_max_ = 0;
+  float time_battle_max_ = 0;  // editor
+  float time_ = 0;
+  float time_battle_ = 5;
+  float gross_weight_ = 0;
+  float weight_magnification_ = 1;
+  std::vector<std::string> falled_;
+  std::vector<engine::Node*> generated_;
+  engine::Vec3 battle_camera_pos_{-3, 11, -15.7f};
+  bool is_generating_ = false;
+  std::vector<float> boss_hp_max_;  // editor: one per stage
+  float boss_hp_ = 0;
+  bool boss_die_ = false;
+  int basket_in_cnt = 0;
+  float falled_max_ = 0;
+  int current_stage_num_ = 0;
+  MODE mode_ = MODE::NONE;
+  std::function<void(const std::string&)> callback_arrival_ui_ =
+      engine::DoNothing<const std::string&>();
+  std::function<void()> callback_erase_upgrade_ = engine::DoNothing<>();
+
+  static void Describe(engine::ClassBuilder<StageController>& c);
+
+ private:
+  void Init();
+};
