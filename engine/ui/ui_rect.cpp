@@ -67,11 +67,8 @@ void UiRect::Sync() const {
   Vec3 local = node().local_position();
   if (!placed_for_) {
     placed_for_ = now;
-    if (initial_anchored_position_) {
-      Vec2 at = AnchorPoint(now) + *initial_anchored_position_;
-      const_cast<UiRect*>(this)->initial_anchored_position_.reset();
-      node().SetLocalPosition({at.x, at.y, local.z});
-    }
+    Vec2 at = AnchorPoint(now) + initial_anchored_position_;
+    node().SetLocalPosition({at.x, at.y, local.z});
     return;
   }
   if (*placed_for_ == now) return;

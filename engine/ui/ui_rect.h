@@ -8,7 +8,10 @@
 //   local position  = anchor point + anchored_position  (parent's units, around its pivot)
 //
 // When the parent's size changes (a new screen size, a parent's new size delta), the rectangle
-// keeps its anchored position and moves with its anchors. The node's local scale is the
+// keeps its anchored position and moves with its anchors. The content field anchored_position_
+// (default 0, 0) places the node when it is created; code that places a UI node sets its
+// position or anchored position after that (for an instance: after Instantiate, while its
+// parent is active). The node's local scale is the
 // rectangle's local scale; its rotation is not applied to the pixel rectangle.
 #pragma once
 
@@ -85,9 +88,9 @@ class UiRect : public Component {
   Vec2 anchor_max_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 size_delta_{100, 100};
-  // From the content file: the first place, taken at creation. Without it the node's own
-  // position stands.
-  std::optional<Vec2> initial_anchored_position_;
+  // The first place, taken at creation (or at the first use of the rectangle, if earlier); a
+  // node's own position from a content file is replaced by it.
+  Vec2 initial_anchored_position_{};
   // What the node's local position was last placed against.
   mutable std::optional<Placement> placed_for_;
 };
