@@ -21,7 +21,7 @@
 namespace ironsink_test {
 
 class UiFixture : public ::testing::Test {
- protected:
+ public:
   UiFixture() : runtime_(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr) {
     runtime_.System<engine::Screen>().SetSize(1080, 1920);
     runtime_.System<engine::UiSystem>();
