@@ -35,6 +35,10 @@ UiRect::Placement UiRect::CurrentPlacement() const {
   return p ? Placement{p->size(), p->pivot_} : Placement{};
 }
 
+Vec2 UiRect::SizeIn(Vec2 parent_size) const {
+  return Mul(anchor_max_ - anchor_min_, parent_size) + size_delta_;
+}
+
 Vec2 UiRect::AnchorPoint(const Placement& p) const {
   Vec2 lower_left = Mul(p.parent_pivot, p.parent_size) * -1.0f;
   Vec2 at_min = lower_left + Mul(p.parent_size, anchor_min_);

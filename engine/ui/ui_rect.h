@@ -44,6 +44,8 @@ class UiRect : public Component {
 
   // Size in the parent's units (before this node's own scale).
   Vec2 size() const;
+  // The same for a parent of `parent_size`, for walks that carry it down.
+  Vec2 SizeIn(Vec2 parent_size) const;
   // The rectangle in this node's local units, around its pivot.
   Rect LocalRect() const;
   // The rectangle in screen pixels.
