@@ -4,12 +4,16 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/loop/runtime.h"
 #include "engine/settings/open_stored_settings.h"
 #include "engine/settings/settings_folder.h"
+#include "engine/ui/ui_system.h"
+#include "engine/view/screen.h"
 #include "flow/release_version.h"
 
 #ifndef IRONSINK_SOURCE_ASSETS
@@ -48,6 +52,25 @@ int Run(const app::Options& options, const char* argv0) {
   if (!options.input_file.empty()) script = engine::InputScript::Load(options.input_file);
 
   engine::Runtime runtime(project, *root, nullptr, options.seed);
+  auto& screen = runtime.System<engine::Screen>();
+  try {
+    screen.SetSize(options.screen_width, options.screen_height);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "ironsink: --screen: %s\n", e.what());
+    return 2;
+  }
+  if (options.safe_area) {
+    const std::vector<float>& a = *options.safe_area;
+    try {
+      screen.SetSafeArea({a[0], a[1], a[2], a[3]});
+    } catch (const std::invalid_argument& e) {
+      std::fprintf(stderr, "ironsink: --safe-area: %s\n", e.what());
+      return 2;
+    }
+  }
+  // Made before the first frame, so that frame systems are never added while the loop walks
+  // them, and so that scripted clicks find UI nodes by their rectangles.
+  runtime.System<engine::UiSystem>();
   if (!options.trace_file.empty())
     runtime.SetTrace(std::make_unique<engine::Trace>(options.trace_file, runtime.time()));
   if (!options.settings_file.empty()) {

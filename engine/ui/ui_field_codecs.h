@@ -1,0 +1,49 @@
+// Content codecs the UI adds: an optional value (set only when the file gives it) and a sprite
+// by its image asset's path.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/assets/sprite.h"
+#include "engine/scene/field_codecs.h"
+
+namespace engine {
+
+template <class X>
+struct FieldCodec<std::optional<X>> {
+  static void Read(const Json& j, std::optional<X>& v, FieldReader& r) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    X value{};
+    FieldCodec<X>::Read(j, value, r);
+    v = std::move(value);
+  }
+};
+
+// A sprite is written as its image asset's path; the file must exist.
+template <>
+struct FieldCodec<std::shared_ptr<const Sprite>> {
+  static void Read(const Json& j, std::shared_ptr<const Sprite>& v, FieldReader& r) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    if (!j.is_string())
+      throw FieldValueError(std::string("expected an image asset path, found ") + j.type_name());
+    std::string path = j.get<std::string>();
+    if (r.assets()) {
+      try {
+        Assets::CheckPath(path);
+      } catch (const AssetError& e) {
+        throw FieldValueError(e.what());
+      }
+      if (!r.assets()->Locate(path)) throw FieldValueError("no image asset \"" + path + "\"");
+    }
+    v = std::make_shared<const Sprite>(Sprite{path});
+  }
+};
+
+}  // namespace engine

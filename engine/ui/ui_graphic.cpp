@@ -1,0 +1,29 @@
+#include "engine/ui/ui_graphic.h"
+
+#include "engine/scene/node.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+UiRect* UiGraphic::rect() const {
+  return node().Get<UiRect>();
+}
+
+bool UiGraphic::TakesHits() const {
+  return raycast_target_ && is_active_and_enabled() && rect() != nullptr;
+}
+
+bool UiGraphic::Contains(Vec2 pixel) const {
+  UiRect* r = rect();
+  return r && r->PixelRect().Contains(pixel);
+}
+
+void UiGraphic::PopulateMesh(UiMesh& mesh) const {
+  mesh.Clear();
+  UiRect* r = rect();
+  if (!r) return;
+  Rect local = r->LocalRect();
+  mesh.AddQuad(local.min(), local.max(), color_);
+}
+
+}  // namespace engine

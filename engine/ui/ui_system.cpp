@@ -1,0 +1,89 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/loop/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/view/camera.h"
+#include "engine/view/screen.h"
+
+namespace engine {
+namespace {
+
+// Sibling indices from the top: comparing two gives hierarchy order.
+std::vector<std::size_t> HierarchyKey(const Node& node) {
+  std::vector<std::size_t> key;
+  for (const Node* n = &node; n; n = n->parent())
+    key.push_back(n->sibling_index());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(*this) {
+  runtime_.locate_on_screen = [this](const Node& n) { return LocateOnScreen(n); };
+  runtime_.System<Screen>().AddChangeListener([this] { Layout(); });
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+    canvases_.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  std::vector<std::pair<std::vector<std::size_t>, Canvas*>> roots;
+  for (Canvas* c : canvases_)
+    if (c->is_active_and_enabled() && c->IsRoot()) roots.push_back({HierarchyKey(c->node()), c});
+  std::sort(roots.begin(), roots.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Canvas*> out;
+  out.reserve(roots.size());
+  for (auto& r : roots)
+    out.push_back(r.second);
+  return out;
+}
+
+void UiSystem::Layout() {
+  for (Canvas* c : RootCanvases())
+    if (UiRect* r = c->node().Get<UiRect>()) r->SyncTree();
+}
+
+void UiSystem::HitTest(Vec2 point, std::vector<UiHit>& out) const {
+  UiHitTest(RootCanvases(), point, out);
+}
+
+UiGraphic* UiSystem::TopmostAt(Vec2 point) const {
+  HitTest(point, scratch_);
+  return scratch_.empty() ? nullptr : scratch_.front().graphic;
+}
+
+std::optional<Vec2> UiSystem::LocateOnScreen(const Node& node) const {
+  if (!node.active_in_hierarchy()) return std::nullopt;
+  Vec2 screen = runtime_.System<Screen>().size();
+  Vec2 at;
+  if (UiRect* r = node.Get<UiRect>()) {
+    at = r->PixelCenter();
+  } else if (Camera* cam = Camera::Main(runtime_.scene())) {
+    Vec3 p = cam->WorldToScreenPoint(node.position(), screen);
+    if (p.z <= 0) return std::nullopt;
+    at = {p.x, p.y};
+  } else {
+    at = {node.position().x, node.position().y};
+  }
+  if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) return std::nullopt;
+  return at;
+}
+
+void UiSystem::Animate(float) {
+  Layout();
+  events_.Process(runtime_.input());
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The UI service of a runtime: it knows the enabled canvases, lays their rectangles out against
+// the screen, runs the hit test and the pointer events, and tells the input scripts where UI
+// nodes are. Made by the first canvas that is enabled (or by runtime().System<UiSystem>()).
+//
+// Each frame, in the animation phase: the layout pass, then the pointer events (so clicks run
+// after the per-frame handlers, routines and delayed calls of the frame that brought the
+// release).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/loop/frame_system.h"
+#include "engine/math/vector.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_hit_test.h"
+
+namespace engine {
+
+class Canvas;
+class Node;
+class Runtime;
+class UiGraphic;
+
+class UiSystem : public FrameSystem {
+ public:
+  // Installs its screen locator as the runtime's locate_on_screen.
+  explicit UiSystem(Runtime& runtime);
+
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  // Enabled root canvases in hierarchy order.
+  std::vector<Canvas*> RootCanvases() const;
+
+  // Every rectangle of every root canvas against the current screen.
+  void Layout();
+  // Every graphic under a pixel point, topmost first (see UiHitTest).
+  void HitTest(Vec2 point, std::vector<UiHit>& out) const;
+  // The topmost graphic under a pixel point, or null.
+  UiGraphic* TopmostAt(Vec2 point) const;
+  bool IsOverUi(Vec2 point) const { return TopmostAt(point) != nullptr; }
+
+  UiEventSystem& events() { return events_; }
+
+  // Where a node shows on screen: the centre of a UI node's rectangle; for another node its
+  // point through the main camera (its world x, y without one). None for an inactive node, a
+  // point behind the camera or off the screen.
+  std::optional<Vec2> LocateOnScreen(const Node& node) const;
+
+  void Animate(float delta) override;
+
+ private:
+  Runtime& runtime_;
+  std::vector<Canvas*> canvases_;
+  UiEventSystem events_;
+  mutable std::vector<UiHit> scratch_;
+};
+
+}  // namespace engine
