@@ -17,7 +17,8 @@ std::vector<float> Floats(const Json& j, const JsonFields& in, const std::string
                        (min == max ? "" : " to " + std::to_string(max)) + " numbers, found " +
                        std::to_string(j.size()));
   std::vector<float> out;
-  for (std::size_t i = 0; i < j.size(); ++i) out.push_back(in.Number(j[i], JsonFields::Item(field, i)));
+  for (std::size_t i = 0; i < j.size(); ++i)
+    out.push_back(in.Number(j[i], JsonFields::Item(field, i)));
   return out;
 }
 
@@ -33,7 +34,8 @@ std::vector<Key> Keys(const Json& j, const JsonFields& in, const std::string& fi
     Key k;
     k.time = in.Number(j[i][0], at + "[0]");
     if (k.time < 0) in.Fail(at + "[0]", "a key time cannot be negative");
-    if (!keys.empty() && k.time < keys.back().time) in.Fail(at + "[0]", "keys must be in time order");
+    if (!keys.empty() && k.time < keys.back().time)
+      in.Fail(at + "[0]", "keys must be in time order");
     k.value = read(j[i][1], at + "[1]");
     keys.push_back(k);
   }
@@ -105,7 +107,8 @@ AnimationClip AnimationClip::FromJson(const Json& j, const JsonFields& in, const
         track.rotation = Keys<QuatKey>(*r, in, JsonFields::Join(at, "rotation"), quat);
       if (const Json* s = JsonFields::Member(t, "scale"))
         track.scale = Keys<Vec3Key>(*s, in, JsonFields::Join(at, "scale"), vec3);
-      last = std::max({last, LastTime(track.position), LastTime(track.rotation), LastTime(track.scale)});
+      last = std::max(
+          {last, LastTime(track.position), LastTime(track.rotation), LastTime(track.scale)});
       clip.tracks.push_back(std::move(track));
     }
   }
@@ -138,8 +141,9 @@ AnimationClip AnimationClip::FromJson(const Json& j, const JsonFields& in, const
       last = std::max(last, ev.time);
       clip.events.push_back(std::move(ev));
     }
-    std::stable_sort(clip.events.begin(), clip.events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        clip.events.begin(), clip.events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   }
   if (const Json* length = JsonFields::Member(j, "length")) {
     std::string at = JsonFields::Join(field, "length");

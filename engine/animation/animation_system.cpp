@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void AnimationSystem::Add(Animator* animator) { animators_.push_back(animator); }
+void AnimationSystem::Add(Animator* animator) {
+  animators_.push_back(animator);
+}
 
 void AnimationSystem::Remove(Animator* animator) {
   auto it = std::find(animators_.begin(), animators_.end(), animator);
@@ -18,8 +20,8 @@ void AnimationSystem::Remove(Animator* animator) {
 }
 
 std::size_t AnimationSystem::size() const {
-  return static_cast<std::size_t>(
-      std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(),
+                                                [](Animator* a) { return a != nullptr; }));
 }
 
 void AnimationSystem::Animate(float delta) {

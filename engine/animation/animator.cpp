@@ -33,8 +33,10 @@ void Animator::Prepare() const {
   values_.clear();
   layers_.clear();
   if (!controller_) return;
-  for (const auto& p : controller_->parameters) values_.push_back(p.initial);
-  for (const auto& l : controller_->layers) layers_.push_back({l.default_state, 0.0});
+  for (const auto& p : controller_->parameters)
+    values_.push_back(p.initial);
+  for (const auto& l : controller_->layers)
+    layers_.push_back({l.default_state, 0.0});
 }
 
 void Animator::Error(const std::string& message) const {
@@ -96,7 +98,9 @@ float Animator::GetFloat(std::string_view name) const {
   return i >= 0 ? values_[i].number : 0.0f;
 }
 
-int Animator::layer_count() const { return controller_ ? static_cast<int>(controller_->layers.size()) : 0; }
+int Animator::layer_count() const {
+  return controller_ ? static_cast<int>(controller_->layers.size()) : 0;
+}
 
 std::string_view Animator::CurrentStateName(int layer) const {
   Prepare();
@@ -134,7 +138,9 @@ void Animator::Play(std::string_view state, int layer) {
   layers_[layer] = {index, 0.0};
 }
 
-void Animator::Rebind() { bound_ = false; }
+void Animator::Rebind() {
+  bound_ = false;
+}
 
 void Animator::Bind() {
   bound_ = true;
@@ -208,7 +214,7 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
   }
   double length = state.length();
   // An event at the very end of pass k happens at the start of pass k + 1: begin one early.
-  double first = std::floor(from / length) - 1;
+  double first = std::max(0.0, std::floor(from / length) - 1);
   double last = std::floor(to / length);
   last = std::min(last, first + kMaxPassesPerStep);
   for (double k = first; k <= last; ++k)
@@ -245,8 +251,10 @@ void Animator::StepLayer(int layer, double remaining) {
       }
     };
     if (hops < kMaxTransitionsPerStep) {
-      for (const auto& t : def.any_state_transitions) consider(t, true);
-      for (const auto& t : state.transitions) consider(t, false);
+      for (const auto& t : def.any_state_transitions)
+        consider(t, true);
+      for (const auto& t : state.transitions)
+        consider(t, false);
     }
     if (!best) {
       CollectEvents(state, from, to, false);
@@ -298,7 +306,8 @@ void Animator::Step(float delta) {
   if (pending_.empty()) return;
   std::vector<PendingEvent> calls;
   calls.swap(pending_);
-  for (const PendingEvent& p : calls) node().CallByName(p.event->method, p.event->arg);
+  for (const PendingEvent& p : calls)
+    node().CallByName(p.event->method, p.event->arg);
 }
 
 void Animator::HandleEnable() {

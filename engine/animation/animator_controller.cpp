@@ -72,11 +72,17 @@ class ControllerReader {
       if (c.ParameterIndex(param.name) >= 0)
         in_.Fail(at + ".name", "a second parameter \"" + param.name + "\"");
       std::string type = in_.Text(in_.Required(p, "type", at), at + ".type");
-      if (type == "trigger") param.type = ParameterType::kTrigger;
-      else if (type == "bool") param.type = ParameterType::kBool;
-      else if (type == "int") param.type = ParameterType::kInt;
-      else if (type == "float") param.type = ParameterType::kFloat;
-      else in_.Fail(at + ".type", "unknown parameter type \"" + type + "\" (trigger, bool, int or float)");
+      if (type == "trigger")
+        param.type = ParameterType::kTrigger;
+      else if (type == "bool")
+        param.type = ParameterType::kBool;
+      else if (type == "int")
+        param.type = ParameterType::kInt;
+      else if (type == "float")
+        param.type = ParameterType::kFloat;
+      else
+        in_.Fail(at + ".type",
+                 "unknown parameter type \"" + type + "\" (trigger, bool, int or float)");
       if (const Json* d = JsonFields::Member(p, "default")) {
         switch (param.type) {
           case ParameterType::kTrigger:
@@ -100,7 +106,8 @@ class ControllerReader {
     in_.Object(j, at);
     in_.OnlyKeys(j, {"name", "default", "states", "any_state_transitions"}, at);
     AnimatorLayer layer;
-    if (const Json* name = JsonFields::Member(j, "name")) layer.name = in_.Text(*name, at + ".name");
+    if (const Json* name = JsonFields::Member(j, "name"))
+      layer.name = in_.Text(*name, at + ".name");
     std::string states_at = at + ".states";
     const Json& states = in_.List(in_.Required(j, "states", at), states_at);
     if (states.empty()) in_.Fail(states_at, "a layer needs at least one state");
@@ -120,7 +127,8 @@ class ControllerReader {
       const Json& s = states[i];
       in_.OnlyKeys(s, {"name", "clip", "speed", "transitions"}, s_at);
       AnimatorState& state = layer.states[i];
-      if (const Json* clip = JsonFields::Member(s, "clip")) state.clip = Clip(*clip, s_at + ".clip");
+      if (const Json* clip = JsonFields::Member(s, "clip"))
+        state.clip = Clip(*clip, s_at + ".clip");
       state.speed = in_.Number(s, "speed", s_at, 1.0f);
       if (const Json* t = JsonFields::Member(s, "transitions"))
         state.transitions = ReadTransitions(*t, s_at + ".transitions", layer, c, false);
@@ -128,10 +136,12 @@ class ControllerReader {
     if (const Json* d = JsonFields::Member(j, "default")) {
       std::string name = in_.Text(*d, at + ".default");
       layer.default_state = layer.StateIndex(name);
-      if (layer.default_state < 0) in_.Fail(at + ".default", "no state \"" + name + "\" in this layer");
+      if (layer.default_state < 0)
+        in_.Fail(at + ".default", "no state \"" + name + "\" in this layer");
     }
     if (const Json* t = JsonFields::Member(j, "any_state_transitions"))
-      layer.any_state_transitions = ReadTransitions(*t, at + ".any_state_transitions", layer, c, true);
+      layer.any_state_transitions =
+          ReadTransitions(*t, at + ".any_state_transitions", layer, c, true);
     return layer;
   }
 
@@ -154,8 +164,10 @@ class ControllerReader {
     for (std::size_t i = 0; i < j.size(); ++i) {
       std::string t_at = JsonFields::Item(at, i);
       const Json& t = in_.Object(j[i], t_at);
-      if (any_state) in_.OnlyKeys(t, {"to", "conditions", "exit_time", "to_self"}, t_at);
-      else in_.OnlyKeys(t, {"to", "conditions", "exit_time"}, t_at);
+      if (any_state)
+        in_.OnlyKeys(t, {"to", "conditions", "exit_time", "to_self"}, t_at);
+      else
+        in_.OnlyKeys(t, {"to", "conditions", "exit_time"}, t_at);
       AnimatorTransition tr;
       std::string to = in_.Text(in_.Required(t, "to", t_at), t_at + ".to");
       tr.to = layer.StateIndex(to);
@@ -178,7 +190,8 @@ class ControllerReader {
     return out;
   }
 
-  TransitionCondition ReadCondition(const Json& j, const std::string& at, const AnimatorController& c) {
+  TransitionCondition ReadCondition(const Json& j, const std::string& at,
+                                    const AnimatorController& c) {
     in_.Object(j, at);
     in_.OnlyKeys(j, {"parameter", "is", "equals", "not_equals", "greater", "less"}, at);
     TransitionCondition cond;
@@ -207,7 +220,8 @@ class ControllerReader {
     for (auto [key, test] : kTests) {
       const Json* v = JsonFields::Member(j, key);
       if (!v) continue;
-      if (type == ParameterType::kFloat && (test == ConditionTest::kEquals || test == ConditionTest::kNotEquals))
+      if (type == ParameterType::kFloat &&
+          (test == ConditionTest::kEquals || test == ConditionTest::kNotEquals))
         in_.Fail(at + "." + key, kind + ": compare floats with \"greater\" or \"less\"");
       cond.test = test;
       cond.value = type == ParameterType::kInt ? static_cast<float>(in_.Whole(*v, at + "." + key))

@@ -10,7 +10,8 @@
 //    "clips": {"Idle": {...a clip, see animation_clip.h...}},
 //    "layers": [{"name": "Base", "default": "Idle",
 //                "states": [{"name": "Idle", "clip": "Idle", "speed": 1,
-//                            "transitions": [{"to": "Lift", "conditions": [{"parameter": "LiftUp"}]}]},
+//                            "transitions": [{"to": "Lift", "conditions": [{"parameter":
+//                            "LiftUp"}]}]},
 //                           {"name": "Lift", "clip": "animations/lift",
 //                            "transitions": [{"to": "Idle", "exit_time": 1}]}],
 //                "any_state_transitions": [{"to": "Die", "conditions": [{"parameter": "Die"}]}]}]}

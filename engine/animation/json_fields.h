@@ -53,7 +53,8 @@ class JsonFields {
     return j.get<float>();
   }
   int Whole(const Json& j, const std::string& field) const {
-    if (!j.is_number_integer()) Fail(field, std::string("expected a whole number, found ") + j.type_name());
+    if (!j.is_number_integer())
+      Fail(field, std::string("expected a whole number, found ") + j.type_name());
     return j.get<int>();
   }
   bool Flag(const Json& j, const std::string& field) const {
@@ -74,7 +75,8 @@ class JsonFields {
                 const std::string& base) const {
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool ok = false;
-      for (const char* k : known) ok = ok || it.key() == k;
+      for (const char* k : known)
+        ok = ok || it.key() == k;
       if (!ok) Fail(Join(base, it.key()), "unknown field");
     }
   }

@@ -25,7 +25,8 @@ std::shared_ptr<AudioClip> AudioClip::FromAsset(Assets& assets, const std::strin
   if (!file) throw AssetError("no audio clip \"" + path + "\"");
   std::ifstream in(*file, std::ios::binary);
   if (!in) throw AssetError(path + ": cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   return FromWav(bytes, path);
 }
 

@@ -21,7 +21,9 @@ class AudioClip {
   std::vector<float> samples;  // interleaved, -1 to 1
 
   // Seconds.
-  double duration() const { return sample_rate > 0 ? static_cast<double>(frames) / sample_rate : 0; }
+  double duration() const {
+    return sample_rate > 0 ? static_cast<double>(frames) / sample_rate : 0;
+  }
   // The sample of `channel` at `frame`.
   float At(std::size_t frame, int channel) const {
     return samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
@@ -29,7 +31,8 @@ class AudioClip {
 
   // Throws AssetError naming the file when it is missing or cannot be decoded.
   static std::shared_ptr<AudioClip> FromAsset(Assets& assets, const std::string& path);
-  static std::shared_ptr<AudioClip> FromWav(std::span<const std::uint8_t> bytes, const std::string& name);
+  static std::shared_ptr<AudioClip> FromWav(std::span<const std::uint8_t> bytes,
+                                            const std::string& name);
 };
 
 }  // namespace engine

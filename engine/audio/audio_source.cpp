@@ -30,7 +30,9 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
   clip_ = std::move(clip);
 }
 
-void AudioSource::set_volume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::set_volume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
   paused_ = false;
@@ -41,9 +43,13 @@ void AudioSource::Play() {
   main_ = {clip_, 0, 1, true, CurrentFrame()};
 }
 
-void AudioSource::Pause() { paused_ = true; }
+void AudioSource::Pause() {
+  paused_ = true;
+}
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+}
 
 void AudioSource::Stop() {
   main_ = {};
@@ -57,7 +63,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   shots_.push_back({std::move(clip), 0, std::max(0.0f, volume_scale), true, CurrentFrame()});
 }
 
-bool AudioSource::is_playing() const { return !paused_ && (main_.sounding || !shots_.empty()); }
+bool AudioSource::is_playing() const {
+  return !paused_ && (main_.sounding || !shots_.empty());
+}
 
 void AudioSource::set_time(float seconds) {
   if (!main_.clip) return;
@@ -104,7 +112,8 @@ void AudioSource::MixVoice(const Voice& v, bool loop, float* out, int frames, in
     float* frame = out + static_cast<std::size_t>(i) * static_cast<std::size_t>(channels);
     if (c.channels == 1) {
       float s = c.At(index, 0) * gain;
-      for (int ch = 0; ch < channels; ++ch) frame[ch] += s;
+      for (int ch = 0; ch < channels; ++ch)
+        frame[ch] += s;
     } else if (channels == 1) {
       frame[0] += 0.5f * (c.At(index, 0) + c.At(index, 1)) * gain;
     } else {
@@ -117,7 +126,8 @@ void AudioSource::MixVoice(const Voice& v, bool loop, float* out, int frames, in
 void AudioSource::MixInto(float* out, int frames, int channels, int rate) const {
   if (paused_ || channels <= 0) return;
   if (main_.sounding) MixVoice(main_, loop_, out, frames, channels, rate);
-  for (const Voice& v : shots_) MixVoice(v, false, out, frames, channels, rate);
+  for (const Voice& v : shots_)
+    MixVoice(v, false, out, frames, channels, rate);
 }
 
 void AudioSource::HandleCreate() {

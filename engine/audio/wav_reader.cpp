@@ -18,7 +18,8 @@ std::uint16_t U16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -55,7 +56,8 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& name) {
       const std::uint8_t* f = bytes.data() + body;
       std::uint16_t format = U16(f);
       if (format == kFormatExtensible && length >= 26) format = U16(f + 24);
-      if (format != kFormatPcm) fail("not uncompressed PCM (format " + std::to_string(format) + ")");
+      if (format != kFormatPcm)
+        fail("not uncompressed PCM (format " + std::to_string(format) + ")");
       sound.channels = U16(f + 2);
       sound.sample_rate = static_cast<int>(U32(f + 4));
       sound.bits = U16(f + 14);
@@ -75,7 +77,8 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& name) {
       sound.samples.resize(count);
       const std::uint8_t* d = bytes.data() + body;
       if (sound.bits == 8) {
-        for (std::size_t i = 0; i < count; ++i) sound.samples[i] = (static_cast<int>(d[i]) - 128) / 128.0f;
+        for (std::size_t i = 0; i < count; ++i)
+          sound.samples[i] = (static_cast<int>(d[i]) - 128) / 128.0f;
       } else {
         for (std::size_t i = 0; i < count; ++i)
           sound.samples[i] = static_cast<std::int16_t>(U16(d + 2 * i)) / 32768.0f;
@@ -88,8 +91,8 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& name) {
   return sound;
 }
 
-std::vector<std::uint8_t> WriteWav(const std::vector<float>& samples, int channels,
-                                   int sample_rate, int bits) {
+std::vector<std::uint8_t> WriteWav(const std::vector<float>& samples, int channels, int sample_rate,
+                                   int bits) {
   std::vector<std::uint8_t> out;
   std::uint32_t bytes_per = static_cast<std::uint32_t>(bits / 8);
   std::uint32_t data = static_cast<std::uint32_t>(samples.size()) * bytes_per;

@@ -21,7 +21,7 @@ struct PcmSound {
 PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // A 16-bit PCM WAV file of `samples` (interleaved, -1 to 1); for tests and tools.
-std::vector<std::uint8_t> WriteWav(const std::vector<float>& samples, int channels,
-                                   int sample_rate, int bits = 16);
+std::vector<std::uint8_t> WriteWav(const std::vector<float>& samples, int channels, int sample_rate,
+                                   int bits = 16);
 
 }  // namespace engine

@@ -21,7 +21,8 @@ std::shared_ptr<Material> Material::FromAsset(Assets& assets, const std::string&
     in.List(*c, "color");
     if (c->size() < 3 || c->size() > 4) in.Fail("color", "expected [r, g, b] or [r, g, b, a]");
     float v[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < c->size(); ++i) v[i] = in.Number((*c)[i], JsonFields::Item("color", i));
+    for (std::size_t i = 0; i < c->size(); ++i)
+      v[i] = in.Number((*c)[i], JsonFields::Item("color", i));
     material->SetColor({v[0], v[1], v[2], v[3]});
   }
   return material;

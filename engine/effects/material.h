@@ -49,7 +49,8 @@ struct FieldCodec<std::shared_ptr<Material>> {
       v.reset();
       return;
     }
-    if (!j.is_string()) throw FieldValueError(std::string("expected an asset path, found ") + j.type_name());
+    if (!j.is_string())
+      throw FieldValueError(std::string("expected an asset path, found ") + j.type_name());
     v = std::const_pointer_cast<Material>(r.LoadAsset<Material>(j.get<std::string>()));
   }
 };

@@ -32,7 +32,9 @@ void ParticleEmitter::HandleCreate() {
   if (play_on_start_) Play();
 }
 
-void ParticleEmitter::HandleFrame() { Simulate(runtime().time().delta()); }
+void ParticleEmitter::HandleFrame() {
+  Simulate(runtime().time().delta());
+}
 
 void ParticleEmitter::Play() {
   if (!seeded_) {
@@ -45,7 +47,9 @@ void ParticleEmitter::Play() {
   Emit(burst_);
 }
 
-void ParticleEmitter::Stop() { emitting_ = false; }
+void ParticleEmitter::Stop() {
+  emitting_ = false;
+}
 
 void ParticleEmitter::Emit(int count) {
   Vec3 origin = node().position();

@@ -6,7 +6,14 @@
 
 namespace engine {
 
-enum class PrimitiveShape { kBox = 0, kSphere = 1, kCylinder = 2, kCapsule = 3, kPlane = 4, kDisc = 5 };
+enum class PrimitiveShape {
+  kBox = 0,
+  kSphere = 1,
+  kCylinder = 2,
+  kCapsule = 3,
+  kPlane = 4,
+  kDisc = 5
+};
 
 // "box", "sphere", "cylinder", "capsule", "plane", "disc".
 const char* PrimitiveShapeName(PrimitiveShape shape);

@@ -88,8 +88,9 @@ void Runtime::RunFrame(float delta) {
     }
     time_.BeginPhysicsStep();
     scene_->RunPhysicsStepHandlers();
-    for (auto& s : systems_) s.system->Simulate(static_cast<float>(step));
-    for (auto& s : systems_) s.system->AfterSimulate();
+    // By index: a handler called from a system may make the first of another kind.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Simulate(static_cast<float>(step));
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterSimulate();
     time_.EndPhysicsStep();
   }
 
@@ -97,9 +98,9 @@ void Runtime::RunFrame(float delta) {
   scene_->RunFrameHandlers();
   routines_.Tick(time_.since_start(), time_.frame());
   delayed_.Tick(time_.since_start(), time_.frame());
-  for (auto& s : systems_) s.system->Animate(delta);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Animate(delta);
   scene_->RunLateFrameHandlers();
-  for (auto& s : systems_) s.system->Draw();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Draw();
   scene_->EndOfFrame(time_.since_start());
   input_.EndFrame();
   in_frame_ = false;
