@@ -79,7 +79,8 @@ void ParticleEmitter::Simulate(float delta) {
   if (!loop_) step = std::min(delta, std::max(0.0f, duration_ - emit_time_));
   emit_time_ += delta;
   owed_ += static_cast<double>(rate_) * step;
-  int count = static_cast<int>(owed_);
+  // A whisker of slack, so that float frame times summing to a whole do emit the last one.
+  int count = static_cast<int>(owed_ + 1e-4);
   owed_ -= count;
   Emit(count);
   if (!loop_ && emit_time_ >= duration_) emitting_ = false;
