@@ -45,19 +45,19 @@ void Animator::Error(const std::string& message) const {
 
 int Animator::FindIndex(std::string_view name, ParameterType type) const {
   Prepare();
-  std::string where = "animator on \"" + node().Path() + "\"";
+  auto where = [this] { return "animator on \"" + node().Path() + "\""; };
   if (!controller_) {
-    Error(where + ": no controller for parameter \"" + std::string(name) + "\"");
+    Error(where() + ": no controller for parameter \"" + std::string(name) + "\"");
     return -1;
   }
   int index = controller_->ParameterIndex(name);
   if (index < 0) {
-    Error(where + ": " + controller_->file + " has no parameter \"" + std::string(name) + "\"");
+    Error(where() + ": " + controller_->file + " has no parameter \"" + std::string(name) + "\"");
     return -1;
   }
   ParameterType actual = controller_->parameters[index].type;
   if (actual != type) {
-    Error(where + ": parameter \"" + std::string(name) + "\" of " + controller_->file + " is a " +
+    Error(where() + ": parameter \"" + std::string(name) + "\" of " + controller_->file + " is a " +
           ParameterTypeName(actual) + ", not a " + ParameterTypeName(type));
     return -1;
   }

@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadWav{"header only",
                              [] {
                                Bytes b = Good();
-                               b.resize(12);
+                               b.erase(b.begin() + 12, b.end());
                                return b;
                              },
                              "no format chunk"},
                       BadWav{"cut in the data",
                              [] {
                                Bytes b = Good();
-                               b.resize(b.size() - 3);
+                               b.erase(b.end() - 3, b.end());
                                return b;
                              },
                              "the \"data\" chunk runs past the end of the file (truncated?)"},
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadWav{"no data",
                              [] {
                                Bytes b = Good();
-                               b.resize(44 - 8);
+                               b.erase(b.begin() + 36, b.end());
                                Put32(b, 4, 28);
                                return b;
                              },
