@@ -1,0 +1,36 @@
+#include "engine/effects/material.h"
+
+#include "engine/animation/json_fields.h"
+#include "engine/assets/assets.h"
+
+namespace engine {
+
+std::shared_ptr<Material> Material::Copy() const {
+  return std::make_shared<Material>(name_ + " (instance)", color_);
+}
+
+std::shared_ptr<Material> Material::FromAsset(Assets& assets, const std::string& path) {
+  auto text = assets.ReadText(path);
+  if (!text) throw AssetError("no material \"" + path + "\"");
+  JsonFields in(path);
+  Json j = in.Parse(*text);
+  in.Object(j, "");
+  in.OnlyKeys(j, {"color"}, "");
+  auto material = std::make_shared<Material>(path.substr(path.find_last_of('/') + 1));
+  if (const Json* c = JsonFields::Member(j, "color")) {
+    in.List(*c, "color");
+    if (c->size() < 3 || c->size() > 4) in.Fail("color", "expected [r, g, b] or [r, g, b, a]");
+    float v[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < c->size(); ++i)
+      v[i] = in.Number((*c)[i], JsonFields::Item("color", i));
+    material->SetColor({v[0], v[1], v[2], v[3]});
+  }
+  return material;
+}
+
+std::shared_ptr<Material> Material::Shared(Assets& assets, const std::string& path) {
+  // The cache keeps what FromAsset made, which was made changeable.
+  return std::const_pointer_cast<Material>(assets.Load<Material>(path));
+}
+
+}  // namespace engine
