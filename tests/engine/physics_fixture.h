@@ -55,6 +55,15 @@ class PhysicsFixture : public ::testing::Test {
     return box;
   }
 
+  // A small body under no gravity, drifting at `velocity`.
+  BoxCollider* Drifter(const std::string& name, Vec3 from, Vec3 velocity) {
+    BoxCollider* c = Box(name, from, {0.5f, 0.5f, 0.5f}, 1);
+    auto* body = c->node().Get<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetVelocity(velocity);
+    return c;
+  }
+
   void Steps(int n) {
     for (int i = 0; i < n; ++i) runtime_.RunFrame(runtime_.project().fixed_delta);
   }
