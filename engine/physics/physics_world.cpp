@@ -249,7 +249,7 @@ struct PhysicsWorld::Impl {
             static_cast<int>(holder->indices.size() / 3), holder->indices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->vertices.size()),
             holder->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        holder->shape = std::make_unique<btBvhTriangleMeshShape>(holder->triangles.get(), true);
+        holder->shape = std::make_unique<btBvhTriangleMeshShape>(holder->triangles.get(), false);
         break;
       }
     }
@@ -403,6 +403,54 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A static mesh collider that gets a new mesh keeps its object and its pairs: only the
+  // shape is swapped, and the bodies touching it wake with their contacts flushed. This is
+  // the holed ground's path, taken in every step the hole moves. False when it does not apply.
+  bool SwapMesh(NodeRec& rec, Collider& c) {
+    if (c.kind() != Collider::Kind::kMesh || rec.body) return false;
+    Piece* piece = nullptr;
+    for (auto& p : rec.pieces)
+      if (p.info->colliders.front() == &c) piece = &p;
+    if (!piece) return false;
+    btCollisionObject& o = *piece->object;
+    btCollisionShape* old_shape = o.getCollisionShape();
+    if (old_shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    std::size_t old_index = rec.shapes.size();
+    for (std::size_t i = 0; i < rec.shapes.size(); ++i)
+      if (rec.shapes[i]->shape.get() == old_shape) old_index = i;
+    if (old_index == rec.shapes.size()) return false;
+    btCollisionShape* shape = MakeShape(rec, c, true);  // appended to rec.shapes
+    if (!shape) return false;  // an empty mesh: the object goes, through a full build
+
+    FlushContacts(o);
+    o.setCollisionShape(shape);
+    world.updateSingleAabb(&o);
+    rec.shapes.erase(rec.shapes.begin() + static_cast<std::ptrdiff_t>(old_index));
+    return true;
+  }
+
+  // Wakes the bodies touching `object` and drops the contact points of those pairs.
+  void FlushContacts(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
+                                 : pair.m_pProxy1 == proxy ? pair.m_pProxy0
+                                                           : nullptr;
+      if (!other) continue;
+      auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
+      if (!o->isStaticOrKinematicObject()) o->activate(true);
+      if (pair.m_algorithm) {
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int k = 0; k < manifolds.size(); ++k) manifolds[k]->clearManifold();
+      }
+    }
+  }
+  btManifoldArray manifolds;
+
   // The trigger-exit handlers of every pair with `c` in it, now.
   void ExitAll(Collider& c) {
     std::vector<PairKey> gone;
@@ -485,7 +533,8 @@ void PhysicsWorld::Remove(Collider& c) {
 
 void PhysicsWorld::Rebuild(Collider& c) {
   auto it = impl_->by_node.find(&c.node());
-  if (c.in_world_ && it != impl_->by_node.end()) impl_->Build(*it->second);
+  if (!c.in_world_ || it == impl_->by_node.end()) return;
+  if (!impl_->SwapMesh(*it->second, c)) impl_->Build(*it->second);
 }
 
 void PhysicsWorld::Forget(Collider& c) {

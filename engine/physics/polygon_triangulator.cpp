@@ -106,7 +106,8 @@ PolygonTriangulator::Result PolygonTriangulator::Triangulate(
   std::size_t total = 0;
   for (auto& p : paths) total += p.size();
   impl_->coords.resize(total * 3);  // the tessellator reads them until the polygon ends
-  result.triangles.reserve(total * 3);
+  // A polygon of n points and h holes makes n + 2h - 2 triangles.
+  result.triangles.reserve((total + 2 * (paths.size() - 1) - 2) * 3);
   impl_->out = &result.triangles;
   impl_->crossing = false;
   impl_->error = 0;
