@@ -1,0 +1,275 @@
+// Physics layer speed, each figure as a ratio to the plain libraries in the same run:
+//   Step500Boxes       our full physics step (handlers, simulation, trigger bookkeeping) with
+//                      500 boxes settling on a plain ground, over the library stepping them
+//   RebuildHoledGround rebuilding and installing the holed ground, over one library step of
+//                      50 awake bodies resting on it; and our triangulation over the bare call
+//   MovingHole200      200 bodies with the hole moving (ground rebuilt every step), over the
+//                      library stepping them on a still holed ground
+// Run with --benchmark_repetitions=5 and read the medians of the ratio counters.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/project_settings.h"
+#include "engine/loop/runtime.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/polygon_collider_2d.h"
+#include "engine/physics/polygon_triangulator.h"
+#include "engine/physics/reference_runs.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/node.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using Clock = std::chrono::steady_clock;
+constexpr float kDelta = 0.02f;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+std::vector<Vec2> Circle(Vec2 c, float r, int n) {
+  std::vector<Vec2> out;
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * std::numbers::pi_v<float> * i / n;
+    out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return out;
+}
+
+// Runs `a` and `b` `steps` times each, step by step, taking turns at going first, and adds
+// their times to `time_a` and `time_b`.
+template <class A, class B>
+void Interleaved(int steps, A a, B b, double& time_a, double& time_b) {
+  for (int i = 0; i < steps; ++i) {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool first = (i + turn) % 2 == 0;
+      auto t0 = Clock::now();
+      if (first) a();
+      else b();
+      auto t1 = Clock::now();
+      (first ? time_a : time_b) += Seconds(t0, t1);
+    }
+  }
+}
+
+const std::vector<Vec2> kBorder = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+constexpr float kHoleRadius = 1.5f;
+
+// Our side: a runtime whose scene holds the grounds and the bodies.
+struct OurWorld {
+  explicit OurWorld(int hole_sides = 0) : runtime(engine::ProjectSettings(), ".", nullptr) {
+    runtime.log().SetConsole(false);
+    world = &runtime.System<engine::PhysicsWorld>();
+    engine::Node* plain = runtime.scene().CreateNode("PlainGround");
+    plain->SetPosition({0, -0.5f, 0});
+    plain_ground = plain->AddComponent<engine::BoxCollider>();
+    plain_ground->SetSize({20, 1, 20});
+    if (hole_sides > 0) {
+      ground_2d = runtime.scene().CreateNode("Ground2D")->AddComponent<engine::PolygonCollider2D>();
+      ground_2d->SetPath(0, kBorder);
+      hole_2d = runtime.scene().CreateNode("Hole2D")->AddComponent<engine::PolygonCollider2D>();
+      hole_2d->SetPath(0, Circle({0, 0}, kHoleRadius, hole_sides));
+      engine::Node* holed = runtime.scene().CreateNode("HoledGround");
+      holed->SetEuler({90, 0, 0});
+      holed_ground = holed->AddComponent<engine::MeshCollider>();
+      Rebuild();
+    }
+  }
+
+  void AddBodies(const std::vector<engine::reference::BoxBody>& bodies) {
+    for (const auto& b : bodies) {
+      engine::Node* n = runtime.scene().CreateNode("Box");
+      n->SetPosition(b.position);
+      n->AddComponent<engine::RigidBody>();
+      auto* box = n->AddComponent<engine::BoxCollider>();
+      box->SetSize(b.size);
+      if (holed_ground) world->IgnoreCollision(*box, b.on_holed_ground ? static_cast<engine::Collider&>(*plain_ground) : *holed_ground);
+    }
+  }
+
+  // The holed ground as the hole's collider updater makes it.
+  void Rebuild() {
+    ground_2d->SetPathCount(2);
+    ground_2d->SetPath(1, hole_2d->WorldPath(0));
+    mesh.reset();
+    mesh = world->CreateMesh(*ground_2d);
+    holed_ground->SetSharedMesh(mesh);
+  }
+
+  void Step() {
+    runtime.scene().RunPhysicsStepHandlers();
+    world->Simulate(kDelta);
+    world->AfterSimulate();
+  }
+
+  engine::Runtime runtime;
+  engine::PhysicsWorld* world = nullptr;
+  engine::BoxCollider* plain_ground = nullptr;
+  engine::PolygonCollider2D* ground_2d = nullptr;
+  engine::PolygonCollider2D* hole_2d = nullptr;
+  engine::MeshCollider* holed_ground = nullptr;
+  std::shared_ptr<engine::Mesh> mesh;
+};
+
+// Moves the hole along a circle and rebuilds the holed ground in every physics step.
+class HoleMover : public engine::Component {
+ public:
+  OurWorld* world = nullptr;
+  int step = 0;
+  void HandlePhysicsStep() {
+    float a = 0.05f * step++;
+    world->hole_2d->node().SetPosition({std::cos(a), std::sin(a), 0});
+    world->Rebuild();
+  }
+};
+
+void Step500Boxes(benchmark::State& state) {
+  std::vector<engine::reference::BoxBody> bodies;
+  for (int layer = 0; layer < 5; ++layer)
+    for (int i = 0; i < 10; ++i)
+      for (int j = 0; j < 10; ++j)
+        bodies.push_back({{-9 + 2.0f * i + 0.1f * layer, 0.6f + 1.3f * layer, -9 + 2.0f * j}, {1, 1, 1}});
+  constexpr int kSteps = 100;
+  double ours = 0, raw = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto our_world = std::make_unique<OurWorld>();
+    our_world->AddBodies(bodies);
+    auto raw_world = std::make_unique<engine::reference::RawWorld>(bodies, Vec3{20, 1, 20});
+    state.ResumeTiming();
+    Interleaved(kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
+    ++runs;
+    // Both sides must have simulated the same thing.
+    if (std::abs(raw_world->position(450).y - our_world->runtime.scene().root(451)->position().y) > 0.01f)
+      state.SkipWithError("our world and the reference parted ways");
+    state.PauseTiming();
+    our_world.reset();
+    raw_world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ours_ms_per_step"] = ours / (runs * kSteps) * 1e3;
+  state.counters["raw_ms_per_step"] = raw / (runs * kSteps) * 1e3;
+  state.counters["ratio"] = ours / raw;
+}
+BENCHMARK(Step500Boxes)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 50 boxes on a ring well away from where the hole goes.
+std::vector<engine::reference::BoxBody> RingOfBodies(int count, float radius, bool holed) {
+  std::vector<engine::reference::BoxBody> out;
+  for (int i = 0; i < count; ++i) {
+    float a = 2 * std::numbers::pi_v<float> * i / count;
+    out.push_back({{radius * std::cos(a), 0.25f, radius * std::sin(a)}, {0.5f, 0.5f, 0.5f}, holed});
+  }
+  return out;
+}
+
+void RebuildHoledGround(benchmark::State& state) {
+  const int sides = static_cast<int>(state.range(0));
+  auto bodies = RingOfBodies(50, 7, true);
+  OurWorld ours(sides);
+  ours.AddBodies(bodies);
+  for (int i = 0; i < 50; ++i) ours.Step();
+  engine::reference::RawWorld raw(bodies, {20, 1, 20});
+  raw.AddHoledGround(*ours.mesh, engine::Quat::FromEuler({90, 0, 0}));
+  raw.KeepAwake();
+  for (int i = 0; i < 50; ++i) raw.Step(kDelta);
+
+  engine::PolygonTriangulator triangulator;
+  engine::reference::BareTessellator bare;
+  constexpr int kRounds = 100;
+  double rebuild = 0, step = 0, ours_tess = 0, bare_tess = 0;
+  long rounds = 0;
+  int at = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      float a = 0.1f * at++;
+      ours.hole_2d->node().SetPosition({3 * std::cos(a), 3 * std::sin(a), 0});
+      ours.Rebuild();
+    }
+    auto t1 = Clock::now();
+    for (int i = 0; i < kRounds; ++i) raw.Step(kDelta);
+    auto t2 = Clock::now();
+    std::vector<std::vector<Vec2>> paths = {kBorder, ours.hole_2d->WorldPath(0)};
+    // Call by call, taking turns at going first, so neither finds the caches warmer.
+    std::size_t sink = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      for (int turn = 0; turn < 2; ++turn) {
+        auto u0 = Clock::now();
+        if ((turn + i) % 2 == 0) sink += triangulator.Triangulate(paths).triangles.size();
+        else sink += bare.Triangulate(paths);
+        auto u1 = Clock::now();
+        ((turn + i) % 2 == 0 ? ours_tess : bare_tess) += Seconds(u0, u1);
+      }
+    }
+    benchmark::DoNotOptimize(sink);
+    rebuild += Seconds(t0, t1), step += Seconds(t1, t2);
+    rounds += kRounds;
+  }
+  if (raw.awake_count() != bodies.size()) state.SkipWithError("the reference bodies fell asleep");
+  state.counters["rebuild_us"] = rebuild / rounds * 1e6;
+  state.counters["raw_step_us"] = step / rounds * 1e6;
+  state.counters["ratio"] = rebuild / step;
+  state.counters["triangulate_us"] = ours_tess / rounds * 1e6;
+  state.counters["bare_triangulate_us"] = bare_tess / rounds * 1e6;
+  state.counters["triangulate_ratio"] = ours_tess / bare_tess;
+}
+BENCHMARK(RebuildHoledGround)->Arg(24)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond);
+
+void MovingHole200(benchmark::State& state) {
+  // 20 bodies around the hole's path stand on the holed ground; 180 farther out on the plain.
+  auto bodies = RingOfBodies(20, 3.2f, true);
+  for (int i = 0; i < 15; ++i)
+    for (int j = 0; j < 12; ++j) {
+      float x = -9.5f + 1.35f * i, z = 4.5f + 0.45f * j;
+      bodies.push_back({{x, 0.25f, (i % 2 ? z : -z)}, {0.4f, 0.5f, 0.4f}, false});
+    }
+  constexpr int kSteps = 200;
+  double ours = 0, raw = 0;
+  int runs = 0;
+  std::size_t raw_awake = 0, our_awake = 0;
+  int rebuilds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto our_world = std::make_unique<OurWorld>(48);
+    our_world->AddBodies(bodies);
+    auto* mover = our_world->runtime.scene().CreateNode("Mover")->AddComponent<HoleMover>();
+    mover->world = our_world.get();
+    our_world->runtime.scene().RunFirstFrameHandlers();  // the mover joins the physics steps
+    auto raw_world = std::make_unique<engine::reference::RawWorld>(bodies, Vec3{20, 1, 20});
+    raw_world->AddHoledGround(*our_world->mesh, engine::Quat::FromEuler({90, 0, 0}));
+    state.ResumeTiming();
+    Interleaved(kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
+    raw_awake = raw_world->awake_count();
+    our_awake = 0;
+    for (auto* body : our_world->runtime.scene().FindAll<engine::RigidBody>())
+      our_awake += body->sleeping() ? 0 : 1;
+    rebuilds = mover->step;
+    ++runs;
+    state.PauseTiming();
+    our_world.reset();
+    raw_world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ours_ms_per_step"] = ours / (runs * kSteps) * 1e3;
+  state.counters["raw_ms_per_step"] = raw / (runs * kSteps) * 1e3;
+  state.counters["ratio"] = ours / raw;
+  state.counters["raw_awake_at_end"] = static_cast<double>(raw_awake);
+  state.counters["our_awake_at_end"] = static_cast<double>(our_awake);
+  if (rebuilds != kSteps) state.SkipWithError("the holed ground was not rebuilt in every step");
+}
+BENCHMARK(MovingHole200)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

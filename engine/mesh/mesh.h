@@ -1,0 +1,46 @@
+// A triangle mesh: vertex positions, normals, texture coordinates of channel 0 and the
+// triangles of each sub-mesh (three vertex indices each). Colliders, the renderer and the
+// line-mesh generator share it through std::shared_ptr; dropping the last owner frees it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Mesh {
+ public:
+  Mesh();
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh& other) = default;
+  ~Mesh();
+
+  std::string name;
+  std::vector<Vec3> vertices;
+  std::vector<Vec3> normals;  // empty or one per vertex
+  std::vector<Vec2> uv0;      // empty or one per vertex
+
+  std::size_t sub_mesh_count() const { return sub_meshes_.size(); }
+  void SetSubMeshCount(std::size_t count) { sub_meshes_.resize(count); }
+  // The triangles of one sub-mesh; throws std::out_of_range for a sub-mesh that is not there.
+  const std::vector<int>& triangles(std::size_t sub_mesh = 0) const { return sub_meshes_.at(sub_mesh); }
+  // Replaces the triangles of `sub_mesh`, adding sub-meshes up to it when needed. Throws
+  // std::invalid_argument when the count is not a multiple of three or an index is outside
+  // the vertices, and leaves the mesh unchanged then.
+  void SetTriangles(std::vector<int> triangles, std::size_t sub_mesh = 0);
+  // The number of triangles over every sub-mesh.
+  std::size_t triangle_count() const;
+  bool empty() const { return vertices.empty() || triangle_count() == 0; }
+  void Clear();
+
+  // How many meshes are alive in this process, for leak checks across stages.
+  static std::size_t live_count();
+
+ private:
+  std::vector<std::vector<int>> sub_meshes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/mesh/mesh_holder.h"
+
+IRONSINK_COMPONENT(engine::MeshHolder);

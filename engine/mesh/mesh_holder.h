@@ -1,0 +1,20 @@
+// Holds the mesh a node shows; the renderer draws it.
+#pragma once
+
+#include <memory>
+
+#include "engine/mesh/mesh.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class MeshHolder : public Component {
+ public:
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/physics/mesh_collider.h"
+
+namespace engine {
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  ShapeChanged();
+}
+
+}  // namespace engine
+
+IRONSINK_COMPONENT(engine::MeshCollider);

@@ -1,0 +1,29 @@
+#include "engine/physics/polygon_collider_2d.h"
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+void PolygonCollider2D::SetPath(std::size_t index, Path points) {
+  if (index >= paths_.size()) paths_.resize(index + 1);
+  paths_[index] = std::move(points);
+}
+
+Vec3 PolygonCollider2D::PointToWorld(Vec2 local) const {
+  return node().LocalToWorld({local.x, local.y, 0});
+}
+
+PolygonCollider2D::Path PolygonCollider2D::WorldPath(std::size_t index) const {
+  const Path& local = GetPath(index);
+  Path out;
+  out.reserve(local.size());
+  for (Vec2 p : local) {
+    Vec3 w = PointToWorld(p);
+    out.push_back({w.x, w.y});
+  }
+  return out;
+}
+
+}  // namespace engine
+
+IRONSINK_COMPONENT(engine::PolygonCollider2D);

@@ -1,0 +1,12 @@
+#include "engine/physics/sphere_collider.h"
+
+namespace engine {
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+}  // namespace engine
+
+IRONSINK_COMPONENT(engine::SphereCollider);

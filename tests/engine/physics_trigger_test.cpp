@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using PhysicsTriggerTest = PhysicsFixture;
+
+// Destroys every node that enters, from inside the entry handler.
+class Destroyer : public Component {
+ public:
+  int entries = 0;
+  void HandleTriggerEntry(Collider& other) {
+    ++entries;
+    runtime().scene().Destroy(&other.node());
+  }
+};
+
+// Deactivates every node that enters, at once, from inside the entry handler.
+class Deactivator : public Component {
+ public:
+  void HandleTriggerEntry(Collider& other) { other.node().SetActive(false); }
+};
+
+TEST_F(PhysicsTriggerTest, EntryAndExitOncePerPairOnBothNodes) {
+  BoxCollider* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, 0, true);
+  auto* trigger_log = trigger->node().AddComponent<TriggerLog>();
+  BoxCollider* mover = Drifter("Mover", {-3, 0, 0}, {5, 0, 0});
+  auto* mover_log = mover->node().AddComponent<TriggerLog>();
+  // A trigger does not push what goes through it.
+  Steps(60);
+  EXPECT_NEAR(mover->node().Get<RigidBody>()->velocity().x, 5, 1e-3f);
+  EXPECT_THAT(trigger_log->events, ElementsAre("enter Mover", "exit Mover"));
+  EXPECT_THAT(mover_log->events, ElementsAre("enter Trigger", "exit Trigger"));
+  EXPECT_EQ(world().counts().trigger_pairs, 0u);
+}
+
+TEST_F(PhysicsTriggerTest, BodyWithTwoCollidersEntersOncePerCollider) {
+  BoxCollider* trigger = Box("Trigger", {0, -3, 0}, {4, 1, 4}, 0, true);
+  auto* log = trigger->node().AddComponent<TriggerLog>();
+  BoxCollider* first = Box("Twin", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  auto* second = first->node().AddComponent<BoxCollider>();
+  second->SetSize({0.5f, 0.5f, 0.5f});
+  second->SetCenter({1, 0, 0});
+  Steps(40);
+  EXPECT_THAT(log->events, ElementsAre("enter Twin", "enter Twin"));
+  EXPECT_EQ(world().counts().trigger_pairs, 2u);
+}
+
+TEST_F(PhysicsTriggerTest, ColliderLeavingTheWorldInsideATriggerGetsItsExit) {
+  struct Case {
+    const char* what;
+    void (*leave)(Scene&, BoxCollider&);
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {"node deactivated", [](Scene&, BoxCollider& c) { c.node().SetActive(false); }, false},
+      {"collider disabled", [](Scene&, BoxCollider& c) { c.SetEnabled(false); }, false},
+      {"node destroyed", [](Scene& s, BoxCollider& c) { s.Destroy(&c.node()); }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    BoxCollider* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, 0, true);
+    auto* log = trigger->node().AddComponent<TriggerLog>();
+    BoxCollider* inside = Drifter("Inside", {0, 0, 0}, {});
+    Steps(2);
+    ASSERT_THAT(log->events, ElementsAre("enter Inside"));
+    k.leave(scene(), *inside);
+    Steps(2);
+    EXPECT_THAT(log->events, ElementsAre("enter Inside", "exit Inside"));
+    scene().Destroy(&trigger->node());
+    if (!k.destroyed) scene().Destroy(&inside->node());
+    Steps(1);
+    EXPECT_EQ(world().counts().objects, 0u);
+  }
+}
+
+TEST_F(PhysicsTriggerTest, HandlersMayDestroyOrDeactivateWhatEnters) {
+  BoxCollider* pit = Box("Pit", {0, -3, 0}, {6, 1, 6}, 0, true);
+  auto* destroyer = pit->node().AddComponent<Destroyer>();
+  BoxCollider* gate = Box("Gate", {10, -3, 0}, {6, 1, 6}, 0, true);
+  gate->node().AddComponent<Deactivator>();
+  for (int i = 0; i < 5; ++i) Box("Drop" + std::to_string(i), {i - 2.0f, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  BoxCollider* stopped = Box("Stopped", {10, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  Steps(40);
+  EXPECT_EQ(destroyer->entries, 5);
+  EXPECT_FALSE(stopped->node().active_self());
+  EXPECT_EQ(scene().root_count(), 3u);  // the pit, the gate and the deactivated box
+  EXPECT_EQ(world().counts().bodies, 0u);
+  EXPECT_EQ(world().counts().trigger_pairs, 0u);
+}
+
+TEST_F(PhysicsTriggerTest, IgnoredPairNeverEntersAndIgnoringInsideExits) {
+  BoxCollider* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, 0, true);
+  auto* log = trigger->node().AddComponent<TriggerLog>();
+  BoxCollider* ignored = Drifter("Ignored", {0, 0, 0}, {});
+  world().IgnoreCollision(*trigger, *ignored);
+  BoxCollider* seen = Drifter("Seen", {0.5f, 0, 0}, {});
+  Steps(3);
+  EXPECT_THAT(log->events, ElementsAre("enter Seen"));
+  world().IgnoreCollision(*seen, *trigger);
+  Steps(1);
+  EXPECT_THAT(log->events, ElementsAre("enter Seen", "exit Seen"));
+  world().IgnoreCollision(*seen, *trigger, false);
+  world().IgnoreCollision(*ignored, *trigger, false);
+  Steps(1);
+  ASSERT_EQ(log->events.size(), 4u);
+  EXPECT_THAT(std::vector<std::string>(log->events.begin() + 2, log->events.end()),
+              UnorderedElementsAre("enter Ignored", "enter Seen"));
+}
+
+}  // namespace
+}  // namespace engine::testing

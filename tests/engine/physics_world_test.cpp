@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/sphere_collider.h"
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using PhysicsWorldTest = PhysicsFixture;
+
+TEST_F(PhysicsWorldTest, BodyFallsAndRestsOnStaticGround) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  BoxCollider* cube = Box("Cube", {0, 3, 0}, {1, 1, 1}, 1);
+  Steps(10);
+  EXPECT_LT(cube->node().position().y, 3.0f);
+  EXPECT_LT(cube->node().Get<RigidBody>()->velocity().y, -1.0f);
+  Steps(150);
+  EXPECT_NEAR(cube->node().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(cube->node().Get<RigidBody>()->velocity().Length(), 0, 0.05f);
+  EXPECT_EQ(world().counts().bodies, 1u);
+  EXPECT_EQ(world().counts().objects, 2u);
+}
+
+TEST_F(PhysicsWorldTest, GravityOffAndKinematicBodiesDoNotFall) {
+  BoxCollider* floating = Box("Floating", {0, 3, 0}, {1, 1, 1}, 1);
+  floating->node().Get<RigidBody>()->SetUseGravity(false);
+  BoxCollider* carried = Box("Carried", {5, 3, 0}, {1, 1, 1}, 1);
+  carried->node().Get<RigidBody>()->SetKinematic(true);
+  Steps(20);
+  EXPECT_FLOAT_EQ(floating->node().position().y, 3.0f);
+  EXPECT_FLOAT_EQ(carried->node().position().y, 3.0f);
+  // A kinematic body follows its node and pushes a dynamic one out of its way.
+  BoxCollider* pushed = Box("Pushed", {7, 3, 0}, {1, 1, 1}, 1);
+  pushed->node().Get<RigidBody>()->SetUseGravity(false);
+  for (int i = 0; i < 20; ++i) {
+    carried->node().SetPosition(carried->node().position() + Vec3{0.1f, 0, 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(carried->node().position().x, 7.0f, 1e-4f);
+  EXPECT_GT(pushed->node().position().x, 7.9f);
+  // Gravity back on: it falls.
+  floating->node().Get<RigidBody>()->SetUseGravity(true);
+  Steps(10);
+  EXPECT_LT(floating->node().position().y, 2.9f);
+}
+
+TEST_F(PhysicsWorldTest, LockedBodySlidesWithoutFallingOrTipping) {
+  Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  // Hit off its centre, an unlocked body would turn.
+  BoxCollider* obstacle = Box("Obstacle", {3, 2, 0.6f}, {1, 1, 1}, 1);
+  obstacle->node().Get<RigidBody>()->SetUseGravity(false);
+  BoxCollider* hole = Box("Hole", {0, 2, 0}, {1, 0.2f, 1}, 1);
+  auto* body = hole->node().Get<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetPositionLock(1, true);
+  for (int axis = 0; axis < 3; ++axis) body->SetRotationLock(axis, true);
+  EXPECT_TRUE(body->position_locked(1));
+  EXPECT_FALSE(body->position_locked(0));
+  for (int i = 0; i < 100; ++i) {
+    body->SetVelocity({4, -3, 0.5f});
+    Steps(1);
+  }
+  Vec3 p = hole->node().position();
+  EXPECT_FLOAT_EQ(p.y, 2.0f);
+  EXPECT_GT(p.x, 5.0f);
+  EXPECT_EQ(hole->node().rotation(), Quat::Identity());
+  EXPECT_NE(obstacle->node().position().x, 3.0f);  // they did meet
+}
+
+TEST_F(PhysicsWorldTest, StaticColliderFollowsItsNode) {
+  BoxCollider* ground = Box("Ground", {0, -0.5f, 0}, {4, 1, 4});
+  BoxCollider* cube = Box("Cube", {0, 1, 0}, {1, 1, 1}, 1);
+  Steps(100);
+  EXPECT_NEAR(cube->node().position().y, 0.5f, 0.03f);
+  ground->node().SetPosition({0, -0.5f, 10});  // the ground goes away under the cube
+  cube->node().Get<RigidBody>()->WakeUp();
+  Steps(50);
+  EXPECT_LT(cube->node().position().y, -1.0f);
+}
+
+TEST_F(PhysicsWorldTest, ActiveAndEnabledFlagsTakeObjectsOutAndBack) {
+  BoxCollider* ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  BoxCollider* cube = Box("Cube", {0, 1, 0}, {1, 1, 1}, 1);
+  Steps(60);
+  ASSERT_EQ(world().counts().objects, 2u);
+
+  ground->node().SetActive(false);
+  EXPECT_EQ(world().counts().objects, 1u);
+  EXPECT_FALSE(ground->in_world());
+  ground->node().SetActive(true);
+  EXPECT_EQ(world().counts().objects, 2u);
+
+  auto* body = cube->node().Get<RigidBody>();
+  body->SetEnabled(false);  // the cube's collider stays, now static
+  EXPECT_EQ(world().counts().bodies, 0u);
+  EXPECT_EQ(world().counts().objects, 2u);
+  body->SetEnabled(true);
+  EXPECT_EQ(world().counts().bodies, 1u);
+
+  ground->SetEnabled(false);
+  Steps(30);
+  EXPECT_LT(cube->node().position().y, 0.0f);
+
+  scene().Destroy(&cube->node());
+  scene().Destroy(&ground->node());
+  Steps(1);
+  auto c = world().counts();
+  EXPECT_EQ(c.objects, 0u);
+  EXPECT_EQ(c.bodies, 0u);
+  EXPECT_EQ(c.shapes, 0u);
+  EXPECT_EQ(c.colliders, 0u);
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixAndIgnoredPairsLetBodiesThrough) {
+  int ground_layer = runtime_.project().LayerByName("Ground");
+  int hole_layer = runtime_.project().LayerByName("Hole");
+  ASSERT_GE(ground_layer, 0);
+  BoxCollider* ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  ground->node().set_layer(ground_layer);
+  BoxCollider* on_hole_layer = Box("HoleLayer", {-3, 1, 0}, {1, 1, 1}, 1);
+  on_hole_layer->node().set_layer(hole_layer);
+  BoxCollider* ignoring = Box("Ignoring", {0, 1, 0}, {1, 1, 1}, 1);
+  BoxCollider* resting = Box("Resting", {3, 1, 0}, {1, 1, 1}, 1);
+  world().IgnoreCollision(*ignoring, *ground);
+  EXPECT_TRUE(world().IsCollisionIgnored(*ground, *ignoring));
+  Steps(60);
+  EXPECT_LT(on_hole_layer->node().position().y, -1.0f);
+  EXPECT_LT(ignoring->node().position().y, -1.0f);
+  EXPECT_NEAR(resting->node().position().y, 0.5f, 0.03f);
+
+  // Ignoring a pair that already touches drops the contact; turning it off again restores it.
+  world().IgnoreCollision(*resting, *ground, true);
+  Steps(10);
+  EXPECT_LT(resting->node().position().y, 0.45f);
+  world().IgnoreCollision(*resting, *ground, false);
+  EXPECT_FALSE(world().IsCollisionIgnored(*resting, *ground));
+  Steps(60);
+  EXPECT_NEAR(resting->node().position().y, 0.5f, 0.05f);
+
+  // A node moved to another layer is filtered by its new layer.
+  resting->node().set_layer(hole_layer);
+  Steps(40);
+  EXPECT_LT(resting->node().position().y, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, NonFiniteInputIsRefusedWithAWarning) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  BoxCollider* cube = Box("Cube", {0, 3, 0}, {1, 1, 1}, 1);
+  auto* body = cube->node().Get<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({1, 0, 0});
+  for (Vec3 bad : {Vec3{kNaN, 0, 0}, Vec3{0, kInf, 0}, Vec3{0, 0, -kInf}}) {
+    std::size_t before = warnings_.size();
+    body->SetVelocity(bad);
+    EXPECT_EQ(warnings_.size(), before + 1);
+    EXPECT_EQ(body->velocity(), (Vec3{1, 0, 0}));
+  }
+  Steps(1);
+  Vec3 was = cube->node().position();
+  std::size_t before = warnings_.size();
+  cube->node().SetPosition({kNaN, 1, 1});
+  Steps(1);
+  EXPECT_EQ(warnings_.size(), before + 1);
+  // The node is put back where the body is, and the body goes on from there.
+  EXPECT_TRUE(std::isfinite(cube->node().position().x));
+  EXPECT_NEAR(cube->node().position().x, was.x + 0.02f, 1e-4f);
+  Steps(5);
+  EXPECT_EQ(warnings_.size(), before + 1);
+}
+
+TEST_F(PhysicsWorldTest, SphereAndCapsuleCollidersRestAtTheirSize) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  Node* ball = scene().CreateNode("Ball");
+  ball->SetPosition({0, 2, 0});
+  ball->AddComponent<RigidBody>();
+  ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+  Steps(120);
+  EXPECT_NEAR(ball->position().y, 0.25f, 0.03f);
+}
+
+}  // namespace
+}  // namespace engine::testing
