@@ -8,6 +8,8 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/trace.h"
 #include "engine/loop/runtime.h"
 
@@ -26,6 +28,8 @@ class EventLog : public engine::Component {
   void Begin() { calls.push_back("Begin"); }
   void End() { calls.push_back("End"); }
   void CallEvent(int n) { calls.push_back("CallEvent " + std::to_string(n)); }
+  // The first audio source of the run: makes the mixer while the animation system steps.
+  void AddSpeaker() { node().AddComponent<engine::AudioSource>(); }
   int Count(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
   }
@@ -36,7 +40,13 @@ class EventLog : public engine::Component {
     c.Method("Begin", &EventLog::Begin);
     c.Method("End", &EventLog::End);
     c.Method("CallEvent", &EventLog::CallEvent);
+    c.Method("AddSpeaker", &EventLog::AddSpeaker);
   }
+};
+
+class LaterSystem : public engine::FrameSystem {
+ public:
+  explicit LaterSystem(engine::Runtime&) {}
 };
 
 class AnimatorTest : public ::testing::Test {
@@ -266,6 +276,18 @@ TEST_F(AnimatorTest, DisabledAnimatorsDoNotStep) {
   Run(10, 0.1f);
   EXPECT_NEAR(animator_->StateTime(0), 1.0, 1e-5);
   EXPECT_EQ(runtime_.System<engine::AnimationSystem>().size(), 1u);
+}
+
+TEST_F(AnimatorTest, AnEventMayMakeTheFirstFrameSystemOfAnotherKind) {
+  UseJson(R"({"clips": {"C": {"length": 0.1, "events": [{"time": 0.05, "method": "AddSpeaker"}]}},
+             "layers": [{"states": [{"name": "C", "clip": "C"}]}]})");
+  runtime_.System<engine::AnimationSystem>();
+  runtime_.System<LaterSystem>();  // so that the animation system is not the last one
+  ASSERT_EQ(runtime_.FindSystem<engine::Mixer>(), nullptr);
+  Run(2, 0.1f);
+  ASSERT_NE(runtime_.FindSystem<engine::Mixer>(), nullptr);
+  EXPECT_EQ(runtime_.FindSystem<engine::Mixer>()->size(), 1u);
+  EXPECT_NE(hero_->Get<engine::AudioSource>(), nullptr);
 }
 
 TEST_F(AnimatorTest, ControllerFromASceneFile) {
