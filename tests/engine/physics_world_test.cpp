@@ -56,7 +56,8 @@ TEST_F(PhysicsWorldTest, LockedBodySlidesWithoutFallingOrTipping) {
   auto* body = hole->node().Get<RigidBody>();
   body->SetUseGravity(false);
   body->SetPositionLock(1, true);
-  for (int axis = 0; axis < 3; ++axis) body->SetRotationLock(axis, true);
+  for (int axis = 0; axis < 3; ++axis)
+    body->SetRotationLock(axis, true);
   EXPECT_TRUE(body->position_locked(1));
   EXPECT_FALSE(body->position_locked(0));
   for (int i = 0; i < 100; ++i) {
@@ -139,6 +140,14 @@ TEST_F(PhysicsWorldTest, LayerMatrixAndIgnoredPairsLetBodiesThrough) {
   EXPECT_FALSE(world().IsCollisionIgnored(*resting, *ground));
   Steps(60);
   EXPECT_NEAR(resting->node().position().y, 0.5f, 0.05f);
+
+  // A pair ignored while one of them is inactive is still ignored once it comes in.
+  BoxCollider* later = Box("Later", {-6, 1, 0}, {1, 1, 1}, 1);
+  later->node().SetActive(false);
+  world().IgnoreCollision(*later, *ground);
+  later->node().SetActive(true);
+  Steps(40);
+  EXPECT_LT(later->node().position().y, -1.0f);
 
   // A node moved to another layer is filtered by its new layer.
   resting->node().set_layer(hole_layer);
