@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,6 +43,9 @@ bool Finite(Vec3 v) {
 bool Finite(Quat q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
+
+// Equal bit for bit, so that a refused NaN is not seen as new again and again.
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 struct PairKey {
   Collider* a;
@@ -102,8 +106,10 @@ struct NodeRec {
 
   Vec3 position{};
   Quat rotation{};
-  Vec3 scale{};
+  Vec3 scale{};       // the scale in use
+  Vec3 seen_scale{};  // the node's scale when last looked at, which may be refused
   int layer = 0;
+  bool built = false;
 
   bool dynamic() const { return rigid && !body->is_kinematic(); }
 };
@@ -325,16 +331,26 @@ struct PhysicsWorld::Impl {
   void Build(NodeRec& rec) {
     Tear(rec);
     Node& node = *rec.node;
-    rec.position = node.position();
-    rec.rotation = node.rotation();
-    rec.scale = node.lossy_scale();
-    rec.layer = node.layer();
-    if (!Finite(rec.position) || !Finite(rec.rotation) || !Finite(rec.scale)) {
-      Warn(node,
-           "the node's position, rotation or scale is not a finite number; it stays out of the "
-           "simulation");
-      return;
+    Vec3 position = node.position();
+    Quat rotation = node.rotation();
+    if (!Finite(position) || !Finite(rotation)) {
+      Warn(node, "refused a position or rotation that is not a finite number");
+      if (!rec.built) rec.position = {}, rec.rotation = {};
+      node.SetPosition(rec.position);
+      node.SetRotation(rec.rotation);
+    } else {
+      rec.position = position;
+      rec.rotation = rotation;
     }
+    rec.seen_scale = node.lossy_scale();
+    if (Finite(rec.seen_scale)) {
+      rec.scale = rec.seen_scale;
+    } else {
+      Warn(node, "refused a scale that is not a finite number");
+      if (!rec.built) rec.scale = Vec3::One();
+    }
+    rec.layer = node.layer();
+    rec.built = true;
     btTransform pose = PoseOf(rec);
 
     if (rec.body) {
@@ -753,8 +769,7 @@ void PhysicsWorld::Simulate(float fixed_delta) {
   for (std::size_t i = 0; i < m.recs.size(); ++i) {
     NodeRec& rec = *m.recs[i];
     Node& node = *rec.node;
-    Vec3 scale = node.lossy_scale();
-    if (scale != rec.scale || node.layer() != rec.layer) {
+    if (!SameBits(node.lossy_scale(), rec.seen_scale) || node.layer() != rec.layer) {
       m.Build(rec);
       continue;
     }

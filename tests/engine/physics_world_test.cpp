@@ -179,6 +179,22 @@ TEST_F(PhysicsWorldTest, NonFiniteInputIsRefusedWithAWarning) {
   EXPECT_NEAR(cube->node().position().x, was.x + 0.02f, 1e-4f);
   Steps(5);
   EXPECT_EQ(warnings_.size(), before + 1);
+
+  // A scale that is not a number is refused once; the collider keeps its last good size.
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  BoxCollider* scaled = Box("Scaled", {5, 0.5f, 0}, {1, 1, 1}, 1);
+  Steps(20);
+  before = warnings_.size();
+  scaled->node().SetLocalScale({kNaN, 1, 1});
+  Steps(30);
+  EXPECT_EQ(warnings_.size(), before + 1);
+  EXPECT_NEAR(scaled->node().position().y, 0.5f, 0.03f);
+  // A node that starts out at a bad position comes in at the origin instead.
+  Node* lost = scene().CreateNode("Lost");
+  lost->SetPosition({kInf, 0, 0});
+  lost->AddComponent<BoxCollider>();
+  EXPECT_EQ(warnings_.size(), before + 2);
+  EXPECT_EQ(lost->position(), Vec3{});
 }
 
 TEST_F(PhysicsWorldTest, SphereAndCapsuleCollidersRestAtTheirSize) {
