@@ -39,7 +39,8 @@ std::string CheckOutline(const std::vector<std::vector<Vec2>>& paths) {
       return name + " has " + std::to_string(path.size()) + " points; a path needs at least 3";
     float min_x = path[0].x, max_x = path[0].x, min_y = path[0].y, max_y = path[0].y;
     for (Vec2 p : path) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return name + " has a point that is not a finite number";
+      if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return name + " has a point that is not a finite number";
       min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
       min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
     }
@@ -66,7 +67,8 @@ struct PolygonTriangulator::Impl {
   static void Edge(GLboolean, void*) {}
   static void End(void*) {}
   static void Vertex(void* vertex, void* self) {
-    static_cast<Impl*>(self)->out->push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(vertex)));
+    static_cast<Impl*>(self)->out->push_back(
+        static_cast<int>(reinterpret_cast<std::intptr_t>(vertex)));
   }
   static void Combine(GLdouble*, void* data[4], GLfloat*, void** out, void* self) {
     static_cast<Impl*>(self)->crossing = true;
@@ -104,7 +106,8 @@ PolygonTriangulator::Result PolygonTriangulator::Triangulate(
   }
 
   std::size_t total = 0;
-  for (auto& p : paths) total += p.size();
+  for (auto& p : paths)
+    total += p.size();
   impl_->coords.resize(total * 3);  // the tessellator reads them until the polygon ends
   // A polygon of n points and h holes makes n + 2h - 2 triangles.
   result.triangles.reserve((total + 2 * (paths.size() - 1) - 2) * 3);

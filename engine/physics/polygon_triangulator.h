@@ -20,7 +20,7 @@ class PolygonTriangulator {
 
   struct Result {
     bool ok = false;
-    std::string error;       // what is wrong with the outline when not ok
+    std::string error;           // what is wrong with the outline when not ok
     std::vector<int> triangles;  // indices into the points of every path, path after path
   };
 

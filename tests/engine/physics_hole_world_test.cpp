@@ -39,7 +39,8 @@ class HoleWorldTest : public ::testing::Test {
 
   static ProjectSettings LoadProject() {
     return ProjectSettings::Parse(R"({"layers": ["Default", "", "", "", "", "", "", "",
-        "FallObject", "Ground", "HoleGround", "Hole"]})", "project.json");
+        "FallObject", "Ground", "HoleGround", "Hole"]})",
+                                  "project.json");
   }
 
   // Cuts the hole outline, placed at the hole's node, into the ground and installs the mesh.
@@ -52,7 +53,8 @@ class HoleWorldTest : public ::testing::Test {
   }
 
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) runtime_.RunFrame(0.02f);
+    for (int i = 0; i < n; ++i)
+      runtime_.RunFrame(0.02f);
   }
 
   Runtime runtime_;
