@@ -62,7 +62,7 @@ struct UiScene {
                 {static_cast<float>(b * 40 - 100), static_cast<float>(b * 30)}, {300, 120});
         button->AddComponent<engine::Image>();
         button->AddComponent<engine::Button>();
-        engine::Node* label = button->CreateChild("TMP_Context");
+        engine::Node* label = button->CreateChild("Context");
         AddRect(label, {0.5f, 0.5f}, {0, 0}, {280, 100});
         label->AddComponent<engine::TextLabel>()->SetText("LVL.1");
         engine::Node* icon = button->CreateChild("Icon");
