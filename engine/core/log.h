@@ -23,6 +23,7 @@ class Log {
 
   // Every line goes to every sink, in the order they were added.
   void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
+  void ClearSinks() { sinks_.clear(); }
   // Lines at or above `level` are also printed on standard error.
   void SetConsoleLevel(LogLevel level) { console_level_ = level; }
   void SetConsole(bool on) { console_ = on; }

@@ -46,6 +46,9 @@ Runtime::Runtime(ProjectSettings project, std::filesystem::path assets_root,
 }
 
 Runtime::~Runtime() {
+  // Whoever added a sink may be gone before us; lines written while tearing down only reach
+  // the console.
+  log_.ClearSinks();
   // Nodes go first, while the services their handlers reach are still alive.
   scene_.reset();
   routines_.StopAll();

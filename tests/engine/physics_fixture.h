@@ -70,8 +70,8 @@ class PhysicsFixture : public ::testing::Test {
       runtime_.RunFrame(runtime_.project().fixed_delta);
   }
 
+  std::vector<std::string> warnings_;  // before the runtime: its teardown may still warn
   Runtime runtime_;
-  std::vector<std::string> warnings_;
 };
 
 }  // namespace engine::testing
