@@ -49,9 +49,10 @@ Runtime::~Runtime() {
   // Whoever added a sink may be gone before us; lines written while tearing down only reach
   // the console.
   log_.ClearSinks();
-  // Nodes go first, while the services their handlers reach are still alive.
-  scene_.reset();
+  // Routines end before their components, sparing a search per component; then the nodes go,
+  // while the services their handlers reach are still alive.
   routines_.StopAll();
+  scene_.reset();
   systems_.clear();
 }
 

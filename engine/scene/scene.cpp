@@ -123,7 +123,8 @@ void Scene::DestroySubtreeHandlers(Node& node) {
 void Scene::DestroyNow(Node* node) {
   // Later requests for this node or anything below it are void once it is gone.
   std::unordered_set<const Node*> doomed;
-  std::vector<const Node*> stack{node};
+  std::vector<const Node*> stack;
+  if (!pending_destroy_.empty()) stack.push_back(node);
   while (!stack.empty()) {
     const Node* n = stack.back();
     stack.pop_back();
@@ -132,8 +133,8 @@ void Scene::DestroyNow(Node* node) {
       stack.push_back(n->child(i));
   }
   DestroySubtreeHandlers(*node);
+  // Stopping the components already took them off the first-frame list.
   std::erase_if(pending_destroy_, [&](const PendingDestroy& p) { return doomed.count(p.node); });
-  std::erase_if(pending_first_frame_, [&](Component* c) { return c && doomed.count(&c->node()); });
   std::unique_ptr<Node> owned = TakeOut(node);
   owned.reset();
 }
@@ -141,11 +142,12 @@ void Scene::DestroyNow(Node* node) {
 std::unique_ptr<Node> Scene::TakeOut(Node* node) {
   std::unique_ptr<Node> out;
   auto& list = node->parent_ ? node->parent_->children_ : roots_;
-  auto it = std::find_if(list.begin(), list.end(),
+  // From the back: teardown and most destruction take the newest nodes first.
+  auto it = std::find_if(list.rbegin(), list.rend(),
                          [node](const std::unique_ptr<Node>& n) { return n.get() == node; });
-  if (it != list.end()) {
+  if (it != list.rend()) {
     out = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
   }
   node->parent_ = nullptr;
   return out;
