@@ -20,9 +20,7 @@ class RelaysTest : public ironsink_test::ScreenFixture {};
 TEST_F(RelaysTest, AFadePreparesOnItsFirstActivationAndPlaysOnLaterOnes) {
   Json fade{{"name", "Fade"},
             {"active", false},
-            {"components",
-             {{{"type", "Fade"}, {"mode_", 2}},
-              {{"type", "Animator"}}}},
+            {"components", {{{"type", "Fade"}, {"mode_", 2}}, {{"type", "Animator"}}}},
             {"children", {Ui("Panel", {{{"type", "Image"}}})}}};
   engine::Node* node = Build(fade);
   Fade* f = node->Get<Fade>();

@@ -21,13 +21,16 @@ class ScreenBaseTest : public ironsink_test::ScreenFixture {
                 {"children",
                  {Ui("Size", Json::array(),
                      {ButtonNode("Twin", {ButtonNode("Twin")}),  // the parent comes first
-                      Ui("Both", {{{"type", "Image"}}, {{"type", "Button"}}, {{"type", "TextLabel"}, {"text_", "both"}}}),
+                      Ui("Both", {{{"type", "Image"}},
+                                  {{"type", "Button"}},
+                                  {{"type", "TextLabel"}, {"text_", "both"}}}),
                       Ui("Hidden", Json::array(), {ButtonNode("Asleep")}, false),
                       LabelNode("Title", "first"), LabelNode("Title", "second"),
                       Ui("Rich", {{{"type", "RichTextLabel"}}})})}}};
     Json front{{"name", "CanvasFront"}, {"components", {{{"type", "Canvas"}}}}};
-    front["children"] = Json::array(
-        {Ui("Size", Json::array(), Json::array({Ui("WaitScreen", Json::array(), Json::array(), false)}))});
+    front["children"] =
+        Json::array({Ui("Size", Json::array(),
+                        Json::array({Ui("WaitScreen", Json::array(), Json::array(), false)}))});
     Json ui_root{{"name", "UI"}};
     ui_root["children"] = Json::array({canvas, front});
     Json screen{{"name", "Screen"}};
@@ -44,8 +47,10 @@ TEST_F(ScreenBaseTest, GathersDepthFirstWithInactiveNodesAndWithoutTheScreensOwn
   ui->Init();  // a second Init gathers nothing more
   ASSERT_TRUE(ui->IsSetuped());
   std::vector<std::string> buttons, texts;
-  for (auto* b : ui->buttons()) buttons.push_back(b->node().Path());
-  for (auto* t : ui->texts()) texts.push_back(t->node().Path());
+  for (auto* b : ui->buttons())
+    buttons.push_back(b->node().Path());
+  for (auto* t : ui->texts())
+    texts.push_back(t->node().Path());
   const std::string size = "Screen/UI/Canvas/Size/";
   EXPECT_EQ(buttons, (std::vector<std::string>{size + "Twin", size + "Twin/Twin", size + "Both",
                                                size + "Hidden/Asleep"}));
@@ -99,7 +104,8 @@ TEST_F(ScreenBaseTest, TheGameScreenShowsOnePanelTheWholeUiAndTheWaitScreen) {
     EXPECT_EQ(size->child(i)->active_self(), size->child(i) == shown) << size->child(i)->name();
   EXPECT_EQ(ui->VisibleChildByName("Hidden/Asleep")->name(), "Asleep");
   EXPECT_EQ(ui->VisibleChildByName("NoSuchPanel"), nullptr);
-  for (std::size_t i = 0; i < size->child_count(); ++i) EXPECT_FALSE(size->child(i)->active_self());
+  for (std::size_t i = 0; i < size->child_count(); ++i)
+    EXPECT_FALSE(size->child(i)->active_self());
 
   ui->SetVisibleWaitScreen(true);
   EXPECT_TRUE(ui->node().Find("UI/CanvasFront/Size/WaitScreen")->active_self());
@@ -118,8 +124,8 @@ TEST_F(ScreenBaseTest, ALockButtonShowsTheVariantItsPredicateChooses) {
     std::function<bool()> permit;
     bool on_active;
   };
-  for (const Case& c : {Case{nullptr, true}, Case{[] { return false; }, false},
-                        Case{[] { return true; }, true}}) {
+  for (const Case& c :
+       {Case{nullptr, true}, Case{[] { return false; }, false}, Case{[] { return true; }, true}}) {
     GameUI::LockButton lock;
     lock.btn_on_ = on;
     lock.btn_off_ = off;
@@ -140,9 +146,10 @@ TEST_F(ScreenBaseTest, TheHomeScreenFindsItsThreeAreas) {
                {"children",
                 {{{"name", "Canvas"},
                   {"components", {{{"type", "Canvas"}}}},
-                  {"children", {Ui("Size", Json::array(),
-                                   {Ui("Center", Json::array(), {ButtonNode("Play")}), Ui("Right"),
-                                    Ui("Left")})}}}}}}}}};
+                  {"children",
+                   {Ui("Size", Json::array(),
+                       {Ui("Center", Json::array(), {ButtonNode("Play")}), Ui("Right"),
+                        Ui("Left")})}}}}}}}}};
   HomeUI* ui = Build(home)->Get<HomeUI>();
   ui->Init();
   EXPECT_EQ(ui->ui_center_->name(), "Center");

@@ -37,7 +37,8 @@ class ScreenFixture : public ::testing::Test {
   static engine::Json Ui(const std::string& name, engine::Json more = engine::Json::array(),
                          engine::Json children = engine::Json::array(), bool active = true) {
     engine::Json components = engine::Json::array({{{"type", "UiRect"}}});
-    for (auto& c : more) components.push_back(c);
+    for (auto& c : more)
+      components.push_back(c);
     engine::Json n{{"name", name}, {"components", components}, {"children", children}};
     if (!active) n["active"] = false;
     return n;
@@ -62,11 +63,13 @@ class ScreenFixture : public ::testing::Test {
   }
   std::vector<std::string> LogLines() {
     std::vector<std::string> out;
-    for (auto& e : TraceEvents("log")) out.push_back(e["msg"]);
+    for (auto& e : TraceEvents("log"))
+      out.push_back(e["msg"]);
     return out;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_.RunFrame(1.0f / 60);
+    for (int i = 0; i < n; ++i)
+      runtime_.RunFrame(1.0f / 60);
   }
 
   std::ostringstream trace_;
