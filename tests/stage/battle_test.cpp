@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/effects/particle_emitter.h"
-#include "stage_fixture.h"
+#include "battle_fixture.h"
 
 namespace stage_test {
 namespace {
@@ -92,9 +92,10 @@ TEST_F(Battle, TheLiftAnimationLevelsUpOncePerLiftUntilTheWalk) {
   }
   ASSERT_EQ(lift_times.size(), 3u);
   EXPECT_NEAR(lift_times[1] - lift_times[0], lift_times[2] - lift_times[1], 0.02f);
+  Frames(1);
+  EXPECT_EQ(CharacterAnimator().CurrentStateName(), "Walk");
   Seconds(3);
   EXPECT_EQ(player_->lift_cnt_, 3) << "the walk ends the lifting";
-  EXPECT_EQ(CharacterAnimator().CurrentStateName(), "Walk");
 }
 
 TEST_F(Battle, TheWalkEndsAtTheBattlePointAndStartsTheFight) {

@@ -1,133 +1,122 @@
-// A stage controller on a hand-built stage: the battle UI nodes it expects, two camera rigs,
-// and the boss area of stage 0 built from the game's own templates.
+// The stage controller from the game's own content (templates/game/stage_controller) with
+// the camera rigs and the two UI roots a stage view would give it, on simulated time.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/animation/animator.h"
 #include "engine/core/project_settings.h"
 #include "engine/loop/runtime.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/view/camera.h"
-#include "stage/basket_controller.h"
-#include "stage/generate_action.h"
-#include "stage/player_controller.h"
+#include "hole/get_collider.h"
+#include "hole/hole_controller.h"
 #include "stage/stage_controller.h"
 
-namespace stage_test {
+namespace stage_testing {
 
 inline engine::ProjectSettings GameProject() {
-  std::string file = std::string(IRONSINK_SOURCE_ASSETS) + "/project.json";
-  std::ifstream in(file);
+  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
   std::stringstream text;
   text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), file);
+  return engine::ProjectSettings::Parse(text.str(), "project.json");
 }
 
 class StageFixture : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.0f / 60;
-
-  StageFixture()
-      : runtime_(
-            std::make_unique<engine::Runtime>(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr, 7)) {
-    runtime_->log().SetConsole(false);
-    runtime_->log().AddSink([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::kError) errors_.push_back(line);
+  StageFixture() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
+    runtime_.log().SetConsole(false);
+    runtime_.log().AddSink([this](engine::LogLevel level, const std::string& line) {
+      if (level != engine::LogLevel::kInfo) problems_.push_back(line);
     });
-    engine::Scene& scene = runtime_->scene();
-    engine::Node* root = scene.CreateNode("StageController");
-    stage_ = root->AddComponent<StageController>();
-    battle_ui_ = scene.CreateNode("Battle");
-    for (const char* name :
-         {"BattleStart", "TMP_Context", "TapContext", "Timer", "Victory", "Lose"}) {
-      battle_ui_->CreateChild(name)->SetActive(false);
-    }
-    engine::Node* pound = battle_ui_->CreateChild("Pound");
-    pound->CreateChild("Size")->CreateChild("TMP_Pound")->AddComponent<engine::TextLabel>();
-    engine::Node* hp = battle_ui_->CreateChild("BossHp");
-    engine::Node* gauge = hp->CreateChild("GaugeHP");
-    gauge->AddComponent<engine::Image>();
-    gauge->CreateChild("TMP_HP")->AddComponent<engine::TextLabel>();
-    hp->SetActive(false);
-    timeup_ = scene.CreateNode("TimeUp");
+    engine::Scene& s = runtime_.scene();
+    hole_rig_ = Rig("HoleCamera", true);
+    battle_rig_ = Rig("BattleCamera", false);
 
-    stage_->game_ui_battle_ = battle_ui_;
-    stage_->timeup_ui_ = timeup_;
-    stage_->battle_start_ui_ = battle_ui_->Find("BattleStart");
-    stage_->tmp_context_ = battle_ui_->Find("TMP_Context");
-    stage_->pound_ui_ = pound;
-    stage_->boss_hp_ui_ = hp;
-    stage_->tap_context_ = battle_ui_->Find("TapContext");
-    stage_->battle_timer_ = battle_ui_->Find("Timer");
-    stage_->victory_ui_ = battle_ui_->Find("Victory");
-    stage_->lose_ui_ = battle_ui_->Find("Lose");
-    stage_->camera_hole_ = Rig("HoleCamera", true);
-    stage_->camera_battle = Rig("BattleCamera", false);
+    engine::Node* canvas = s.CreateNode("UI");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::UiRect>();
+    ui_hole_ = Ui("Hole", canvas);
+    for (const char* name : {"AddWeight", "SizeUp"})
+      Ui(name, ui_hole_);
+    Ui("TimeUp", ui_hole_)->SetActive(false);
+    ui_battle_ = Ui("Battle", canvas);
+    for (const char* name : {"BattleStart", "TMP_Context", "TapContext", "Victory", "Lose"})
+      Ui(name, ui_battle_);
+    Label(Ui("Size", Ui("Pound", ui_battle_)), "TMP_Pound");
+    engine::Node* gauge_hp = Ui("GaugeHP", Ui("BossHp", ui_battle_));
+    gauge_hp->AddComponent<engine::Image>();
+    Label(gauge_hp, "TMP_HP");
+    Ui("TimeGauge", Ui("Size", Ui("Timer", ui_battle_)))->AddComponent<engine::Image>();
 
-    for (int k = 0; k < GenerateAction::kKindCount; ++k)
-      stage_->generate_obj_.push_back(Template("templates/weights/weight_" + std::to_string(k)));
-    stage_->damage_ = Template("templates/battle_ui/damage");
-    stage_->bulk_up_ = Template("templates/battle_ui/bulk_up");
-    stage_->boss_hp_max_ = {250};
+    auto tmpl = runtime_.assets().Load<engine::ObjectTemplate>("templates/game/stage_controller");
+    engine::Node* node = tmpl->Instantiate(s);
+    stage_ = node->Get<StageController>();
+    stage_->SetCamera(hole_rig_, battle_rig_);
+    stage_->SetGameUI(ui_hole_, ui_battle_);
+    stage_->SetCallBackArrivalUI([this](const std::string& phase) { arrivals_.push_back(phase); });
+    stage_->SetCallBackEraseUpgrade([this] { ++erased_; });
+    hole_node_ = node->Find("Size/Center/Rot/Stage/Holes/HoleParent");
+    hole_ = hole_node_->Get<HoleController>();
   }
 
-  // Builds the boss area of `stage_num` the way a stage build wires it.
-  void BuildBossArea(int stage_num = 0) {
-    stage_->current_stage_num_ = stage_num;
-    stage_->boss_hp_ = stage_->boss_hp_max_[static_cast<std::size_t>(stage_num)];
-    auto area = Template("templates/bosses/boss_stage_" + std::to_string(stage_num));
-    engine::Node* bosses = area->Instantiate(runtime_->scene());
-    stage_->bosses = bosses;
-    stage_->boss_ = bosses->Find("Boss");
-    stage_->basket_ = bosses->Find("Basket");
-    stage_->img_gauge_ = bosses->Find("Holes_Battle/HoleParent/Canvas/imgGauge");
-    stage_->player_ = bosses->Find("Player");
-    stage_->player_controller_ = stage_->player_->Get<PlayerController>();
-    player_ = stage_->player_controller_;
-    player_->stage_controller_ = stage_;
-    player_->boss_ = stage_->boss_;
-  }
-
-  std::shared_ptr<const engine::ObjectTemplate> Template(const std::string& path) {
-    return runtime_->assets().Load<engine::ObjectTemplate>(path);
-  }
-
-  engine::Node* Rig(const std::string& name, bool camera_on) {
-    engine::Node* rig = runtime_->scene().CreateNode(name);
-    engine::Node* zoom = rig->CreateChild("Center")->CreateChild("Rot")->CreateChild("Zoom");
-    auto* camera = zoom->CreateChild("MainCamera")->AddComponent<engine::Camera>();
-    camera->SetEnabled(camera_on);
+  // A camera rig "Center/Rot/Zoom/MainCamera" looking down on the stage.
+  engine::Node* Rig(const std::string& name, bool enabled) {
+    engine::Node* rig = runtime_.scene().CreateNode(name);
+    engine::Node* center = rig->CreateChild("Center");
+    center->SetLocalPosition({0, 14, -9});
+    engine::Node* rot = center->CreateChild("Rot");
+    rot->SetLocalEuler({55, 0, 0});
+    engine::Node* cam = rot->CreateChild("Zoom")->CreateChild("MainCamera");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<engine::Camera>()->SetEnabled(enabled);
     return rig;
   }
+  engine::Node* Ui(const std::string& name, engine::Node* parent) {
+    engine::Node* n = parent->CreateChild(name);
+    n->AddComponent<engine::UiRect>();
+    return n;
+  }
+  engine::Node* Label(engine::Node* parent, const std::string& name) {
+    engine::Node* n = Ui(name, parent);
+    n->AddComponent<engine::TextLabel>();
+    return n;
+  }
 
-  void Frames(int n) {
+  std::string Text(const std::string& path_under_hole) const {
+    return hole_node_->Find(path_under_hole)->Get<engine::UiText>()->text();
+  }
+  std::string CountdownText() const { return Text("CanvasTime/TimeCount/TMP_Time"); }
+
+  // One frame of exactly one physics step.
+  void Step(int n = 1) {
     for (int i = 0; i < n; ++i)
-      runtime_->RunFrame(kFrame);
+      runtime_.RunFrame(runtime_.project().fixed_delta);
   }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+  engine::Input& input() { return runtime_.input(); }
+  engine::StoredSettings& settings() { return runtime_.settings(); }
 
-  std::string Label(const std::string& path) const {
-    return battle_ui_->Find(path)->Get<engine::TextLabel>()->text();
-  }
-  engine::Animator& CharacterAnimator() const { return *player_->node().Get<engine::Animator>(); }
-  engine::Animator& BossAnimator() const { return *stage_->boss_->Get<engine::Animator>(); }
-
-  std::unique_ptr<engine::Runtime> runtime_;
-  std::vector<std::string> errors_;
+  engine::Runtime runtime_;
+  std::vector<std::string> problems_;
+  std::vector<std::string> arrivals_;
+  int erased_ = 0;
+  engine::Node* hole_rig_ = nullptr;
+  engine::Node* battle_rig_ = nullptr;
+  engine::Node* ui_hole_ = nullptr;
+  engine::Node* ui_battle_ = nullptr;
   StageController* stage_ = nullptr;
-  PlayerController* player_ = nullptr;
-  engine::Node* battle_ui_ = nullptr;
-  engine::Node* timeup_ = nullptr;
+  engine::Node* hole_node_ = nullptr;
+  HoleController* hole_ = nullptr;
 };
 
-}  // namespace stage_test
+}  // namespace stage_testing

@@ -2,7 +2,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "stage_fixture.h"
+#include "battle_fixture.h"
 
 namespace stage_test {
 namespace {
