@@ -18,7 +18,8 @@ namespace {
 using engine::Json;
 
 const std::string kHoleUi = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole";
-const std::string kHole = "App/GameMain/GameView/StageController/Size/Center/Rot/Stage/Holes/HoleParent";
+const std::string kHole =
+    "App/GameMain/GameView/StageController/Size/Center/Rot/Stage/Holes/HoleParent";
 const std::string kCountdown = kHole + "/CanvasTime/TimeCount/TMP_Time";
 constexpr double kStep = 0.02;
 
@@ -34,8 +35,8 @@ struct GameRun {
   }
   // The stage's own modes, leaving out the game main object's "home" and "play".
   std::vector<std::string> Modes() const {
-    static const std::set<std::string> stage_modes = {"NONE",     "HOLE", "CAMERABACK", "GENERATE",
-                                                      "CAMERAZOOM", "MOVE", "BATTLE"};
+    static const std::set<std::string> stage_modes = {
+        "NONE", "HOLE", "CAMERABACK", "GENERATE", "CAMERAZOOM", "MOVE", "BATTLE"};
     std::vector<std::string> out;
     for (const Json& e : Of("mode"))
       if (stage_modes.count(e["mode"])) out.push_back(e["mode"]);
@@ -74,10 +75,9 @@ GameRun Play(const std::string& name, const std::string& script, double seconds)
   auto input = test_support::TempPath(name + ".input.jsonl");
   std::ofstream(input) << script;
   auto trace = test_support::TempPath(name + ".trace.jsonl");
-  auto r = test_support::RunGame(IRONSINK_BINARY, "--headless --seconds " +
-                                                      std::to_string(seconds) + " --input " +
-                                                      input.string() + " --trace " +
-                                                      trace.string());
+  auto r = test_support::RunGame(IRONSINK_BINARY,
+                                 "--headless --seconds " + std::to_string(seconds) + " --input " +
+                                     input.string() + " --trace " + trace.string());
   EXPECT_EQ(r.code, 0) << r.output;
   return {test_support::ReadTrace(trace), r.output};
 }
@@ -127,7 +127,8 @@ TEST(HolePhaseRun, WithoutADragTheCountdownWaitsAMinuteAndMore) {
   std::vector<std::string> shown = run.Texts("TMP_Time");
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "0:15");
-  for (const std::string& t : shown) EXPECT_EQ(t, "0:15");
+  for (const std::string& t : shown)
+    EXPECT_EQ(t, "0:15");
   EXPECT_FALSE(run.Setting("HoleScale"));
 }
 
@@ -137,7 +138,8 @@ TEST(HolePhaseRun, ADragUnderTenPixelsStartsNothing) {
                        Pointer(6.1, "move", 700, 809) + Pointer(8, "up");
   GameRun run = Play("short_drag", script, 12);
   EXPECT_EQ(run.Modes(), std::vector<std::string>{"HOLE"});
-  for (const std::string& t : run.Texts("TMP_Time")) EXPECT_EQ(t, "0:15");
+  for (const std::string& t : run.Texts("TMP_Time"))
+    EXPECT_EQ(t, "0:15");
   EXPECT_FALSE(run.Setting("HoleScale"));
   EXPECT_FALSE(run.Activation(kHoleUi + "/ButtonTimer", false));  // the buttons stay
 }
@@ -227,6 +229,40 @@ TEST(HolePhaseRun, TheSizeButtonGrowsTheHoleOneStepAndTheWeightButtonRaisesTheFa
   EXPECT_NEAR(double((*mag)["value"]), 1.1, 1e-6);
   std::vector<std::string> popups = run.Texts("TMP_AddWeight");
   EXPECT_NE(std::find(popups.begin(), popups.end(), "+2.8"), popups.end());  // 2.5 x 1.1
+}
+
+// Nothing captured: the stage goes on through the lift to a battle with a total of 0, which
+// the battle timer loses; the retry then starts from the hole as it stood at the first drag.
+TEST(HolePhaseRun, AStageWithoutCapturesIsLostOnTimeAndTheRetryKeepsTheUpgrades) {
+  Target one = NearestOfKind("1");
+  double end = 0;
+  std::string script = Click(1.5, "Hole/ButtonSize") + Click(1.7, "Hole/ButtonWeight") +
+                       Pointer(3, "down", 540, 900) + Pointer(3.05, "move", 540, 800) +
+                       Pointer(3.15, "up") + DragOnto(45, {0, 0}, one, &end);
+  GameRun run = Play("lost_and_retried", script, end + 2);
+  std::vector<std::string> modes = run.Modes();
+  std::vector<std::string> expected = {"HOLE", "NONE",   "CAMERABACK", "GENERATE", "CAMERAZOOM",
+                                       "MOVE", "BATTLE", "NONE",       "HOLE"};
+  EXPECT_EQ(modes, expected);
+  auto failed = run.First("sdk", "call", "level_failed");
+  ASSERT_TRUE(failed);
+  auto retried = run.First("delayed", "method", "RetryStage");
+  ASSERT_TRUE(retried);
+  EXPECT_EQ(run.Of("settings").front()["op"], "delete_all");  // only the one at the game start
+  for (std::size_t i = 1; i < run.Of("settings").size(); ++i)
+    EXPECT_NE(run.Of("settings")[i]["op"], "delete_all");
+
+  // The first drag of the retry stores the hole it was built with: the upgraded size.
+  std::vector<double> scales;
+  for (const Json& e : run.Of("settings"))
+    if (e["key"] == "HoleScale") scales.push_back(e["value"]);
+  ASSERT_EQ(scales.size(), 2u);
+  EXPECT_NEAR(scales[0], 2.35, 1e-4);
+  EXPECT_NEAR(scales[1], 2.35, 1e-4);
+  // And the weight factor came back with it.
+  std::vector<std::string> popups = run.Texts("TMP_AddWeight");
+  ASSERT_FALSE(popups.empty());
+  EXPECT_EQ(popups.front(), "+2.8");
 }
 
 }  // namespace
