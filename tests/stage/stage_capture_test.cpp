@@ -92,7 +92,9 @@ TEST_F(StageCapture, TheHoleSwallowsWhatItPassesUnderAndNothingElse) {
   EXPECT_NE(std::find(popups_.begin(), popups_.end(), "+2.5"), popups_.end());
   // The captured object fell below the ground.
   engine::Node* fallen = objects_->Find(name);
-  if (fallen) EXPECT_LT(fallen->position().y, -1.0f);
+  if (fallen) {
+    EXPECT_LT(fallen->position().y, -1.0f);
+  }
   // Objects far from the hole's path stay where they stood.
   engine::Vec3 hole = hole_node_->position();
   int far_checked = 0;
