@@ -73,5 +73,5 @@ void App::HandleFrame() {
 }
 
 void App::TraceMode(const std::string& mode) {
-  runtime().TraceEvent("mode", {{"mode", mode}});
+  runtime().TraceEvent("game_mode", {{"word", mode}});
 }

@@ -95,7 +95,7 @@ TEST(GameRun, StartUpStepsOneStateAFrameThenStartsTheFirstStageBehindTheCover) {
   const Json* wipe = First(run, "settings", "op", "delete_all");
   ASSERT_TRUE(wipe);
   EXPECT_EQ((*wipe)["frame"], 5);
-  EXPECT_TRUE(First(run, "mode", "mode", "home"));
+  EXPECT_TRUE(First(run, "game_mode", "word", "home"));
 
   EXPECT_EQ(LastText(run, "Hole/ButtonTimer/TMP_Context"), "TIMER LVL.1");
   EXPECT_EQ(LastText(run, "Hole/ButtonSize/TMP_Context"), "SIZE LVL.1");
@@ -139,7 +139,7 @@ TEST(GameRun, ADeveloperStartPlaysTheChosenStageWithoutLevelReportsAndKeepsStore
                        "--dev-menu --seconds 1 --settings " + db.string());
   EXPECT_EQ(SdkCalls(dev), (std::vector<std::string>{"init", "ready"}));
   EXPECT_EQ(First(dev, "settings", "op", "delete_all"), nullptr);
-  EXPECT_TRUE(First(dev, "mode", "mode", "play"));
+  EXPECT_TRUE(First(dev, "game_mode", "word", "play"));
   EXPECT_EQ(LastText(dev, "ButtonTimer/TMP_Context"), "TIMER LVL.2");
   // The cover is taken away at once on a developer start.
   const Json* cover = First(dev, "active", "node", kCover);
@@ -161,7 +161,7 @@ TEST(GameRun, ADeveloperStageBeyondTheListIsWrappedWithOneLogLine) {
                                          "stage 4") != std::string::npos)
       ++lines;
   EXPECT_EQ(lines, 1);
-  EXPECT_TRUE(First(run, "mode", "mode", "play"));
+  EXPECT_TRUE(First(run, "game_mode", "word", "play"));
 }
 
 TEST(GameRun, F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain) {
@@ -178,7 +178,7 @@ TEST(GameRun, F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain) {
   EXPECT_EQ(SdkCalls(run),
             (std::vector<std::string>{"init", "ready", "level_started 0", "level_started 0"}));
   EXPECT_EQ(Count(run, "settings", "op", "delete_all"), 2);
-  EXPECT_EQ(Count(run, "mode", "mode", "home"), 2);
+  EXPECT_EQ(Count(run, "game_mode", "word", "home"), 2);
 }
 
 TEST(GameRun, TheOverlayRestartRepeatsTheLastStart) {
@@ -189,7 +189,7 @@ TEST(GameRun, TheOverlayRestartRepeatsTheLastStart) {
                        "--dev-menu --seconds 1.4");
   EXPECT_EQ(LastText(dev, "TextDebugUIDisplay"), "表示中");
   EXPECT_EQ(Count(dev, "log", "msg", "リスタートボタン処理"), 1);
-  EXPECT_EQ(Count(dev, "mode", "mode", "play"), 2);
+  EXPECT_EQ(Count(dev, "game_mode", "word", "play"), 2);
   EXPECT_EQ(First(dev, "settings", "op", "delete_all"), nullptr);
   EXPECT_EQ(SdkCalls(dev), (std::vector<std::string>{"init", "ready"}));
 

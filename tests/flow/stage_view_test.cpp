@@ -202,8 +202,8 @@ TEST_F(StageViewTest, RestartsRepeatTheLastStartWithItsOwnArguments) {
   EXPECT_EQ(Label(view_->button_timer_), "TIMER LVL.4");
   EXPECT_FALSE(main_->blackScreen->active_self());
   std::vector<std::string> modes;
-  for (auto& e : Events("mode"))
-    modes.push_back(e["mode"]);
+  for (auto& e : Events("game_mode"))
+    modes.push_back(e["word"]);
   EXPECT_EQ(modes, (std::vector<std::string>{"play", "play"}));
   view_->callback_("after", 2);
   EXPECT_EQ(heard.back(), "after");

@@ -48,7 +48,7 @@ TEST_F(StartupShellTest, TheMachineStepsOneStateAFrameWhetherReadyComesLaterOrIn
       EXPECT_EQ(startup->current_state_, c.after_frame[i])
           << "frame " << i + 1 << (c.ready_inside ? " (ready inside)" : "");
       // The game starts in the frame that steps START_GAME, not before.
-      EXPECT_EQ(!f.Events("mode").empty(), c.after_frame[i] == State::READY);
+      EXPECT_EQ(!f.Events("game_mode").empty(), c.after_frame[i] == State::READY);
     }
     EXPECT_EQ(f.SdkCalls(), (std::vector<std::string>{"init", "ready", "level_started 0"}));
   }
@@ -76,16 +76,16 @@ TEST_F(StartupShellTest, TheShellActsOnItsCommandWordsAndIgnoresTheRest) {
 
   app->CallbackDevTop("stage_dev", 3);
   EXPECT_TRUE(Shows("GameMain"));
-  EXPECT_EQ(Events("mode").back()["mode"], "play");
+  EXPECT_EQ(Events("game_mode").back()["word"], "play");
   // The restart words all repeat the last start: here the developer one.
   for (const char* word : {"restart", "clear", "gameover"})
     app->CallbackGameStage(word, 0);
-  EXPECT_EQ(Events("mode").size(), 5u);
-  EXPECT_EQ(Events("mode").back()["mode"], "play");
+  EXPECT_EQ(Events("game_mode").size(), 5u);
+  EXPECT_EQ(Events("game_mode").back()["word"], "play");
   EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_started 0"}));
 
   app->CallbackGameStage("start", 9);
-  EXPECT_EQ(Events("mode").back()["mode"], "home");
+  EXPECT_EQ(Events("game_mode").back()["word"], "home");
   EXPECT_EQ(app->VisibleChildByName("NoSuchScreen"), nullptr);
   engine::Node& shell = app->node();
   for (std::size_t i = 0; i < shell.child_count(); ++i)
