@@ -10,12 +10,14 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/loop/runtime.h"
+#include "engine/sdk/publisher_sdk.h"
 #include "engine/settings/open_stored_settings.h"
 #include "engine/settings/preferences.h"
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
 #include "flow/release_version.h"
+#include "flow/startup.h"
 
 #ifndef IRONSINK_SOURCE_ASSETS
 #define IRONSINK_SOURCE_ASSETS ""
@@ -90,12 +92,25 @@ int Run(const app::Options& options, const char* argv0) {
         engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
   }
 
+  // Windowed runs keep the publisher service's analytics beside the stored settings.
+  if (!options.headless)
+    engine::PublisherSdk::Instance(runtime).SetAnalyticsFile(engine::DefaultSettingsFolder() /
+                                                             "analytics.jsonl");
+
   bool headless = options.headless;
   if (!headless) {
     std::fprintf(stderr, "ironsink: this build has no window yet; playing headless\n");
     headless = true;
   }
   runtime.LoadScene(options.scene.empty() ? project.default_scene : options.scene);
+  if (options.dev_menu) {
+    Startup* startup = runtime.scene().FindFirst<Startup>(true);
+    if (!startup) {
+      std::fprintf(stderr, "ironsink: --dev-menu: the scene has no start-up object\n");
+      return 2;
+    }
+    startup->start_dev_top_ = true;
+  }
   app::HeadlessRunner runner(runtime, std::move(script));
   runner.Run({options.seconds, options.frames});
   if (runtime.trace()) runtime.trace()->Flush();

@@ -31,7 +31,8 @@ const char* UsageText() {
          "  --input FILE           input script (JSON lines) for headless runs\n"
          "  --trace FILE           write the run's events as JSON lines\n"
          "  --assets DIR           the assets folder\n"
-         "  --scene PATH           the scene to start (an asset path)\n";
+         "  --scene PATH           the scene to start (an asset path)\n"
+         "  --dev-menu             open the developer menu instead of the game\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -90,6 +91,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.assets_dir = value();
     } else if (a == "--scene") {
       o.scene = value();
+    } else if (a == "--dev-menu") {
+      o.dev_menu = true;
     } else {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }

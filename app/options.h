@@ -23,7 +23,8 @@ struct Options {
   std::string input_file;
   std::string trace_file;
   std::string assets_dir;
-  std::string scene;  // empty: the project's default scene
+  std::string scene;      // empty: the project's default scene
+  bool dev_menu = false;  // open the developer menu instead of the game
 };
 
 class UsageError : public std::runtime_error {
