@@ -22,7 +22,7 @@ engine::Vec2 HoleMove::GetKeyBoardAxis() const {
 
 engine::Vec3 HoleMove::PointerWorld() const {
   engine::Vec2 p = runtime().input().PointerPosition();
-  return _camera->ScreenToWorldPoint(engine::Vec3{p.x, p.y, 1});
+  return _camera->ScreenToWorld(engine::Vec3{p.x, p.y, 1});
 }
 
 engine::Vec2 HoleMove::GetDragAxis() {

@@ -172,7 +172,7 @@ TEST_F(AdaptSafeAreaTest, TheRootCanvasIsTheOutermostOfTheNesting) {
        {"components", {{{"type", "Canvas"}}, {{"type", "CanvasScaler"}}}},
        {"children",
         {{{"name", "Inner"},
-          {"components", {{{"type", "UiRect"}}, {{"type", "Canvas"}, {"override_sorting_", true}}}},
+          {"components", {{{"type", "UiRect"}}, {{"type", "Canvas"}, {"own_sort_order_", true}}}},
           {"children", {{{"name", "Leaf"}, {"components", {{{"type", "UiRect"}}}}}}}}}}});
   auto* leaf = ui->Find("Inner/Leaf")->Get<engine::UiRect>();
   EXPECT_EQ(Lib::RectTransformUtil::GetRootCanvas(*leaf), ui->Get<engine::Canvas>());
