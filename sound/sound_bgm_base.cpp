@@ -32,12 +32,14 @@ void SoundBGMBase::PlayBgm() {
   if (!enableBGM) return;
   bgm_state = BgmState::Delay;
   bgm_vol_timer = BGM_DELAY_TIME;
+  runtime().TraceEvent("bgm", {{"play", true}});
   if (bgmSource && bgmSource->is_playing()) bgmSource->Pause();
 }
 
 void SoundBGMBase::StopBgm(float duration) {
   bgm_vol_timer = fade_out_duration = duration;
   bgm_state = BgmState::FadeOut;
+  runtime().TraceEvent("bgm", {{"fade_out", duration}});
 }
 
 void SoundBGMBase::SetEnableBgm(bool isEnableBgm) {

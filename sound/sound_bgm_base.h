@@ -43,7 +43,7 @@ class SoundBGMBase : public engine::Component {
   // Starts (or restarts) the music after BGM_DELAY_TIME with a fade-in; a sounding track
   // pauses at once. Nothing happens while music is forbidden.
   void PlayBgm();
-  // Fades out over `duration` seconds, then pauses the track.
+  // Fades out over `duration` seconds, then pauses the track. Both are traced as `bgm`.
   void StopBgm(float duration);
   // Forbidding fades out over 0.2 s; allowing again waits for the next PlayBgm.
   void SetEnableBgm(bool isEnableBgm);

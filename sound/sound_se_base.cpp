@@ -19,6 +19,7 @@ void SoundSEBase::PlaySE(const std::string& se_name) {
   if (!seSource) return;  // before the first frame there is nothing to play on
   seSource->set_volume(info->vol);
   seSource->PlayOneShot(info->clip);
+  runtime().TraceEvent("se", {{"name", se_name}});
 }
 
 void SoundSEBase::StopSE() {

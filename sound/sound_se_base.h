@@ -30,7 +30,8 @@ class SoundSEBase : public engine::Component {
 
   virtual void Init() {}
   virtual void Step() {}
-  // Plays the named effect once; a name missing from se_list is logged and ignored.
+  // Plays the named effect once (traced as `se` with its name); a name missing from se_list
+  // is logged and ignored.
   virtual void PlaySE(const std::string& se_name);
   // Silences every effect still sounding.
   virtual void StopSE();
