@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/autoplay_bot.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/loop/runtime.h"
@@ -112,6 +113,11 @@ int Run(const app::Options& options, const char* argv0) {
     startup->start_dev_top_ = true;
   }
   app::HeadlessRunner runner(runtime, std::move(script));
+  std::optional<app::AutoplayBot> bot;
+  if (options.autoplay) {
+    bot.emplace(runtime, options.autoplay_skill, options.seed);
+    runner.SetInputFeeder([&bot](double now) { bot->Feed(now); });
+  }
   runner.Run({options.seconds, options.frames});
   if (runtime.trace()) runtime.trace()->Flush();
   return 0;

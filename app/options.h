@@ -23,8 +23,10 @@ struct Options {
   std::string input_file;
   std::string trace_file;
   std::string assets_dir;
-  std::string scene;      // empty: the project's default scene
-  bool dev_menu = false;  // open the developer menu instead of the game
+  std::string scene;  // empty: the project's default scene
+  bool dev_menu = false;
+  bool autoplay = false;     // a bot plays through the pointer
+  float autoplay_skill = 1;  // 0 (poor) to 1 (good)  // open the developer menu instead of the game
 };
 
 class UsageError : public std::runtime_error {

@@ -157,7 +157,7 @@ void PlayerController::Hit() {
 
 void PlayerController::BossDie() {
   runtime().settings().DeleteAll();
-  game_view_->LevelClear();
+  if (game_view_ != nullptr) game_view_->LevelClear();
   animator()->set_speed(1);
   if (auto* boss = boss_animator()) boss->set_speed(1);
   animator()->SetTrigger("Win");
@@ -173,7 +173,7 @@ void PlayerController::BossAttack() {
 }
 
 void PlayerController::PlayerDie() {
-  game_view_->LevelFail();
+  if (game_view_ != nullptr) game_view_->LevelFail();
   PlayEmitter(node().Find("HitEffect"));
   animator()->SetTrigger("Die");
   stage_controller_->PlayerDie();

@@ -5,7 +5,7 @@
 
 class ClickDetector : public engine::UiGraphic {
  public:
-  void PopulateMesh(engine::UiMesh& mesh) const override { mesh.Clear(); }
+  void BuildMesh(engine::UiMesh& mesh) const override { mesh.Clear(); }
 
   static void Describe(engine::ClassBuilder<ClickDetector>& c) { DescribeBase(c); }
 };
