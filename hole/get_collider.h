@@ -14,9 +14,7 @@ class GetCollider : public engine::Component {
  public:
   static constexpr float kRemoveAfter = 3;
 
-  void SetStageController(StageController* stagecontroller) {
-    stage_controller_ = stagecontroller;
-  }
+  void SetStageController(StageController* stagecontroller) { stage_controller_ = stagecontroller; }
   void HandleFirstFrame();
   void HandleTriggerEntry(engine::Collider& other);
 

@@ -9,8 +9,10 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/view/camera.h"
+#include "engine/view/screen.h"
 #include "hole/ui_move.h"
 
 namespace {
@@ -33,6 +35,18 @@ std::string WeightText(float value) {
   return text;
 }
 
+// The popup container `name` under the hole-phase UI root; made when the screen has none, so
+// popups always have a place under the UI.
+engine::Node* Container(engine::Node* ui_root, const char* name) {
+  if (!ui_root) return nullptr;
+  if (engine::Node* found = ui_root->Find(name)) return found;
+  engine::Node* made = ui_root->CreateChild(name);
+  auto* rect = made->AddComponent<engine::UiRect>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  return made;
+}
+
 void SetLabel(engine::Node* node, const std::string& text) {
   if (!node) return;
   if (auto* label = node->Get<engine::UiText>()) label->SetText(text);
@@ -51,6 +65,18 @@ std::string FormatCountdown(float time) {
 
 engine::Node* HoleController::ZoomNode() const {
   return camera_ ? camera_->Find("Center/Rot/Zoom") : nullptr;
+}
+
+engine::Vec3 HoleController::HoleScreenPoint() const {
+  engine::Camera* camera = engine::Camera::Main(runtime().scene());
+  engine::Vec3 screen = camera ? camera->WorldToScreen(node().position()) : engine::Vec3{};
+  // A camera standing on the hole has no screen point for it; the popup then rises from the
+  // middle of the screen rather than from nowhere.
+  if (!camera || !std::isfinite(screen.x) || !std::isfinite(screen.y) || screen.z <= 0) {
+    engine::Vec2 size = runtime().System<engine::Screen>().size();
+    screen = {size.x / 2, size.y / 2, 0};
+  }
+  return screen;
 }
 
 void HoleController::Init() {
@@ -163,12 +189,10 @@ void HoleController::TimeCount(float time, float timemax) {
 void HoleController::AddGauge(float add) {
   current_evo_num_ += 1;
 
-  engine::Vec3 screen{};
-  if (engine::Camera* camera = engine::Camera::Main(runtime().scene()))
-    screen = camera->WorldToScreen(node().position());
+  engine::Vec3 screen = HoleScreenPoint();
 
   engine::Scene& scene = runtime().scene();
-  engine::Node* popups = game_ui_ ? game_ui_->Find("AddWeight") : nullptr;
+  engine::Node* popups = Container(game_ui_, "AddWeight");
   if (add_weight_ui_ && popups) {
     engine::Node* popup = add_weight_ui_->Instantiate(scene, popups);
     popup->SetPosition({screen.x, screen.y + kPopupRise, 0});
@@ -182,7 +206,7 @@ void HoleController::AddGauge(float add) {
   if (current_evo_num_ >= evo_max_num_) {
     current_evo_num_ -= evo_max_num_;
     StartAddSize();
-    engine::Node* banners = game_ui_ ? game_ui_->Find("SizeUp") : nullptr;
+    engine::Node* banners = Container(game_ui_, "SizeUp");
     if (size_up_ui_ && banners) {
       engine::Node* banner = size_up_ui_->Instantiate(scene, banners);
       float s = std::clamp(current_scale_ * 0.3f - 0.15f, 0.0f, 0.4f);

@@ -96,6 +96,8 @@ class HoleController : public engine::Component {
   void UpdateNothing() {}
 
   engine::Node* ZoomNode() const;
+  // The hole's point on screen, through the main camera.
+  engine::Vec3 HoleScreenPoint() const;
 };
 
 // "m:ss" for a countdown of `time` seconds; "0:00" at 0 or below.

@@ -61,7 +61,7 @@ engine::Node* Lookup(const engine::Component& owner, engine::Node* root, std::st
   engine::Node* found = root->Find(path);
   if (!found)
     owner.runtime().log().Error("stage controller: no node \"" + std::string(path) + "\" under \"" +
-                          root->Path() + "\"");
+                                root->Path() + "\"");
   return found;
 }
 
@@ -162,7 +162,8 @@ void StageController::Init() {
   if (camera_battle) {
     if (engine::Node* center = Lookup(*this, camera_battle, "Center"))
       center->SetLocalPosition(kBattleCenterStart);
-    if (engine::Node* rot = Lookup(*this, camera_battle, "Center/Rot")) rot->SetLocalEuler({0, 0, 0});
+    if (engine::Node* rot = Lookup(*this, camera_battle, "Center/Rot"))
+      rot->SetLocalEuler({0, 0, 0});
     if (engine::Node* zoom = Lookup(*this, camera_battle, "Center/Rot/Zoom"))
       zoom->SetLocalPosition(kBattleZoomStart);
   }
@@ -171,7 +172,9 @@ void StageController::Init() {
 void StageController::CreateStage(int stagenum) {
   int count = StageCount(*this);
   if (count == 0) {
-    runtime().log().Error("stage controller: no stages (fall_obj_, bosses_ and boss_hp_max_ need one entry per stage)");
+    runtime().log().Error(
+        "stage controller: no stages (fall_obj_, bosses_ and boss_hp_max_ need one entry per "
+        "stage)");
     return;
   }
   if (stagenum < 0 || stagenum >= count) {
@@ -263,7 +266,8 @@ void StepGenerate(StageController& s) {
   else if (input.PointerReleased())
     s.is_generating_ = false;
 
-  SetLabel(s, s.pound_ui_, "Size/TMP_Pound", s.gross_weight_ == 0 ? "0" : OneDecimal(s.gross_weight_));
+  SetLabel(s, s.pound_ui_, "Size/TMP_Pound",
+           s.gross_weight_ == 0 ? "0" : OneDecimal(s.gross_weight_));
 
   // With nothing captured there is nothing to throw: the stage goes on to the lift, and the
   // battle with a total of 0 is decided by the battle timer.
@@ -322,7 +326,6 @@ void StepBattle(StageController& s) {
 }
 
 }  // namespace
-
 
 void StageController::HandlePhysicsStep() {
   TraceMode();  // a mode set directly by another phase's code

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/effects/particle_emitter.h"
 #include "battle_fixture.h"
+#include "engine/effects/particle_emitter.h"
 
 namespace stage_test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle_fixture.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "battle_fixture.h"
 
 namespace stage_test {
 namespace {
