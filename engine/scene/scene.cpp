@@ -150,6 +150,7 @@ std::unique_ptr<Node> Scene::TakeOut(Node* node) {
     list.erase(std::next(it).base());
   }
   node->parent_ = nullptr;
+  node->MarkChanged();
   return out;
 }
 
