@@ -1,5 +1,6 @@
 #include "app/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -19,6 +20,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Objects still on the ground: those below the hole's surface are already falling in.
 constexpr float kFallenDepth = 0.3f;
+
+// Longer than one physics step, so the hole takes the touch-down point as the anchor.
+constexpr double kStillAfterPress = 0.05;
+
+constexpr float kReachedDistance = 0.3f;
+constexpr double kGiveUpSeconds = 0.8;
 
 // An object fits through the hole when its size is at most this share of the hole's scale.
 constexpr float kFitShare = 0.4f;
@@ -101,15 +108,32 @@ void AutoplayBot::Steer(StageController& stage, double now) {
     }
   }
   if (!runtime_.input().PointerHeld()) {
-    // The touch-down point is the drag's anchor: the finger moves off it from the next frame.
+    // The touch-down point is the drag's anchor: the finger stays on it until a physics step
+    // has seen it there.
     Hold();
+    pressed_at_ = now;
     return;
   }
+  if (now < pressed_at_ + kStillAfterPress) return;
   engine::Vec3 hole = stage.hole_parent_->position();
   engine::Vec2 direction{random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
+  if (stage.bosses != ignored_for_) {
+    ignored_.clear();
+    ignored_for_ = stage.bosses;
+  }
   if (const engine::Node* target = NearestObject(stage, hole)) {
     engine::Vec3 to = target->position() - hole;
     direction = {to.x, to.z};
+    // An object the hole has stood under for a while without taking it does not fit: a
+    // player turns to the next one.
+    if (target != target_) {
+      target_ = target;
+      reached_at_ = -1;
+    }
+    if (direction.Length() < kReachedDistance) {
+      if (reached_at_ < 0) reached_at_ = now;
+      if (now - reached_at_ > kGiveUpSeconds) ignored_.push_back(target);
+    }
   } else if (std::abs(hole.x) + std::abs(hole.z) > 1) {
     direction = {-hole.x, -hole.z};  // nothing in sight: back toward the middle
   }
@@ -137,6 +161,7 @@ const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
     stack.pop_back();
     if (!node->active_in_hierarchy()) continue;
     if (node->layer() == fall_layer_) {
+      if (std::find(ignored_.begin(), ignored_.end(), node) != ignored_.end()) continue;
       engine::Vec3 p = node->position();
       if (p.y < from.y - kFallenDepth) continue;
       if (node->lossy_scale().x > max_size) continue;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include "engine/core/random.h"
 #include "engine/math/vector.h"
 
@@ -50,9 +51,15 @@ class AutoplayBot {
   double next_aim_ = 0;    // when to draw the error again
   double rest_until_ = 0;  // a low-skill bot lets go until then
   double next_tap_ = 0;
+  double pressed_at_ = 0;
   bool tap_down_ = false;
   int taps_ = 0;
   int fall_layer_ = -1;
+  // Objects given up on in this stage (compared by address only, never followed).
+  std::vector<const engine::Node*> ignored_;
+  const engine::Node* ignored_for_ = nullptr;  // the boss area of the stage they belong to
+  const engine::Node* target_ = nullptr;
+  double reached_at_ = -1;
 };
 
 }  // namespace app

@@ -438,6 +438,11 @@ struct PhysicsWorld::Impl {
       if (c->is_trigger()) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setActivationState(DISABLE_DEACTIVATION);
+      } else {
+        // A solid static shape counts as resting, so that bodies asleep on it are not tested
+        // against it in every step; bodies that move against it are, and a new mesh wakes
+        // what touches it.
+        o.setActivationState(ISLAND_SLEEPING);
       }
       o.setCollisionFlags(flags);
       o.setUserPointer(piece.info.get());

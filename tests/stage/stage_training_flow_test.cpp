@@ -1,0 +1,76 @@
+// From time-up to the end of the battle on the stage controller's own content, driven only
+// through the pointer: throwing while it is held, the lifts, the walk and the battle timer.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.h"
+#include "stage/player_controller.h"
+#include "stage_fixture.h"
+
+namespace stage_testing {
+namespace {
+
+using MODE = StageController::MODE;
+
+class TrainingFlow : public StageFixture {
+ protected:
+  // Steps until `done` holds or `limit` steps have run; returns whether it held.
+  template <class F>
+  bool StepUntil(F done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+};
+
+TEST_F(TrainingFlow, ThrowsWhileHeldThenLiftsWalksAndLosesOnTheBattleTimer) {
+  stage_->CreateStage(0);
+  Step();
+  PlayerController* player = stage_->player_controller_;
+  ASSERT_NE(player, nullptr);
+  stage_->weight_magnification_ = 1.1f;
+  stage_->falled_ = {"1", "1", "3"};
+  stage_->mode_ = MODE::NONE;  // the countdown has run out
+  stage_->StartRoutine(stage_->StartTraining());
+
+  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::GENERATE; }));
+  EXPECT_TRUE(stage_->generated_.empty()) << "nothing is thrown before the finger is down";
+  input().FeedPointerDown({540, 960});
+  ASSERT_TRUE(StepUntil([&] { return !stage_->generated_.empty(); }, 10));
+  input().FeedPointerUp();
+  Step(30);
+  EXPECT_EQ(stage_->generated_.size(), 1u) << "letting go pauses the throwing";
+  EXPECT_EQ(stage_->mode(), MODE::GENERATE);
+  input().FeedPointerDown({540, 960});
+  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::CAMERAZOOM; }, 200));
+  EXPECT_EQ(stage_->generated_.size(), 3u);
+  EXPECT_NEAR(stage_->gross_weight_, 21.34f, 1e-4);
+  EXPECT_EQ(stage_->basket_in_cnt, 3);
+  EXPECT_EQ(ui_battle_->Find("Pound/Size/TMP_Pound")->Get<engine::UiText>()->text(), "21.3");
+  input().FeedPointerUp();
+
+  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::MOVE; }, 600));
+  EXPECT_EQ(player->lift_cnt_, 3);
+  EXPECT_EQ(player->player_material_->color(), PlayerController::kLiftColors[2]);
+  EXPECT_NEAR(
+      player->node().Find("Game_engine/Root/pelvis/spine_01/spine_02/spine_03")->local_scale().x,
+      1.9f, 1e-5);
+  EXPECT_TRUE(stage_->generated_.empty());
+  EXPECT_EQ(stage_->bosses->Find("Basket"), nullptr) << "the third lift takes the basket away";
+
+  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::BATTLE; }, 200));
+  EXPECT_EQ(player->node().position(), stage_->boss_->Find("BattlePoint")->position());
+  // No taps: the blows come too slowly for the boss's hit points and the timer runs out.
+  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::NONE; }, 1000));
+  EXPECT_FALSE(stage_->boss_die_);
+  EXPECT_LT(stage_->boss_hp_, stage_->boss_hp_max_[0]) << "the blows did land";
+  Step(30);
+  EXPECT_TRUE(ui_battle_->Find("Lose")->active_self());
+  EXPECT_EQ(player->node().Get<engine::Animator>()->CurrentStateName(), "Die");
+  for (const std::string& p : problems_)
+    ADD_FAILURE() << p;
+}
+
+}  // namespace
+}  // namespace stage_testing
