@@ -33,11 +33,11 @@ inline engine::ProjectSettings GameProject() {
   return engine::ProjectSettings::Parse(text.str(), file);
 }
 
-class StageFixture : public ::testing::Test {
+class BattleFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
 
-  StageFixture()
+  BattleFixture()
       : runtime_(
             std::make_unique<engine::Runtime>(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr, 7)) {
     runtime_->log().SetConsole(false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle_fixture.h"
 #include "engine/effects/particle_emitter.h"
 
@@ -8,7 +10,7 @@ namespace {
 
 constexpr const char* kSpine = "Game_engine/Root/pelvis/spine_01/spine_02/spine_03";
 
-class Battle : public StageFixture {
+class Battle : public BattleFixture {
  protected:
   Battle() {
     BuildBossArea();
@@ -175,12 +177,15 @@ TEST_F(Battle, TapsSpeedBothUpFromTwoToSix) {
 }
 
 TEST_F(Battle, PosesShowOnceEach) {
-  for (auto pose :
-       {&PlayerController::Weight1, &PlayerController::Weight2, &PlayerController::Weight3}) {
-    (player_->*pose)();
+  PlayerController* player = player_;
+  const std::function<void()> poses[] = {[player] { player->Weight1(); },
+                                         [player] { player->Weight2(); },
+                                         [player] { player->Weight3(); }};
+  for (const auto& pose : poses) {
+    pose();
     EXPECT_TRUE(CharacterAnimator().GetTrigger("Weight"));
     CharacterAnimator().ResetTrigger("Weight");
-    (player_->*pose)();
+    pose();
     EXPECT_FALSE(CharacterAnimator().GetTrigger("Weight")) << "a second call does nothing";
   }
 }

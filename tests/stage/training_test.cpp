@@ -7,7 +7,7 @@
 namespace stage_test {
 namespace {
 
-class Training : public StageFixture {
+class Training : public BattleFixture {
  protected:
   Training() { BuildBossArea(); }
 
