@@ -255,7 +255,7 @@ TEST(HolePhaseRun, AStageWithoutCapturesIsLostOnTimeAndTheRetryKeepsTheUpgrades)
   // The first drag of the retry stores the hole it was built with: the upgraded size.
   std::vector<double> scales;
   for (const Json& e : run.Of("settings"))
-    if (e["key"] == "HoleScale") scales.push_back(e["value"]);
+    if (e.value("key", std::string()) == "HoleScale") scales.push_back(e["value"]);
   ASSERT_EQ(scales.size(), 2u);
   EXPECT_NEAR(scales[0], 2.35, 1e-4);
   EXPECT_NEAR(scales[1], 2.35, 1e-4);
