@@ -53,8 +53,10 @@ void Interleaved(int steps, A a, B b, double& time_a, double& time_b) {
     for (int turn = 0; turn < 2; ++turn) {
       bool first = (i + turn) % 2 == 0;
       auto t0 = Clock::now();
-      if (first) a();
-      else b();
+      if (first)
+        a();
+      else
+        b();
       auto t1 = Clock::now();
       (first ? time_a : time_b) += Seconds(t0, t1);
     }
@@ -92,7 +94,10 @@ struct OurWorld {
       n->AddComponent<engine::RigidBody>();
       auto* box = n->AddComponent<engine::BoxCollider>();
       box->SetSize(b.size);
-      if (holed_ground) world->IgnoreCollision(*box, b.on_holed_ground ? static_cast<engine::Collider&>(*plain_ground) : *holed_ground);
+      if (holed_ground)
+        world->IgnoreCollision(*box, b.on_holed_ground
+                                         ? static_cast<engine::Collider&>(*plain_ground)
+                                         : *holed_ground);
     }
   }
 
@@ -137,7 +142,8 @@ void Step500Boxes(benchmark::State& state) {
   for (int layer = 0; layer < 5; ++layer)
     for (int i = 0; i < 10; ++i)
       for (int j = 0; j < 10; ++j)
-        bodies.push_back({{-9 + 2.0f * i + 0.1f * layer, 0.6f + 1.3f * layer, -9 + 2.0f * j}, {1, 1, 1}});
+        bodies.push_back(
+            {{-9 + 2.0f * i + 0.1f * layer, 0.6f + 1.3f * layer, -9 + 2.0f * j}, {1, 1, 1}});
   constexpr int kSteps = 100;
   double ours = 0, raw = 0;
   int runs = 0;
@@ -147,10 +153,12 @@ void Step500Boxes(benchmark::State& state) {
     our_world->AddBodies(bodies);
     auto raw_world = std::make_unique<engine::reference::RawWorld>(bodies, Vec3{20, 1, 20});
     state.ResumeTiming();
-    Interleaved(kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
+    Interleaved(
+        kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
     ++runs;
     // Both sides must have simulated the same thing.
-    if (std::abs(raw_world->position(450).y - our_world->runtime.scene().root(451)->position().y) > 0.01f)
+    if (std::abs(raw_world->position(450).y - our_world->runtime.scene().root(451)->position().y) >
+        0.01f)
       state.SkipWithError("our world and the reference parted ways");
     state.PauseTiming();
     our_world.reset();
@@ -178,14 +186,17 @@ void RebuildHoledGround(benchmark::State& state) {
   auto bodies = RingOfBodies(50, 7, true);
   OurWorld ours(sides);
   ours.AddBodies(bodies);
-  for (int i = 0; i < 50; ++i) ours.Step();
+  for (int i = 0; i < 50; ++i)
+    ours.Step();
   engine::reference::RawWorld raw(bodies, {20, 1, 20});
   raw.AddHoledGround(*ours.mesh, engine::Quat::FromEuler({90, 0, 0}));
   raw.KeepAwake();
-  for (int i = 0; i < 50; ++i) raw.Step(kDelta);
+  for (int i = 0; i < 50; ++i)
+    raw.Step(kDelta);
 
   engine::PolygonTriangulator triangulator;
   engine::reference::BareTessellator bare;
+  std::vector<int> triangles;
   constexpr int kRounds = 100;
   double rebuild = 0, step = 0, ours_tess = 0, bare_tess = 0;
   long rounds = 0;
@@ -198,7 +209,8 @@ void RebuildHoledGround(benchmark::State& state) {
       ours.Rebuild();
     }
     auto t1 = Clock::now();
-    for (int i = 0; i < kRounds; ++i) raw.Step(kDelta);
+    for (int i = 0; i < kRounds; ++i)
+      raw.Step(kDelta);
     auto t2 = Clock::now();
     std::vector<std::vector<Vec2>> paths = {kBorder, ours.hole_2d->WorldPath(0)};
     // Call by call, taking turns at going first, so neither finds the caches warmer.
@@ -206,8 +218,12 @@ void RebuildHoledGround(benchmark::State& state) {
     for (int i = 0; i < kRounds; ++i) {
       for (int turn = 0; turn < 2; ++turn) {
         auto u0 = Clock::now();
-        if ((turn + i) % 2 == 0) sink += triangulator.Triangulate(paths).triangles.size();
-        else sink += bare.Triangulate(paths);
+        if ((turn + i) % 2 == 0) {
+          triangulator.TriangulateInto(paths, triangles);
+          sink += triangles.size();
+        } else {
+          sink += bare.Triangulate(paths);
+        }
         auto u1 = Clock::now();
         ((turn + i) % 2 == 0 ? ours_tess : bare_tess) += Seconds(u0, u1);
       }
@@ -249,7 +265,8 @@ void MovingHole200(benchmark::State& state) {
     auto raw_world = std::make_unique<engine::reference::RawWorld>(bodies, Vec3{20, 1, 20});
     raw_world->AddHoledGround(*our_world->mesh, engine::Quat::FromEuler({90, 0, 0}));
     state.ResumeTiming();
-    Interleaved(kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
+    Interleaved(
+        kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
     raw_awake = raw_world->awake_count();
     our_awake = 0;
     for (auto* body : our_world->runtime.scene().FindAll<engine::RigidBody>())

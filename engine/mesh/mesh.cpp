@@ -9,7 +9,9 @@ namespace {
 std::atomic<std::size_t> g_live_meshes{0};
 }
 
-Mesh::Mesh() { ++g_live_meshes; }
+Mesh::Mesh() {
+  ++g_live_meshes;
+}
 Mesh::Mesh(const Mesh& other)
     : name(other.name),
       vertices(other.vertices),
@@ -18,9 +20,13 @@ Mesh::Mesh(const Mesh& other)
       sub_meshes_(other.sub_meshes_) {
   ++g_live_meshes;
 }
-Mesh::~Mesh() { --g_live_meshes; }
+Mesh::~Mesh() {
+  --g_live_meshes;
+}
 
-std::size_t Mesh::live_count() { return g_live_meshes.load(); }
+std::size_t Mesh::live_count() {
+  return g_live_meshes.load();
+}
 
 void Mesh::SetTriangles(std::vector<int> triangles, std::size_t sub_mesh) {
   if (triangles.size() % 3 != 0)
@@ -37,7 +43,8 @@ void Mesh::SetTriangles(std::vector<int> triangles, std::size_t sub_mesh) {
 
 std::size_t Mesh::triangle_count() const {
   std::size_t n = 0;
-  for (auto& s : sub_meshes_) n += s.size() / 3;
+  for (auto& s : sub_meshes_)
+    n += s.size() / 3;
   return n;
 }
 

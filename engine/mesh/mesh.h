@@ -26,7 +26,9 @@ class Mesh {
   std::size_t sub_mesh_count() const { return sub_meshes_.size(); }
   void SetSubMeshCount(std::size_t count) { sub_meshes_.resize(count); }
   // The triangles of one sub-mesh; throws std::out_of_range for a sub-mesh that is not there.
-  const std::vector<int>& triangles(std::size_t sub_mesh = 0) const { return sub_meshes_.at(sub_mesh); }
+  const std::vector<int>& triangles(std::size_t sub_mesh = 0) const {
+    return sub_meshes_.at(sub_mesh);
+  }
   // Replaces the triangles of `sub_mesh`, adding sub-meshes up to it when needed. Throws
   // std::invalid_argument when the count is not a multiple of three or an index is outside
   // the vertices, and leaves the mesh unchanged then.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,13 +25,28 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
+bool Finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(Quat q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Equal bit for bit, so that a refused NaN is not seen as new again and again.
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 struct PairKey {
@@ -38,7 +54,9 @@ struct PairKey {
   Collider* b;
   bool operator==(const PairKey&) const = default;
 };
-PairKey MakeKey(Collider* x, Collider* y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+PairKey MakeKey(Collider* x, Collider* y) {
+  return x < y ? PairKey{x, y} : PairKey{y, x};
+}
 struct PairHash {
   std::size_t operator()(const PairKey& k) const {
     auto a = reinterpret_cast<std::uintptr_t>(k.a), b = reinterpret_cast<std::uintptr_t>(k.b);
@@ -90,8 +108,10 @@ struct NodeRec {
 
   Vec3 position{};
   Quat rotation{};
-  Vec3 scale{};
+  Vec3 scale{};       // the scale in use
+  Vec3 seen_scale{};  // the node's scale when last looked at, which may be refused
   int layer = 0;
+  bool built = false;
 
   bool dynamic() const { return rigid && !body->is_kinematic(); }
 };
@@ -125,6 +145,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   MeetFilter filter;
   PolygonTriangulator triangulator;
+  std::vector<int> triangles;  // the triangulator's output, kept between meshes
 
   std::unordered_map<const Node*, std::unique_ptr<NodeRec>> by_node;
   std::vector<NodeRec*> recs;
@@ -184,8 +205,10 @@ struct PhysicsWorld::Impl {
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
       btBroadphaseProxy* other = nullptr;
-      if (pairs[i].m_pProxy0 == proxy) other = pairs[i].m_pProxy1;
-      else if (pairs[i].m_pProxy1 == proxy) other = pairs[i].m_pProxy0;
+      if (pairs[i].m_pProxy0 == proxy)
+        other = pairs[i].m_pProxy1;
+      else if (pairs[i].m_pProxy1 == proxy)
+        other = pairs[i].m_pProxy0;
       if (!other) continue;
       auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
       if (!o->isStaticOrKinematicObject()) o->activate(true);
@@ -222,9 +245,12 @@ struct PhysicsWorld::Impl {
           return nullptr;
         }
         float mid = std::max(0.0f, h - 2 * r);
-        if (cap.direction() == 0) holder->shape = std::make_unique<btCapsuleShapeX>(r, mid);
-        else if (cap.direction() == 2) holder->shape = std::make_unique<btCapsuleShapeZ>(r, mid);
-        else holder->shape = std::make_unique<btCapsuleShape>(r, mid);
+        if (cap.direction() == 0)
+          holder->shape = std::make_unique<btCapsuleShapeX>(r, mid);
+        else if (cap.direction() == 2)
+          holder->shape = std::make_unique<btCapsuleShapeZ>(r, mid);
+        else
+          holder->shape = std::make_unique<btCapsuleShape>(r, mid);
         break;
       }
       case Collider::Kind::kMesh: {
@@ -236,7 +262,8 @@ struct PhysicsWorld::Impl {
         for (Vec3 v : mesh->vertices) {
           Vec3 p = (v + center).Scaled(scale);
           if (!Finite(p)) {
-            Warn(c.node(), "mesh has a vertex that is not a finite number; the collider is left out");
+            Warn(c.node(),
+                 "mesh has a vertex that is not a finite number; the collider is left out");
             return nullptr;
           }
           holder->vertices.insert(holder->vertices.end(), {p.x, p.y, p.z});
@@ -307,14 +334,26 @@ struct PhysicsWorld::Impl {
   void Build(NodeRec& rec) {
     Tear(rec);
     Node& node = *rec.node;
-    rec.position = node.position();
-    rec.rotation = node.rotation();
-    rec.scale = node.lossy_scale();
-    rec.layer = node.layer();
-    if (!Finite(rec.position) || !Finite(rec.rotation) || !Finite(rec.scale)) {
-      Warn(node, "the node's position, rotation or scale is not a finite number; it stays out of the simulation");
-      return;
+    Vec3 position = node.position();
+    Quat rotation = node.rotation();
+    if (!Finite(position) || !Finite(rotation)) {
+      Warn(node, "refused a position or rotation that is not a finite number");
+      if (!rec.built) rec.position = {}, rec.rotation = {};
+      node.SetPosition(rec.position);
+      node.SetRotation(rec.rotation);
+    } else {
+      rec.position = position;
+      rec.rotation = rotation;
     }
+    rec.seen_scale = node.lossy_scale();
+    if (Finite(rec.seen_scale)) {
+      rec.scale = rec.seen_scale;
+    } else {
+      Warn(node, "refused a scale that is not a finite number");
+      if (!rec.built) rec.scale = Vec3::One();
+    }
+    rec.layer = node.layer();
+    rec.built = true;
     btTransform pose = PoseOf(rec);
 
     if (rec.body) {
@@ -336,7 +375,8 @@ struct PhysicsWorld::Impl {
         btCompoundShape* compound = MakeCompound(rec);
         for (Collider* c : solid) {
           if (btCollisionShape* child = MakeShape(rec, *c, false)) {
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center())), child);
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center())),
+                                    child);
             info->colliders.push_back(c);
           }
         }
@@ -346,14 +386,17 @@ struct PhysicsWorld::Impl {
       bool kinematic = b.is_kinematic();
       float mass = b.mass();
       if (!kinematic && !(mass > 0 && std::isfinite(mass))) {
-        Warn(node, "rigid body mass " + std::to_string(mass) + " is not a positive number; 1 is used");
+        Warn(node,
+             "rigid body mass " + std::to_string(mass) + " is not a positive number; 1 is used");
         mass = 1;
       }
       if (kinematic) mass = 0;
       btVector3 inertia(0, 0, 0);
       if (!kinematic) {
-        if (!info->colliders.empty()) shape->calculateLocalInertia(mass, inertia);
-        else inertia = btVector3(1, 1, 1) * (mass * 0.1f);
+        if (!info->colliders.empty())
+          shape->calculateLocalInertia(mass, inertia);
+        else
+          inertia = btVector3(1, 1, 1) * (mass * 0.1f);
       }
       btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
       ci.m_startWorldTransform = pose;
@@ -445,7 +488,8 @@ struct PhysicsWorld::Impl {
       if (pair.m_algorithm) {
         manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int k = 0; k < manifolds.size(); ++k) manifolds[k]->clearManifold();
+        for (int k = 0; k < manifolds.size(); ++k)
+          manifolds[k]->clearManifold();
       }
     }
   }
@@ -456,8 +500,10 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> gone;
     for (const PairKey& k : overlaps)
       if (k.a == &c || k.b == &c) gone.push_back(k);
-    for (const PairKey& k : gone) overlaps.erase(k);
-    for (const PairKey& k : gone) Dispatch(k, false);
+    for (const PairKey& k : gone)
+      overlaps.erase(k);
+    for (const PairKey& k : gone)
+      Dispatch(k, false);
   }
 
   static void Tell(Collider& self, Collider& other, bool entry) {
@@ -492,13 +538,17 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runt
 PhysicsWorld::~PhysicsWorld() {
   for (NodeRec* rec : impl_->recs) {
     if (rec->body) rec->body->world_ = nullptr, rec->body->in_world_ = false;
-    for (Collider* c : rec->colliders) c->in_world_ = false;
+    for (Collider* c : rec->colliders)
+      c->in_world_ = false;
     impl_->Tear(*rec);
   }
-  for (Collider* c : impl_->known) c->world_ = nullptr;
+  for (Collider* c : impl_->known)
+    c->world_ = nullptr;
 }
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return FromBt(impl_->world.getGravity());
+}
 void PhysicsWorld::SetGravity(Vec3 g) {
   if (!Finite(g)) {
     impl_->runtime.log().Warning("physics: refused a gravity that is not a finite number");
@@ -527,8 +577,10 @@ void PhysicsWorld::Remove(Collider& c) {
   if (it == m.by_node.end()) return;
   NodeRec& rec = *it->second;
   std::erase(rec.colliders, &c);
-  if (rec.body || !rec.colliders.empty()) m.Build(rec);
-  else m.DropIfEmpty(rec);
+  if (rec.body || !rec.colliders.empty())
+    m.Build(rec);
+  else
+    m.DropIfEmpty(rec);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
@@ -575,8 +627,10 @@ void PhysicsWorld::Remove(RigidBody& b) {
   NodeRec& rec = *it->second;
   m.Tear(rec);
   rec.body = nullptr;
-  if (!rec.colliders.empty()) m.Build(rec);
-  else m.DropIfEmpty(rec);
+  if (!rec.colliders.empty())
+    m.Build(rec);
+  else
+    m.DropIfEmpty(rec);
 }
 
 void PhysicsWorld::Rebuild(RigidBody& b) {
@@ -681,9 +735,9 @@ std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon)
     total += placed.size();
     paths.push_back(std::move(placed));
   }
-  PolygonTriangulator::Result r = impl_->triangulator.Triangulate(paths);
-  if (!r.ok) {
-    impl_->Warn(node, "no mesh from the 2D polygon: " + r.error + "; the mesh is empty");
+  std::string error = impl_->triangulator.TriangulateInto(paths, impl_->triangles);
+  if (!error.empty()) {
+    impl_->Warn(node, "no mesh from the 2D polygon: " + error + "; the mesh is empty");
     return mesh;
   }
   mesh->vertices.reserve(total);
@@ -694,7 +748,7 @@ std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon)
       mesh->uv0.push_back(p);
     }
   mesh->normals.assign(total, Vec3{0, 0, -1});
-  mesh->SetTriangles(std::move(r.triangles));
+  mesh->SetTriangles(impl_->triangles);
   return mesh;
 }
 
@@ -718,8 +772,7 @@ void PhysicsWorld::Simulate(float fixed_delta) {
   for (std::size_t i = 0; i < m.recs.size(); ++i) {
     NodeRec& rec = *m.recs[i];
     Node& node = *rec.node;
-    Vec3 scale = node.lossy_scale();
-    if (scale != rec.scale || node.layer() != rec.layer) {
+    if (!SameBits(node.lossy_scale(), rec.seen_scale) || node.layer() != rec.layer) {
       m.Build(rec);
       continue;
     }
@@ -727,7 +780,9 @@ void PhysicsWorld::Simulate(float fixed_delta) {
     Quat q = node.rotation();
     if (p == rec.position && q == rec.rotation) continue;
     if (!Finite(p) || !Finite(q)) {
-      m.Warn(node, "refused a position or rotation that is not a finite number; the body stays where it was");
+      m.Warn(node,
+             "refused a position or rotation that is not a finite number; the body stays where it "
+             "was");
       node.SetPosition(rec.position);
       node.SetRotation(rec.rotation);
       continue;
@@ -760,7 +815,9 @@ void PhysicsWorld::Simulate(float fixed_delta) {
     if (p == rec->position && q == rec->rotation) continue;
     Node& node = *rec->node;
     if (!Finite(p) || !Finite(q) || !Finite(FromBt(rec->rigid->getLinearVelocity()))) {
-      m.Warn(node, "the simulation gave a position or velocity that is not a finite number; the body is put back");
+      m.Warn(node,
+             "the simulation gave a position or velocity that is not a finite number; the body is "
+             "put back");
       btTransform back = m.PoseOf(*rec);
       rec->rigid->setWorldTransform(back);
       rec->rigid->setInterpolationWorldTransform(back);
@@ -814,7 +871,8 @@ void PhysicsWorld::AfterSimulate() {
 
   // Handlers may enable, disable or destroy anything: colliders stay allocated until the end
   // of the frame, and an entry whose pair ended meanwhile is dropped.
-  for (const PairKey& k : exits) m.Dispatch(k, false);
+  for (const PairKey& k : exits)
+    m.Dispatch(k, false);
   for (const PairKey& k : entries)
     if (m.overlaps.count(k)) m.Dispatch(k, true);
 }

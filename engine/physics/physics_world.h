@@ -55,10 +55,10 @@ class PhysicsWorld : public FrameSystem {
 
   // Live counts, for leak checks across stages.
   struct Counts {
-    std::size_t bodies = 0;     // rigid bodies in the simulation
-    std::size_t objects = 0;    // every simulated object, bodies included
-    std::size_t shapes = 0;     // collision shapes alive
-    std::size_t colliders = 0;  // colliders in the world
+    std::size_t bodies = 0;         // rigid bodies in the simulation
+    std::size_t objects = 0;        // every simulated object, bodies included
+    std::size_t shapes = 0;         // collision shapes alive
+    std::size_t colliders = 0;      // colliders in the world
     std::size_t trigger_pairs = 0;  // pairs of colliders inside a trigger now
   };
   Counts counts() const;

@@ -20,7 +20,7 @@ class PolygonTriangulator {
 
   struct Result {
     bool ok = false;
-    std::string error;       // what is wrong with the outline when not ok
+    std::string error;           // what is wrong with the outline when not ok
     std::vector<int> triangles;  // indices into the points of every path, path after path
   };
 
@@ -29,6 +29,9 @@ class PolygonTriangulator {
   // a path without area, crossing or touching paths, a hole not inside the border) gives
   // ok = false, no triangles and an error naming the fault.
   Result Triangulate(const std::vector<std::vector<Vec2>>& paths);
+  // The same into a buffer the caller keeps (it is cleared first); returns the error, empty
+  // when the outline was good.
+  std::string TriangulateInto(const std::vector<std::vector<Vec2>>& paths, std::vector<int>& out);
 
  private:
   struct Impl;

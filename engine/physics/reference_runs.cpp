@@ -8,7 +8,9 @@
 namespace engine::reference {
 
 namespace {
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
 
 // Which ground a body meets: user index 1 plain ground, 2 holed ground, 0 a body.
 struct GroundFilter : btOverlapFilterCallback {
@@ -73,14 +75,16 @@ RawWorld::RawWorld(const std::vector<BoxBody>& bodies, Vec3 ground_size)
 
 RawWorld::~RawWorld() {
   Impl& m = *impl_;
-  for (auto& b : m.bodies) m.world.removeRigidBody(b.get());
+  for (auto& b : m.bodies)
+    m.world.removeRigidBody(b.get());
   m.world.removeCollisionObject(m.ground.get());
   if (m.holed) m.world.removeCollisionObject(m.holed.get());
 }
 
 void RawWorld::AddHoledGround(const Mesh& mesh, Quat rotation) {
   Impl& m = *impl_;
-  for (Vec3 v : mesh.vertices) m.vertices.insert(m.vertices.end(), {v.x, v.y, v.z});
+  for (Vec3 v : mesh.vertices)
+    m.vertices.insert(m.vertices.end(), {v.x, v.y, v.z});
   for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
     m.indices.insert(m.indices.end(), mesh.triangles(s).begin(), mesh.triangles(s).end());
   m.triangles = std::make_unique<btTriangleIndexVertexArray>(
@@ -90,20 +94,25 @@ void RawWorld::AddHoledGround(const Mesh& mesh, Quat rotation) {
   m.mesh_shape = std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true);
   m.holed = std::make_unique<btCollisionObject>();
   m.holed->setCollisionShape(m.mesh_shape.get());
-  m.holed->setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w)));
+  m.holed->setWorldTransform(
+      btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w)));
   m.holed->setUserIndex(2);
   m.world.addCollisionObject(m.holed.get());
 }
 
 void RawWorld::KeepAwake() {
-  for (auto& b : impl_->bodies) b->setActivationState(DISABLE_DEACTIVATION);
+  for (auto& b : impl_->bodies)
+    b->setActivationState(DISABLE_DEACTIVATION);
 }
 
-void RawWorld::Step(float delta) { impl_->world.stepSimulation(delta, 0, delta); }
+void RawWorld::Step(float delta) {
+  impl_->world.stepSimulation(delta, 0, delta);
+}
 
 std::size_t RawWorld::awake_count() const {
   std::size_t n = 0;
-  for (auto& b : impl_->bodies) n += b->isActive() ? 1 : 0;
+  for (auto& b : impl_->bodies)
+    n += b->isActive() ? 1 : 0;
   return n;
 }
 
@@ -136,12 +145,15 @@ BareTessellator::BareTessellator() : impl_(std::make_unique<Impl>()) {
   gluTessNormal(t, 0, 0, -1);
 }
 
-BareTessellator::~BareTessellator() { gluDeleteTess(impl_->tess); }
+BareTessellator::~BareTessellator() {
+  gluDeleteTess(impl_->tess);
+}
 
 std::size_t BareTessellator::Triangulate(const std::vector<std::vector<Vec2>>& paths) {
   Impl& m = *impl_;
   std::size_t total = 0;
-  for (auto& p : paths) total += p.size();
+  for (auto& p : paths)
+    total += p.size();
   m.coords.resize(total * 3);
   m.out.clear();
   gluTessBeginPolygon(m.tess, &m);

@@ -9,8 +9,12 @@
 namespace engine {
 
 namespace {
-bool& LockOf(bool& x, bool& y, bool& z, int axis) { return axis == 0 ? x : axis == 1 ? y : z; }
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool& LockOf(bool& x, bool& y, bool& z, int axis) {
+  return axis == 0 ? x : axis == 1 ? y : z;
+}
+bool Finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -68,7 +72,9 @@ Vec3 RigidBody::angular_velocity() const {
   return {};
 }
 
-bool RigidBody::sleeping() const { return in_world_ && world_ && world_->IsSleeping(*this); }
+bool RigidBody::sleeping() const {
+  return in_world_ && world_ && world_->IsSleeping(*this);
+}
 
 void RigidBody::WakeUp() {
   if (in_world_ && world_) world_->WakeUp(*this);

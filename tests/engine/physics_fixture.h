@@ -28,7 +28,8 @@ inline ProjectSettings TestProject() {
   return ProjectSettings::Parse(R"({
     "layers": ["Default", "", "", "", "", "", "", "", "FallObject", "Ground", "HoleGround", "Hole"],
     "ignore_collisions": [["Hole", "Ground"]]
-  })", "test project.json");
+  })",
+                                "test project.json");
 }
 
 class PhysicsFixture : public ::testing::Test {
@@ -65,7 +66,8 @@ class PhysicsFixture : public ::testing::Test {
   }
 
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) runtime_.RunFrame(runtime_.project().fixed_delta);
+    for (int i = 0; i < n; ++i)
+      runtime_.RunFrame(runtime_.project().fixed_delta);
   }
 
   Runtime runtime_;

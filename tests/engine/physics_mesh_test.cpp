@@ -54,7 +54,8 @@ double MeshArea(const Mesh& m, bool* all_clockwise) {
 
 PolygonCollider2D* Polygon(Scene& scene, std::vector<std::vector<Vec2>> paths) {
   auto* poly = scene.CreateNode("Ground2D")->AddComponent<PolygonCollider2D>();
-  for (std::size_t i = 0; i < paths.size(); ++i) poly->SetPath(i, paths[i]);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    poly->SetPath(i, paths[i]);
   return poly;
 }
 

@@ -84,7 +84,8 @@ TEST_F(PhysicsTriggerTest, HandlersMayDestroyOrDeactivateWhatEnters) {
   auto* destroyer = pit->node().AddComponent<Destroyer>();
   BoxCollider* gate = Box("Gate", {10, -3, 0}, {6, 1, 6}, 0, true);
   gate->node().AddComponent<Deactivator>();
-  for (int i = 0; i < 5; ++i) Box("Drop" + std::to_string(i), {i - 2.0f, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  for (int i = 0; i < 5; ++i)
+    Box("Drop" + std::to_string(i), {i - 2.0f, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
   BoxCollider* stopped = Box("Stopped", {10, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
   Steps(40);
   EXPECT_EQ(destroyer->entries, 5);
@@ -111,6 +112,30 @@ TEST_F(PhysicsTriggerTest, IgnoredPairNeverEntersAndIgnoringInsideExits) {
   ASSERT_EQ(log->events.size(), 4u);
   EXPECT_THAT(std::vector<std::string>(log->events.begin() + 2, log->events.end()),
               UnorderedElementsAre("enter Ignored", "enter Seen"));
+}
+
+TEST_F(PhysicsTriggerTest, TriggerOnAChildFollowsAMovingBody) {
+  // A body without colliders of its own, carrying a trigger on a child node.
+  Node* carrier = scene().CreateNode("Carrier");
+  auto* body = carrier->AddComponent<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetPositionLock(1, true);
+  Node* catcher = carrier->CreateChild("Catcher");
+  catcher->SetLocalPosition({0, -2, 0});
+  auto* box = catcher->AddComponent<BoxCollider>();
+  box->SetSize({1, 1, 1});
+  box->SetTrigger(true);
+  auto* log = catcher->AddComponent<TriggerLog>();
+  BoxCollider* waiting = Drifter("Waiting", {6, -2, 0}, {});
+  Steps(1);
+  for (int i = 0; i < 100 && log->events.empty(); ++i) {
+    body->SetVelocity({5, 0, 0});
+    Steps(1);
+  }
+  EXPECT_THAT(log->events, ElementsAre("enter Waiting"));
+  EXPECT_NEAR(catcher->position().x, 6, 1.0f);
+  EXPECT_FLOAT_EQ(catcher->position().y, -2);
+  (void)waiting;
 }
 
 }  // namespace

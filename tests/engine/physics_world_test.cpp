@@ -56,7 +56,8 @@ TEST_F(PhysicsWorldTest, LockedBodySlidesWithoutFallingOrTipping) {
   auto* body = hole->node().Get<RigidBody>();
   body->SetUseGravity(false);
   body->SetPositionLock(1, true);
-  for (int axis = 0; axis < 3; ++axis) body->SetRotationLock(axis, true);
+  for (int axis = 0; axis < 3; ++axis)
+    body->SetRotationLock(axis, true);
   EXPECT_TRUE(body->position_locked(1));
   EXPECT_FALSE(body->position_locked(0));
   for (int i = 0; i < 100; ++i) {
@@ -140,6 +141,14 @@ TEST_F(PhysicsWorldTest, LayerMatrixAndIgnoredPairsLetBodiesThrough) {
   Steps(60);
   EXPECT_NEAR(resting->node().position().y, 0.5f, 0.05f);
 
+  // A pair ignored while one of them is inactive is still ignored once it comes in.
+  BoxCollider* later = Box("Later", {-6, 1, 0}, {1, 1, 1}, 1);
+  later->node().SetActive(false);
+  world().IgnoreCollision(*later, *ground);
+  later->node().SetActive(true);
+  Steps(40);
+  EXPECT_LT(later->node().position().y, -1.0f);
+
   // A node moved to another layer is filtered by its new layer.
   resting->node().set_layer(hole_layer);
   Steps(40);
@@ -170,6 +179,22 @@ TEST_F(PhysicsWorldTest, NonFiniteInputIsRefusedWithAWarning) {
   EXPECT_NEAR(cube->node().position().x, was.x + 0.02f, 1e-4f);
   Steps(5);
   EXPECT_EQ(warnings_.size(), before + 1);
+
+  // A scale that is not a number is refused once; the collider keeps its last good size.
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  BoxCollider* scaled = Box("Scaled", {5, 0.5f, 0}, {1, 1, 1}, 1);
+  Steps(20);
+  before = warnings_.size();
+  scaled->node().SetLocalScale({kNaN, 1, 1});
+  Steps(30);
+  EXPECT_EQ(warnings_.size(), before + 1);
+  EXPECT_NEAR(scaled->node().position().y, 0.5f, 0.03f);
+  // A node that starts out at a bad position comes in at the origin instead.
+  Node* lost = scene().CreateNode("Lost");
+  lost->SetPosition({kInf, 0, 0});
+  lost->AddComponent<BoxCollider>();
+  EXPECT_EQ(warnings_.size(), before + 2);
+  EXPECT_EQ(lost->position(), Vec3{});
 }
 
 TEST_F(PhysicsWorldTest, SphereAndCapsuleCollidersRestAtTheirSize) {
