@@ -902,6 +902,10 @@ bool Renderer::has_font() const {
   return impl_->text && impl_->text->has_font();
 }
 
+bool Renderer::FontCovers(const std::string& text) {
+  return impl_->text && impl_->text->Covers(text);
+}
+
 std::string Renderer::description() const {
   return impl_->description;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -54,6 +55,8 @@ class Renderer {
   void set_background(Color c);
   // Whether text labels can show (a font was found).
   bool has_font() const;
+  // Whether the font shows every character of `text` with a glyph of its own.
+  bool FontCovers(const std::string& text);
   // "OpenGL <version>, <renderer>".
   std::string description() const;
 

@@ -100,6 +100,28 @@ bool TextCache::has_font() const {
   return impl_->font_ok;
 }
 
+bool TextCache::Covers(const std::string& text) {
+  if (!impl_->font_ok) return false;
+  TTF_Font* font = impl_->FontOfSize(24);
+  if (!font) return false;
+  // Decode UTF-8 by hand; a broken sequence counts as not covered.
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) return false;
+    Uint32 code = extra == 0 ? c : c & (0x3f >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= text.size()) return false;
+      unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d >> 6) != 2) return false;
+      code = (code << 6) | (d & 0x3f);
+    }
+    i += 1 + extra;
+    if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
+  }
+  return true;
+}
+
 std::size_t TextCache::size() const {
   return impl_->entries.size();
 }

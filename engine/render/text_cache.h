@@ -32,6 +32,8 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   bool has_font() const;
+  // Whether the font has a glyph of its own for every character of `text` (UTF-8).
+  bool Covers(const std::string& text);
   // The picture of `text` (UTF-8) at `pixel_size`, broken into lines at `wrap_width` pixels
   // (0: only at line breaks); null for an empty text or without a font.
   const TextImage* Get(const std::string& text, int pixel_size, int wrap_width,
