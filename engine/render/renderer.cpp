@@ -263,6 +263,7 @@ struct Renderer::Impl {
   std::unordered_map<std::string, GLuint> sprites;
 
   std::int64_t frame = 0;
+  bool issue_draws = true;
 
   // Scratch, kept between frames.
   std::vector<DrawItem> items;
@@ -619,8 +620,9 @@ struct Renderer::Impl {
       const GpuMesh* m = items[i].mesh;
       gl.BindVertexArray(m->vao);
       PointInstances(i);
-      gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
-                               static_cast<GLsizei>(j - i));
+      if (issue_draws)
+        gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(j - i));
       ++stats.draw_calls;
       stats.mesh_instances += static_cast<int>(j - i);
       i = j;
@@ -640,7 +642,8 @@ struct Renderer::Impl {
       const GpuMesh* m = items[k].mesh;
       gl.BindVertexArray(m->vao);
       PointInstances(k);
-      gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr, 1);
+      if (issue_draws)
+        gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr, 1);
       ++stats.draw_calls;
       ++stats.mesh_instances;
     }
@@ -678,7 +681,7 @@ struct Renderer::Impl {
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_vertices.size()));
+    if (issue_draws) gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_vertices.size()));
     ++stats.draw_calls;
     gl.DepthMask(GL_TRUE);
   }
@@ -799,7 +802,7 @@ struct Renderer::Impl {
     for (const UiBatch& b : ui_batches) {
       if (b.count == 0) continue;
       gl.BindTexture(GL_TEXTURE_2D, b.texture);
-      gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
+      if (issue_draws) gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
       ++stats.draw_calls;
     }
   }
@@ -884,6 +887,10 @@ std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) {
 
 void Renderer::Finish() {
   impl_->gl.Finish();
+}
+
+void Renderer::SetIssueDraws(bool issue) {
+  impl_->issue_draws = issue;
 }
 
 const RenderStats& Renderer::stats() const {

@@ -50,6 +50,11 @@ class Renderer {
   // Waits until the GPU has done everything submitted so far.
   void Finish();
 
+  // With false, a frame runs every step (the scene walk, vertex and instance data, uploads,
+  // state changes) but leaves out the draw calls themselves, so that a software rasterizer does
+  // none of its work on the calling thread: for measuring the renderer's own CPU cost.
+  void SetIssueDraws(bool issue);
+
   const RenderStats& stats() const;
   Color background() const;
   void set_background(Color c);
