@@ -152,7 +152,7 @@ int Run(const app::Options& options, const char* argv0) {
       screenshots.TakeRest([&](const ScreenshotRequest& r) {
         renderer->DrawFrame(window->drawable_width(), window->drawable_height());
         if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
-                            runtime.time().since_start()))
+                            runtime.time().since_start(), true))
           ++failed_screenshots;
       });
     }

@@ -28,14 +28,14 @@ double Now() {
 }  // namespace
 
 bool SaveScreenshot(engine::Renderer& renderer, int width, int height,
-                    const ScreenshotRequest& request, double now) {
+                    const ScreenshotRequest& request, double now, bool at_end) {
   try {
     engine::WritePng(request.path, width, height, renderer.ReadPixels(width, height));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ironsink: screenshot: %s\n", e.what());
     return false;
   }
-  if (now + 1e-6 < request.at)
+  if (at_end)
     std::printf("ironsink: screenshot %s at %.2f s (the run ended before %.2f s)\n",
                 request.path.c_str(), now, request.at);
   else
@@ -97,7 +97,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
   screenshots_.TakeRest([&](const ScreenshotRequest& r) {
     int w = window_.drawable_width(), h = window_.drawable_height();
     renderer_.DrawFrame(w, h);
-    if (!SaveScreenshot(renderer_, w, h, r, time.since_start())) ++failed;
+    if (!SaveScreenshot(renderer_, w, h, r, time.since_start(), true)) ++failed;
   });
   return failed;
 }

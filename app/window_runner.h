@@ -26,10 +26,10 @@ struct WindowLimits {
   std::optional<std::int64_t> frames;
 };
 
-// Reads the picture just drawn and writes it as PNG; prints where, or why it failed. Returns
-// whether the file was written.
+// Reads the picture just drawn and writes it as PNG; prints where, or why it failed (`at_end`:
+// taken at the end of a run that stopped before its time). Returns whether the file was written.
 bool SaveScreenshot(engine::Renderer& renderer, int width, int height,
-                    const ScreenshotRequest& request, double now);
+                    const ScreenshotRequest& request, double now, bool at_end = false);
 
 class WindowRunner {
  public:

@@ -32,6 +32,14 @@ SoundDevice::SoundDevice(Log& log) : impl_(std::make_unique<Impl>()) {
     return;
   }
   impl_->started = true;
+  // Asking first keeps a machine without sound hardware to the one line below (opening the
+  // default device there makes the sound library print errors of its own).
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    log.Warning(std::string("sound: no audio device (") +
+                (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "no driver") +
+                " lists none); playing silently");
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;

@@ -82,6 +82,29 @@ TEST(Screenshot, WritesPicturesOfTheRunningGameAtTheGivenTimes) {
   EXPECT_FALSE(std::filesystem::exists(early.string() + ".part"));
 }
 
+// The windowed path, on the offscreen driver standing in for a display.
+TEST(Screenshot, AWindowedRunIsPortraitAndPacedToTheTargetRate) {
+  std::string why;
+  if (!CanDraw(why)) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
+  auto shot = test_support::TempPath("window.png");
+  auto settings = test_support::TempPath("window-settings.db");
+  auto r = test_support::RunGame(
+      std::string("env DISPLAY=:ironsink-test SDL_VIDEODRIVER=offscreen ") + IRONSINK_BINARY,
+      std::string("--assets ") + IRONSINK_TEST_DATA + " --scene render/stage_view --frames 30" +
+          " --settings " + settings.string() + " --screenshot " + shot.string() + " --at 0.25");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("playing headless"), std::string::npos) << r.output;
+  // 30 frames at 60 a second last half a second of game time, so the picture at 0.25 s comes
+  // from inside the run; unpaced frames would have ended the run first.
+  EXPECT_NE(r.output.find("screenshot " + shot.string() + " at 0.2"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("the run ended before"), std::string::npos) << r.output;
+  Png png = ReadPng(shot);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width, 540);
+  EXPECT_EQ(png.height, 960);
+}
+
 TEST(Screenshot, BadRequestsAreRefusedByName) {
   struct Case {
     std::string args;
