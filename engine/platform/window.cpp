@@ -2,6 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <cstdlib>
 #include <string>
 
@@ -44,7 +49,40 @@ std::string KeyName(SDL_Keycode key) {
   return name ? name : "";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer: the GL driver keeps a few allocations for the life of the
+// process, and unloads its libraries before the leak check at exit runs, which then cannot
+// name them. Keeping every loaded library mapped lets the suppressions below match them.
+void KeepLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepLoadedLibraries() {}
+#endif
+
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// What the system's graphics and font libraries keep until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libEGL_mesa.so\n"
+         "leak:libGLX_mesa.so\n"
+         "leak:libglapi.so\n"
+         "leak:libEGL.so\n"
+         "leak:libGLdispatch.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+#endif
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
@@ -111,6 +149,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
         "): " + why);
   }
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  KeepLoadedLibraries();
   impl_->vsync = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
   if (!impl_->vsync) SDL_GL_SetSwapInterval(0);
   impl_->UpdateDrawable();
