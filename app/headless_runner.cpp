@@ -14,6 +14,7 @@ void HeadlessRunner::Run(const HeadlessLimits& limits) {
     if (script_) {
       script_->Apply(next, runtime_.input(), runtime_.scene(), runtime_.locate_on_screen);
     }
+    if (feeder_) feeder_(next);
     runtime_.RunFrame(dt);
     if (after_frame) after_frame();
   }

@@ -24,6 +24,10 @@ class HeadlessRunner {
   HeadlessRunner(engine::Runtime& runtime, std::optional<engine::InputScript> script)
       : runtime_(runtime), script_(std::move(script)) {}
 
+  // Called before each frame with the frame's simulated time, after the script's input, to
+  // feed more input (the autoplay bot).
+  void SetInputFeeder(std::function<void(double)> feeder) { feeder_ = std::move(feeder); }
+
   // Runs until a limit is reached (60 s when none is given). Throws InputScriptError when a
   // scripted click names no node or several.
   void Run(const HeadlessLimits& limits);
@@ -34,6 +38,7 @@ class HeadlessRunner {
  private:
   engine::Runtime& runtime_;
   std::optional<engine::InputScript> script_;
+  std::function<void(double)> feeder_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/autoplay_bot.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/screenshot_schedule.h"
@@ -15,11 +16,13 @@
 #include "engine/platform/sound_device.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
+#include "engine/sdk/publisher_sdk.h"
 #include "engine/settings/open_stored_settings.h"
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
 #include "flow/release_version.h"
+#include "flow/startup.h"
 
 #ifndef IRONSINK_SOURCE_ASSETS
 #define IRONSINK_SOURCE_ASSETS ""
@@ -95,6 +98,11 @@ int Run(const app::Options& options, const char* argv0) {
         engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
   }
 
+  // Windowed runs keep the publisher service's analytics beside the stored settings.
+  if (windowed)
+    engine::PublisherSdk::Instance(runtime).SetAnalyticsFile(engine::DefaultSettingsFolder() /
+                                                             "analytics.jsonl");
+
   // Drawing: always in a window; headless only to take screenshots, offscreen.
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Renderer> renderer;
@@ -127,15 +135,28 @@ int Run(const app::Options& options, const char* argv0) {
     std::fprintf(stderr, "ironsink: drawing with %s\n", renderer->description().c_str());
 
   runtime.LoadScene(options.scene.empty() ? project.default_scene : options.scene);
+  if (options.dev_menu) {
+    Startup* startup = runtime.scene().FindFirst<Startup>(true);
+    if (!startup) {
+      std::fprintf(stderr, "ironsink: --dev-menu: the scene has no start-up object\n");
+      return 2;
+    }
+    startup->start_dev_top_ = true;
+  }
+  std::optional<app::AutoplayBot> bot;
+  if (options.autoplay) bot.emplace(runtime, options.autoplay_skill, options.seed);
+  auto feed_bot = [&bot](double now) { bot->Feed(now); };
   ScreenshotSchedule screenshots(options.screenshots);
   int failed_screenshots = 0;
   if (windowed && window) {
     engine::SoundDevice sound(runtime.log());
     app::WindowRunner runner(runtime, *window, *renderer, &sound, std::move(script),
                              std::move(screenshots));
+    if (bot) runner.SetInputFeeder(feed_bot);
     failed_screenshots = runner.Run({options.seconds, options.frames});
   } else {
     app::HeadlessRunner runner(runtime, std::move(script));
+    if (bot) runner.SetInputFeeder(feed_bot);
     if (renderer) {
       runner.after_frame = [&] {
         const double dt = runtime.time().frame_delta();

@@ -35,7 +35,10 @@ const char* UsageText() {
          "  --input FILE           input script (JSON lines) for headless runs\n"
          "  --trace FILE           write the run's events as JSON lines\n"
          "  --assets DIR           the assets folder\n"
-         "  --scene PATH           the scene to start (an asset path)\n";
+         "  --scene PATH           the scene to start (an asset path)\n"
+         "  --dev-menu             open the developer menu instead of the game\n"
+         "  --autoplay             a bot plays the game through the pointer\n"
+         "  --autoplay-skill S     the bot's skill, from 0 (loses) to 1 (wins; the default)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -108,6 +111,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (o.screenshots.empty() || !std::isnan(o.screenshots.back().at))
         throw UsageError("--at must follow a --screenshot PATH");
       o.screenshots.back().at = at;
+    } else if (a == "--dev-menu") {
+      o.dev_menu = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--autoplay-skill") {
+      float s = ParseNumber<float>(a, value());
+      if (!(s >= 0 && s <= 1)) throw UsageError("--autoplay-skill must be from 0 to 1");
+      o.autoplay_skill = s;
+      o.autoplay = true;
     } else {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }

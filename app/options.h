@@ -32,6 +32,9 @@ struct Options {
   std::string assets_dir;
   std::string scene;  // empty: the project's default scene
   std::vector<ScreenshotRequest> screenshots;
+  bool dev_menu = false;
+  bool autoplay = false;     // a bot plays through the pointer
+  float autoplay_skill = 1;  // 0 (poor) to 1 (good)
 };
 
 class UsageError : public std::runtime_error {

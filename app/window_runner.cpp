@@ -77,6 +77,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
     if (script_)
       script_->Apply(time.since_start() + dt, runtime_.input(), runtime_.scene(),
                      runtime_.locate_on_screen);
+    if (feeder_) feeder_(time.since_start() + dt);
     if (sound_) sound_->Feed(mixer, dt);
     runtime_.RunFrame(static_cast<float>(dt));
 

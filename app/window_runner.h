@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,10 @@ class WindowRunner {
         script_(std::move(script)),
         screenshots_(std::move(screenshots)) {}
 
+  // Called before each frame with the frame's game time, after the script's input, to feed
+  // more input (the autoplay bot).
+  void SetInputFeeder(std::function<void(double)> feeder) { feeder_ = std::move(feeder); }
+
   // Runs until the window closes or a limit is reached. Returns the number of screenshots that
   // could not be written.
   int Run(const WindowLimits& limits);
@@ -56,6 +61,7 @@ class WindowRunner {
   engine::SoundDevice* sound_;
   std::optional<engine::InputScript> script_;
   ScreenshotSchedule screenshots_;
+  std::function<void(double)> feeder_;
 };
 
 }  // namespace app

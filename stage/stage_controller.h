@@ -76,6 +76,8 @@ class StageController : public engine::Component {
   void PlayerDie();
 
   MODE mode() const { return mode_; }
+  // Sets the mode and writes the change to the trace.
+  void SetMode(MODE mode);
 
   // Fields in declaration order; "editor" ones come from content.
   GameView* game_view_ = nullptr;
@@ -132,4 +134,6 @@ class StageController : public engine::Component {
 
  private:
   void Init();
+  void TraceMode();
+  MODE traced_mode_ = MODE::NONE;  // the mode last written to the trace
 };

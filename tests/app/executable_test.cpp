@@ -33,7 +33,8 @@ TEST(Executable, PrintsItsVersionAndHelp) {
 TEST(Executable, HeadlessRunsGiveTheSameTraceForTheSameSeedAndInput) {
   auto input = TempPath("input.jsonl");
   std::ofstream(input)
-      << "{\"t\":0.5,\"pointer\":\"down\",\"x\":10,\"y\":10}\n{\"t\":1,\"pointer\":\"up\"}\n";
+      << "{\"t\":0.5,\"pointer\":\"down\",\"x\":10,\"y\":10}\n{\"t\":1,\"pointer\":\"up\"}\n"
+      << "{\"t\":1.5,\"click\":\"ButtonTimer\"}\n";
   auto a = TempPath("a.jsonl"), b = TempPath("b.jsonl");
   std::string common = "--headless --seconds 3.5 --seed 7 --input " + input.string() + " --trace ";
   ASSERT_EQ(RunGame(common + a.string()).code, 0);
@@ -65,9 +66,20 @@ TEST(Executable, AMalformedInputScriptStopsTheRunBeforeItStarts) {
 TEST(Executable, StoredSettingsPersistInAGivenFile) {
   auto db = TempPath("settings.db");
   std::filesystem::remove(db);
-  ASSERT_EQ(RunGame("--headless --frames 2 --settings " + db.string()).code, 0);
-  auto second = RunGame("--headless --frames 2 --settings " + db.string());
-  EXPECT_NE(second.output.find("demo: launch 2"), std::string::npos) << second.output;
+  auto input = TempPath("upgrade.jsonl");
+  std::ofstream(input) << "{\"t\":1.5,\"click\":\"ButtonWeight\"}\n";
+  ASSERT_EQ(
+      RunGame("--headless --seconds 2 --settings " + db.string() + " --input " + input.string())
+          .code,
+      0);
+  // A developer start keeps the stored settings, so the level taken in the first run shows.
+  std::ofstream(input) << "{\"t\":0.5,\"click\":\"GameStartButton_Debug\"}\n";
+  auto trace = TempPath("second.jsonl");
+  ASSERT_EQ(RunGame("--headless --dev-menu --seconds 1 --settings " + db.string() + " --input " +
+                    input.string() + " --trace " + trace.string())
+                .code,
+            0);
+  EXPECT_NE(ReadFile(trace).find("WEIGHT LVL.2"), std::string::npos);
 }
 
 TEST(Executable, MissingAssetsAreReported) {

@@ -1,0 +1,53 @@
+// The game main object on the shell's child "GameMain": owns the link to the stage view, starts
+// a game normally or on a developer stage, keeps a restart action repeating the last start,
+// reports a mode word ("home" or "play") and holds the black cover shown from launch until the
+// first stage build hides it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/do_nothing.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "flow/command_callback.h"
+
+class GameView;
+
+class GameMain : public engine::Component {
+ public:
+  CommandCallback callback_ = engine::DoNothing<const std::string&, int>();
+  std::function<void()> restart_func_ = engine::DoNothing<>();
+  std::function<void(const std::string&)> mode_callback_ = engine::DoNothing<const std::string&>();
+  GameView* game_view_ = nullptr;
+  bool isinit_ = false;
+  engine::Node* blackScreen = nullptr;
+
+  // Finds the black cover and shows it.
+  void HandleCreate();
+
+  void ClearAll();
+  // An empty `_callback` keeps the previous one.
+  void StartGame(CommandCallback _callback = nullptr);
+  void StartDevelopGame(int _dev_stage_idx, CommandCallback _callback = nullptr);
+  // Runs a copy of the restart action: the start it repeats replaces restart_func_.
+  void Restart() {
+    auto restart = restart_func_;
+    restart();
+  }
+  GameView* GetGameView() const { return game_view_; }
+  void SetCallBack(CommandCallback func) { callback_ = std::move(func); }
+  void SetModeCallBack(std::function<void(const std::string&)> func) {
+    mode_callback_ = std::move(func);
+  }
+
+  static void Describe(engine::ClassBuilder<GameMain>& c) {
+    c.Method("ClearAll", &GameMain::ClearAll);
+    c.Method("Restart", &GameMain::Restart);
+  }
+
+ private:
+  void Init();
+  // Hands every word on to whatever callback_ holds at the time of the call.
+  CommandCallback StageViewForwarder();
+};

@@ -1,0 +1,82 @@
+// The stage view on "GameMain/GameView": owns the hole and battle camera rigs, the game's UI
+// screen and the link to the stage controller. Starts stages (wrapping the index after the last
+// stage, or on a developer stage), switches the UI between the hole and battle phases, reports
+// level starts, wins and losses to the publisher service, and offers the three free upgrades.
+#pragma once
+
+#include <string>
+
+#include "engine/core/do_nothing.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "flow/command_callback.h"
+
+namespace engine {
+class Camera;
+}
+class GameMain;
+class GameUI;
+class StageController;
+
+class GameView : public engine::Component {
+ public:
+  CommandCallback callback_ = engine::DoNothing<const std::string&, int>();
+  GameMain* game_main_ = nullptr;
+  StageController* stage_controller_ = nullptr;
+  engine::Node* camera_hole_ = nullptr;
+  engine::Camera* main_camera_hole_ = nullptr;
+  engine::Node* camera_battle_ = nullptr;
+  engine::Camera* main_camera_battle_ = nullptr;
+  GameUI* game_ui_ = nullptr;
+  engine::Node* game_ui_hole_ = nullptr;
+  engine::Node* game_ui_battle_ = nullptr;
+  engine::Node* button_timer_ = nullptr;
+  engine::Node* button_size_ = nullptr;
+  engine::Node* button_weight_ = nullptr;
+  int timer_level_ = 1;
+  int size_level_ = 1;
+  int weight_level_ = 1;
+  int current_stage_idx = 0;  // scene value
+  int dev_stage_idx = 0;      // scene value
+  bool isinit_ = false;
+
+  void Init();
+  void ClearAll();
+  // An empty `_callback` keeps the previous one.
+  void StartStage(CommandCallback _callback = nullptr);
+  // A negative `_dev_stage_idx` replays the previous developer stage.
+  void StartDevelopStage(int _dev_stage_idx, CommandCallback _callback = nullptr);
+  // "Hole" or "Battle"; other words change nothing.
+  void ArrivalUI(const std::string& partname);
+  void EraseBlackScreen();
+  void LevelClear();
+  void LevelFail();
+  void SetGameMain(GameMain* obj) { game_main_ = obj; }
+  GameUI* GetGameUI() const { return game_ui_; }
+
+  // The upgrade buttons' click handlers.
+  void OnClickTimer();
+  void OnClickSize();
+  void OnClickWeight();
+
+  // The stage index a developer index stands for: brought into the stage list by wrapping
+  // (19 with 5 stages plays stage 4, -1 plays stage 4), with one log line when it moved.
+  int DevelopStageIndex(int index);
+
+  static void Describe(engine::ClassBuilder<GameView>& c) {
+    c.Field("current_stage_idx", &GameView::current_stage_idx);
+    c.Field("dev_stage_idx", &GameView::dev_stage_idx);
+    c.Method("EraseUpGrade", &GameView::EraseUpGrade);
+    c.Method("EraseBlackScreen", &GameView::EraseBlackScreen);
+    c.Method("LevelClear", &GameView::LevelClear);
+    c.Method("LevelFail", &GameView::LevelFail);
+    c.Method("ArrivalUI", &GameView::ArrivalUI);
+  }
+
+ private:
+  void ArrivalUpGrade();
+  void EraseUpGrade();
+  void SetLabel(engine::Node* button, const std::string& text);
+  void EnableHoleCamera();
+  int StageCount() const;
+};

@@ -1,0 +1,37 @@
+#include "hole/collider_demention_changer.h"
+
+#include "engine/loop/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/node.h"
+
+bool ColliderDementionChanger::IsFallObject(const engine::Collider& c) const {
+  return c.node().layer() == runtime().project().LayerByName(kFallObjectLayer);
+}
+
+void ColliderDementionChanger::StandOnPlainGround(engine::Collider& c) {
+  auto& world = runtime().System<engine::PhysicsWorld>();
+  if (groundDefaultCollider) world.IgnoreCollision(c, *groundDefaultCollider, false);
+  if (groundHoledCollider) world.IgnoreCollision(c, *groundHoledCollider, true);
+}
+
+void ColliderDementionChanger::StandOnHoledGround(engine::Collider& c) {
+  auto& world = runtime().System<engine::PhysicsWorld>();
+  if (groundDefaultCollider) world.IgnoreCollision(c, *groundDefaultCollider, true);
+  if (groundHoledCollider) world.IgnoreCollision(c, *groundHoledCollider, false);
+}
+
+void ColliderDementionChanger::AllFallObjectsIgnoreHoledCollider() {
+  for (engine::Collider* c : runtime().scene().FindAll<engine::Collider>(true))
+    if (IsFallObject(*c)) StandOnPlainGround(*c);
+}
+
+void ColliderDementionChanger::HandleTriggerEntry(engine::Collider& other) {
+  if (IsFallObject(other)) StandOnHoledGround(other);
+}
+
+void ColliderDementionChanger::HandleTriggerExit(engine::Collider& other) {
+  if (IsFallObject(other)) StandOnPlainGround(other);
+}
+
+IRONSINK_COMPONENT(ColliderDementionChanger);

@@ -1,0 +1,20 @@
+// Keeps a flat outline under its own node as the node moves (world x and z onto the
+// outline's x and y); the scale is not followed.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class PolygonCollider2D;
+}
+
+class HoleColliderReposition : public engine::Component {
+ public:
+  void HandlePhysicsStep();
+
+  engine::PolygonCollider2D* _collider = nullptr;  // editor
+
+  static void Describe(engine::ClassBuilder<HoleColliderReposition>& c) {
+    c.Field("_collider", &HoleColliderReposition::_collider);
+  }
+};

@@ -1,0 +1,72 @@
+// The training: from the time-up banner to the throwing of the captured objects into the
+// basket, and the start of the lifting.
+#include <string>
+
+#include "engine/loop/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "engine/view/camera.h"
+#include "stage/generate_action.h"
+#include "stage/player_controller.h"
+#include "stage/stage_controller.h"
+
+namespace {
+
+constexpr const char* kRigCamera = "Center/Rot/Zoom/MainCamera";
+
+void EnableRigCamera(engine::Node* rig, bool enabled) {
+  if (rig == nullptr) return;
+  if (engine::Node* node = rig->Find(kRigCamera))
+    if (auto* camera = node->Get<engine::Camera>()) camera->SetEnabled(enabled);
+}
+
+// The kind of a captured object's tag "0" to "8"; any other text keeps `previous`.
+int KindOfTag(const std::string& tag, int previous) {
+  if (tag.size() == 1 && tag[0] >= '0' && tag[0] < '0' + GenerateAction::kKindCount)
+    return tag[0] - '0';
+  return previous;
+}
+
+}  // namespace
+
+engine::Routine StageController::StartTraining() {
+  co_await engine::WaitSeconds{2.5f};
+  timeup_ui_->SetActive(false);
+  camera_battle->SetPosition(bosses->Find("Holes_Battle/HoleParent")->position());
+  EnableRigCamera(camera_hole_, false);
+  EnableRigCamera(camera_battle, true);
+  callback_arrival_ui_("Battle");
+  StartRoutine(GenerateWeight());
+  co_await engine::WaitSeconds{0.1f};
+  mode_ = MODE::CAMERABACK;
+}
+
+engine::Routine StageController::GenerateWeight() {
+  int kind = 0;
+  falled_max_ = static_cast<float>(falled_.size());
+  engine::Node* hole_body = bosses->Find("Holes_Battle/HoleParent/HoleBody");
+  for (;;) {
+    co_await engine::WaitSeconds{0.01f};
+    if (!is_generating_) continue;
+    if (falled_.empty()) co_return;
+
+    kind = KindOfTag(falled_.front(), kind);
+    falled_.erase(falled_.begin());
+    engine::Node* weight = generate_obj_[static_cast<std::size_t>(kind)]->Instantiate(
+        runtime().scene(), hole_body->position(), engine::Quat{}, nullptr);
+    if (auto* action = weight->Get<GenerateAction>()) {
+      action->stage_controller_ = this;
+      action->basket_ = basket_;
+      action->SetParameter(kind);
+    }
+    generated_.push_back(weight);
+    if (auto* gauge = img_gauge_->Get<engine::Image>())
+      gauge->SetFillAmount(static_cast<float>(falled_.size()) / falled_max_);
+  }
+}
+
+engine::Routine StageController::LiftUp() {
+  co_await engine::WaitSeconds{1.0f};
+  pound_ui_->SetActive(false);
+  player_controller_->LiftUp();
+}

@@ -1,0 +1,74 @@
+// The game scene in a runtime of the test's own, with an in-memory trace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/trace.h"
+#include "engine/loop/runtime.h"
+#include "engine/sdk/publisher_sdk.h"
+#include "engine/ui/ui_system.h"
+#include "engine/view/screen.h"
+
+namespace ironsink_test {
+
+inline engine::ProjectSettings GameProject() {
+  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return engine::ProjectSettings::Parse(text.str(), "project.json");
+}
+
+// The game scene in a runtime; one per test, or several in one test.
+class GameWorld {
+ public:
+  GameWorld() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
+    runtime_.System<engine::Screen>().SetSize(1080, 1920);
+    runtime_.System<engine::UiSystem>();
+    runtime_.SetTrace(std::make_unique<engine::Trace>(trace_, runtime_.time()));
+  }
+
+  void Load() { runtime_.LoadScene("scenes/main"); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      runtime_.RunFrame(1.0f / 60);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+  template <class T>
+  T* Find() {
+    return runtime_.scene().FindFirst<T>(true);
+  }
+
+  std::vector<engine::Json> Events(const std::string& ev) {
+    std::vector<engine::Json> out;
+    std::istringstream lines(trace_.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+      engine::Json j = engine::Json::parse(line);
+      if (j["ev"] == ev) out.push_back(j);
+    }
+    return out;
+  }
+  // The publisher calls so far, "level_started 2" and the like.
+  std::vector<std::string> SdkCalls() {
+    std::vector<std::string> out;
+    for (auto& e : Events("sdk"))
+      out.push_back(e["call"].get<std::string>() +
+                    (e.contains("level") ? " " + std::to_string(e["level"].get<int>()) : ""));
+    return out;
+  }
+  void ClearTrace() { trace_.str(""); }
+
+  std::ostringstream trace_;
+  engine::Runtime runtime_;
+};
+
+class GameFixture : public ::testing::Test, public GameWorld {};
+
+}  // namespace ironsink_test

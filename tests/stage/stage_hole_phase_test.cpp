@@ -1,0 +1,82 @@
+// The hole phase as the stage controller runs it: building a stage, the countdown that waits
+// for the first real drag, the time-up, and the upgrades.
+#include <gtest/gtest.h>
+
+#include "engine/scene/node.h"
+#include "stage_fixture.h"
+
+namespace stage_testing {
+namespace {
+
+using Mode = StageController::MODE;
+
+class StageHolePhase : public StageFixture {};
+
+TEST_F(StageHolePhase, BuildingAStageEntersHoleWithTheFullCountdown) {
+  stage_->CreateStage(0);
+  EXPECT_EQ(stage_->mode(), Mode::HOLE);
+  EXPECT_EQ(arrivals_, std::vector<std::string>{"Hole"});
+  EXPECT_EQ(CountdownText(), "0:15");
+  EXPECT_FLOAT_EQ(stage_->time_, 15);
+  EXPECT_FLOAT_EQ(stage_->weight_magnification_, 1);
+  EXPECT_NE(stage_->player_controller_, nullptr);
+  EXPECT_NE(stage_->get_collider_, nullptr);
+  EXPECT_EQ(stage_->get_collider_->stage_controller_, stage_);
+  EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+TEST_F(StageHolePhase, WithoutADragTheCountdownNeverRuns) {
+  stage_->CreateStage(0);
+  Step(60 * 50);  // a minute of physics steps
+  EXPECT_EQ(stage_->mode(), Mode::HOLE);
+  EXPECT_EQ(CountdownText(), "0:15");
+  EXPECT_FLOAT_EQ(stage_->time_, 15);
+}
+
+TEST_F(StageHolePhase, AShortDragMovesTheHoleButStartsNothing) {
+  stage_->CreateStage(0);
+  Step(5);
+  input().FeedPointerDown({540, 900});
+  Step();
+  input().FeedPointerMove({546, 906});  // 8.5 pixels
+  Step(50);
+  EXPECT_FALSE(hole_->isstart_);
+  EXPECT_EQ(erased_, 0);
+  EXPECT_FLOAT_EQ(stage_->time_, 15);
+  EXPECT_GT(hole_node_->position().x, 1.0f);  // full speed all the same
+  EXPECT_GT(hole_node_->position().z, 1.0f);
+  // The hole camera follows the hole.
+  EXPECT_NEAR(hole_rig_->position().x, hole_node_->position().x, 0.2f);
+}
+
+TEST_F(StageHolePhase, ARealDragStartsTheCountdownWhichEndsFifteenSecondsLater) {
+  stage_->CreateStage(0);
+  Step(5);
+  input().FeedPointerDown({540, 900});
+  Step();
+  input().FeedPointerMove({540, 880});  // 20 pixels down: the attempt starts in this step
+  Step();
+  ASSERT_TRUE(hole_->isstart_);
+  EXPECT_EQ(erased_, 1);
+  EXPECT_FLOAT_EQ(stage_->time_, 15 - 0.02f);
+  input().FeedPointerUp();
+  int steps = 1;
+  while (stage_->time_ > 0 && steps < 2000) {
+    if (stage_->time_ < 1) {
+      EXPECT_EQ(CountdownText(), "0:00");
+    }
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 750);  // 15 s of 20 ms steps
+  EXPECT_EQ(stage_->mode(), Mode::HOLE);
+  engine::Node* timeup = ui_hole_->Find("TimeUp");
+  EXPECT_FALSE(timeup->active_self());
+  Step();
+  EXPECT_EQ(stage_->mode(), Mode::NONE);
+  EXPECT_TRUE(timeup->active_self());
+  EXPECT_EQ(CountdownText(), "0:00");
+}
+
+}  // namespace
+}  // namespace stage_testing

@@ -1,0 +1,9 @@
+#include "ui/anim_callback_event.h"
+
+#include "engine/scene/node.h"
+
+IRONSINK_COMPONENT(AnimCallbackEvent);
+
+void AnimCallbackEvent::CloseSelf() {
+  node().SetActive(false);
+}

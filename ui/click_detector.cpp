@@ -1,0 +1,3 @@
+#include "ui/click_detector.h"
+
+IRONSINK_COMPONENT(ClickDetector);
