@@ -20,6 +20,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Objects still on the ground: those below the hole's surface are already falling in.
 constexpr float kFallenDepth = 0.3f;
 
+// An object fits through the hole when its size is at most this share of the hole's scale.
+constexpr float kFitShare = 0.4f;
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Runtime& runtime, float skill, std::uint64_t seed)
@@ -97,7 +100,11 @@ void AutoplayBot::Steer(StageController& stage, double now) {
       return;
     }
   }
-  Hold();
+  if (!runtime_.input().PointerHeld()) {
+    // The touch-down point is the drag's anchor: the finger moves off it from the next frame.
+    Hold();
+    return;
+  }
   engine::Vec3 hole = stage.hole_parent_->position();
   engine::Vec2 direction{random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
   if (const engine::Node* target = NearestObject(stage, hole)) {
@@ -118,6 +125,7 @@ const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
   float best_distance = std::numeric_limits<float>::max();
   // Depth first over the stage's layouts (not the hole, not the boss area); an object is the
   // topmost node of its branch on the falling-object layer.
+  const float max_size = stage.hole_parent_->lossy_scale().x * kFitShare;
   std::vector<const engine::Node*> stack;
   for (std::size_t i = 0; i < stage.stage->child_count(); ++i) {
     const engine::Node* child = stage.stage->child(i);
@@ -131,6 +139,7 @@ const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
     if (node->layer() == fall_layer_) {
       engine::Vec3 p = node->position();
       if (p.y < from.y - kFallenDepth) continue;
+      if (node->lossy_scale().x > max_size) continue;
       float d = engine::Vec2{p.x - from.x, p.z - from.z}.Length();
       if (d < best_distance) {
         best_distance = d;

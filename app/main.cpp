@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/sdk/publisher_sdk.h"
 #include "engine/settings/open_stored_settings.h"
+#include "engine/settings/preferences.h"
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
@@ -96,6 +97,15 @@ int Run(const app::Options& options, const char* argv0) {
   } else if (windowed) {
     runtime.SetSettings(engine::OpenStoredSettings(
         engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
+  }
+  // The player's preferences sit beside the game's settings file, in memory when headless.
+  if (!options.settings_file.empty()) {
+    runtime.System<engine::Preferences>().UseStore(engine::OpenStoredSettings(
+        std::filesystem::path(options.settings_file).parent_path() / engine::Preferences::kFileName,
+        runtime.log()));
+  } else if (!options.headless) {
+    runtime.System<engine::Preferences>().UseStore(engine::OpenStoredSettings(
+        engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
   }
 
   // Windowed runs keep the publisher service's analytics beside the stored settings.

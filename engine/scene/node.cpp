@@ -138,6 +138,7 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
   }
   Scene* target_scene = new_parent ? new_parent->scene_ : scene_;
   parent_ = new_parent;
+  world_valid_ = false;
   if (new_parent) {
     new_parent->children_.push_back(std::move(self));
     AttachTo(new_parent->scene_);
@@ -164,6 +165,7 @@ void Node::DetachChildren() {
 
 void Node::MarkChanged() {
   changed_ = true;
+  world_valid_ = false;
   for (auto& c : children_)
     c->MarkChanged();
 }
@@ -181,14 +183,33 @@ void Node::SetLocalScale(Vec3 s) {
   MarkChanged();
 }
 
+void Node::UpdateWorld() const {
+  if (world_valid_) return;
+  if (parent_) {
+    parent_->UpdateWorld();
+    world_position_ = parent_->world_position_ + parent_->world_rotation_.Rotate(
+                                                     local_position_.Scaled(parent_->world_scale_));
+    world_rotation_ = parent_->world_rotation_ * local_rotation_;
+    world_scale_ = parent_->world_scale_.Scaled(local_scale_);
+  } else {
+    world_position_ = local_position_;
+    world_rotation_ = local_rotation_;
+    world_scale_ = local_scale_;
+  }
+  world_valid_ = true;
+}
+
 Vec3 Node::position() const {
-  return parent_ ? parent_->LocalToWorld(local_position_) : local_position_;
+  UpdateWorld();
+  return world_position_;
 }
 Quat Node::rotation() const {
-  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+  UpdateWorld();
+  return world_rotation_;
 }
 Vec3 Node::lossy_scale() const {
-  return parent_ ? parent_->lossy_scale().Scaled(local_scale_) : local_scale_;
+  UpdateWorld();
+  return world_scale_;
 }
 
 void Node::SetPosition(Vec3 world) {

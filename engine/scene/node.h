@@ -74,6 +74,7 @@ class Node {
   void SetLocalEuler(Vec3 degrees) { SetLocalRotation(Quat::FromEuler(degrees)); }
   void SetLocalScale(Vec3 s);
 
+  // World values are kept from one change of the transforms above to the next.
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossy_scale() const;
@@ -141,6 +142,8 @@ class Node {
 
   void AttachTo(Scene* scene);
   void MarkChanged();
+  // Brings the kept world position, rotation and scale up to date.
+  void UpdateWorld() const;
   // Brings active_in_hierarchy_ of this subtree in line with the parents and runs handlers.
   void RefreshActivity();
   bool ParentActive() const;
@@ -157,6 +160,10 @@ class Node {
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_ = Vec3::One();
+  mutable bool world_valid_ = false;
+  mutable Vec3 world_position_{};
+  mutable Quat world_rotation_{};
+  mutable Vec3 world_scale_ = Vec3::One();
 
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;

@@ -148,6 +148,7 @@ std::unique_ptr<Node> Scene::TakeOut(Node* node) {
     list.erase(it);
   }
   node->parent_ = nullptr;
+  node->MarkChanged();
   return out;
 }
 

@@ -81,7 +81,7 @@ TEST_F(RelaysTest, AClickDetectorDrawsNothingButTakesHits) {
   auto* detector = root->Find("Detector")->Get<ClickDetector>();
   engine::UiMesh mesh;
   mesh.AddQuad({0, 0}, {1, 1}, {1, 1, 1, 1});
-  detector->PopulateMesh(mesh);
+  detector->BuildMesh(mesh);
   EXPECT_TRUE(mesh.vertices.empty());
   EXPECT_TRUE(mesh.indices.empty());
   EXPECT_EQ(runtime_.System<engine::UiSystem>().TopmostAt({540, 960}), detector);

@@ -1,0 +1,58 @@
+#include "hole/hole_move.h"
+
+#include <algorithm>
+
+#include "engine/loop/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/view/camera.h"
+
+engine::Vec2 HoleMove::GetKeyBoardAxis() const {
+  const engine::Input& input = runtime().input();
+  engine::Vec2 axis{};
+  if (input.KeyHeld("W"))
+    axis.y = 1;
+  else if (input.KeyHeld("S"))
+    axis.y = -1;
+  if (input.KeyHeld("D"))
+    axis.x = 1;
+  else if (input.KeyHeld("A"))
+    axis.x = -1;
+  return axis;
+}
+
+engine::Vec3 HoleMove::PointerWorld() const {
+  engine::Vec2 p = runtime().input().PointerPosition();
+  return _camera->ScreenToWorld(engine::Vec3{p.x, p.y, 1});
+}
+
+engine::Vec2 HoleMove::GetDragAxis() {
+  // A main camera made after the first frame is picked up here; without one there is no
+  // world point under the finger.
+  if (!_camera) _camera = engine::Camera::Main(runtime().scene());
+  if (!_camera || !(dragDistance > 0)) return {0, 0};
+  const engine::Input& input = runtime().input();
+  if (input.PointerPressed()) _startMousePos = PointerWorld();
+  if (!input.PointerHeld()) return {0, 0};
+  engine::Vec3 p = PointerWorld();
+  engine::Vec3 to_finger = p - _startMousePos;
+  float length = to_finger.Length();
+  if (length > dragDistance) {
+    engine::Vec3 direction = length > 0.00001f ? to_finger / length : engine::Vec3{};
+    _startMousePos = p - direction * dragDistance;
+  }
+  return {std::clamp((p.x - _startMousePos.x) / dragDistance, -1.0f, 1.0f),
+          std::clamp((p.y - _startMousePos.y) / dragDistance, -1.0f, 1.0f)};
+}
+
+void HoleMove::HandleFirstFrame() {
+  _camera = engine::Camera::Main(runtime().scene());
+}
+
+void HoleMove::HandleFrame() {
+  engine::Vec2 axis = GetKeyBoardAxis();
+  if (axis.x == 0 && axis.y == 0) axis = GetDragAxis();
+  float step = speed * runtime().time().delta();
+  node().SetPosition(node().position() + engine::Vec3{axis.x, 0, axis.y} * step);
+}
+
+IRONSINK_COMPONENT(HoleMove);

@@ -1,0 +1,58 @@
+#include "sound/game_sound_cues.h"
+
+#include "engine/loop/runtime.h"
+#include "hole/hole_controller.h"
+#include "sound/game_bgm.h"
+#include "sound/game_se.h"
+#include "stage/player_controller.h"
+#include "stage/stage_controller.h"
+
+GameSoundCues::Seen GameSoundCues::Look(const StageController& stage) const {
+  Seen now;
+  now.stage = &stage;
+  now.mode = static_cast<int>(stage.mode_);
+  now.captures = stage.falled_.size();
+  now.size_steps = stage.hole_controller_ ? stage.hole_controller_->camera_back_factor : 0;
+  now.basket = stage.basket_in_cnt;
+  now.lifts = stage.player_controller_ ? stage.player_controller_->lift_cnt_ : 0;
+  now.boss_hp = stage.boss_hp_;
+  now.boss_down = stage.boss_die_;
+  return now;
+}
+
+void GameSoundCues::HandleLateFrame() {
+  StageController* stage = runtime().scene().FindFirst<StageController>();
+  if (!stage) {
+    last_ = {};
+    return;
+  }
+  Seen now = Look(*stage);
+  if (now.stage != last_.stage) {  // first sight: nothing has happened yet
+    last_ = now;
+    return;
+  }
+  const int hole = static_cast<int>(StageController::MODE::HOLE);
+  const int battle = static_cast<int>(StageController::MODE::BATTLE);
+  if (now.mode == hole && last_.mode != hole) {
+    // A new stage: its counts start again from zero.
+    GameBGM::StageStartFrom(*this);
+    last_ = now;
+    return;
+  }
+  if (now.captures > last_.captures) GameSE::PlayFrom(*this, GameSE::kCapture);
+  if (now.size_steps > last_.size_steps) GameSE::PlayFrom(*this, GameSE::kSizeUp);
+  if (now.basket > last_.basket) GameSE::PlayFrom(*this, GameSE::kThrowLand);
+  if (now.lifts > last_.lifts) GameSE::PlayFrom(*this, GameSE::kLift);
+  if (last_.mode == battle && now.boss_hp < last_.boss_hp) GameSE::PlayFrom(*this, GameSE::kBlow);
+  if (now.boss_down && !last_.boss_down) {
+    GameSE::PlayFrom(*this, GameSE::kVictory);
+    GameBGM::StageClearFrom(*this);
+  } else if (last_.mode == battle && now.mode != battle && !now.boss_down &&
+             stage->time_battle_ <= 0) {
+    GameSE::PlayFrom(*this, GameSE::kDefeat);
+    GameBGM::StageFailFrom(*this);
+  }
+  last_ = now;
+}
+
+IRONSINK_COMPONENT(GameSoundCues);

@@ -1,0 +1,33 @@
+#include "ui/adapt/perspective_resize.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/loop/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/view/camera.h"
+#include "engine/view/screen.h"
+
+float PerspectiveResize::CalcFov() {
+  constexpr float kPi = 3.1415927f;
+  const auto& screen = runtime().System<engine::Screen>();
+  aspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
+  if (aspect > kMaxAdaptedAspect) return fov;
+  float s = (kDesignAspect / aspect) * std::sin(fov / 2.0f * kPi / 180.0f);
+  // Past a sine of 1 no angle keeps the design's width: take the widest we allow.
+  if (!(s < 1.0f)) return kWidestFov;
+  return std::min(kWidestFov, 2.0f * std::asin(s) * 180.0f / kPi);
+}
+
+void PerspectiveResize::HandleFirstFrame() {
+  if (!target_camera) target_camera = node().Get<engine::Camera>();
+}
+
+void PerspectiveResize::HandleLateFrame() {
+  if (!target_camera) target_camera = node().Get<engine::Camera>();
+  if (!target_camera) return;
+  float f = CalcFov();
+  if (f != target_camera->field_of_view_) target_camera->field_of_view_ = f;
+}
+
+IRONSINK_COMPONENT(PerspectiveResize);

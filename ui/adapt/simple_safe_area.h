@@ -1,0 +1,27 @@
+// Fits a UI node's anchors to the screen's safe area, so that what it holds keeps clear of
+// cut-outs and system bars. It refits whenever the screen's pixel size changes (the first
+// frame included); the node's offsets stay as the scene set them.
+#pragma once
+
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Screen;
+}
+
+class SimpleSafeArea : public engine::Component {
+ public:
+  int pre_w = 0;
+  int pre_h = 0;
+
+  // A copy of the screen's safe area (pixels, origin at the bottom-left).
+  static engine::Rect GetSafeArea(const engine::Screen& screen);
+
+  void HandleFrame();
+
+  static void Describe(engine::ClassBuilder<SimpleSafeArea>&) {}
+
+ private:
+  bool CheckUpdateScreenSize();
+};
