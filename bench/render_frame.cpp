@@ -1,4 +1,6 @@
-// Building and submitting one frame on the offscreen driver: a hole-phase stage of about 150
+// Building and submitting one frame on the offscreen driver: the game's own scene one second
+// into stage 0's hole phase (every object of the stage and the game's UI), and a denser
+// hole-phase stage of about 150
 // mesh renderers (boxes, spheres, cylinders, capsules; a few transparent), a holed ground built
 // at run time, a particle burst, and a UI of 40 nodes (top bar, timer and weight labels, gauge,
 // three upgrade buttons with labels, icons). The rasterizer's own work is kept out: the GPU is
@@ -10,7 +12,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/project_settings.h"
@@ -170,20 +174,67 @@ struct Stage {
   }
 };
 
-// state.range(0): 1 issues the draw calls (on a software rasterizer these run its vertex
-// processing and binning on this thread, inside the timing); 0 leaves only them out.
-void BM_RenderFrame(benchmark::State& state) {
-  std::unique_ptr<engine::Window> window;
+std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state) {
   try {
     engine::WindowOptions o;
     o.offscreen = true;
     o.width = kWidth;
     o.height = kHeight;
-    window = std::make_unique<engine::Window>(o);
+    return std::make_unique<engine::Window>(o);
   } catch (const engine::WindowError& e) {
     state.SkipWithError((std::string("no OpenGL context: ") + e.what()).c_str());
-    return;
+    return nullptr;
   }
+}
+
+// The game's scene, played for one second: stage 0 has started and its hole phase runs.
+struct GameStage0 {
+  std::unique_ptr<engine::Runtime> runtime;
+
+  GameStage0() {
+    std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    runtime = std::make_unique<engine::Runtime>(
+        engine::ProjectSettings::Parse(text.str(), "project.json"), IRONSINK_SOURCE_ASSETS,
+        nullptr);
+    runtime->System<engine::Screen>().SetSize(kWidth, kHeight);
+    runtime->System<engine::UiSystem>();
+    runtime->LoadScene(runtime->project().default_scene);
+    for (int i = 0; i < 60; ++i)
+      runtime->RunFrame(1.0f / 60);
+  }
+};
+
+// state.range(0): 1 issues the draw calls (on a software rasterizer these run its vertex
+// processing and binning on this thread, inside the timing); 0 leaves only them out.
+void BM_GameStage0HolePhase(benchmark::State& state) {
+  auto window = OpenOffscreen(state);
+  if (!window) return;
+  GameStage0 game;
+  engine::Renderer renderer(*game.runtime);
+  renderer.DrawFrame(kWidth, kHeight);
+  renderer.Finish();
+  renderer.SetIssueDraws(state.range(0) != 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.runtime->RunFrame(1.0f / 60);  // the game's frame is not the renderer's cost
+    renderer.Finish();
+    state.ResumeTiming();
+    renderer.DrawFrame(kWidth, kHeight);
+  }
+  renderer.Finish();
+  const engine::RenderStats& s = renderer.stats();
+  state.counters["instances"] = s.mesh_instances;
+  state.counters["ui_graphics"] = s.ui_graphics;
+  state.counters["text_labels"] = s.text_labels;
+  state.counters["draw_calls"] = s.draw_calls;
+}
+BENCHMARK(BM_GameStage0HolePhase)->ArgName("draws")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderFrame(benchmark::State& state) {
+  auto window = OpenOffscreen(state);
+  if (!window) return;
   Stage stage;
   engine::Renderer renderer(stage.runtime);
   renderer.DrawFrame(kWidth, kHeight);  // first uploads and text pictures
