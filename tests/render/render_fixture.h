@@ -70,8 +70,13 @@ class RenderFixture : public ::testing::Test {
     } catch (const engine::WindowError& e) {
       GTEST_SKIP() << "no OpenGL context can be made here: " << e.what();
     }
-    runtime_ =
-        std::make_unique<engine::Runtime>(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr);
+    UseRuntime(engine::ProjectSettings(), IRONSINK_TEST_DATA);
+  }
+
+  // A fresh runtime (and renderer) on another assets folder.
+  void UseRuntime(engine::ProjectSettings project, const std::string& assets_root) {
+    renderer_.reset();
+    runtime_ = std::make_unique<engine::Runtime>(std::move(project), assets_root, nullptr);
     runtime_->System<engine::Screen>().SetSize(window_->drawable_width(),
                                                window_->drawable_height());
     runtime_->System<engine::UiSystem>();
