@@ -16,6 +16,7 @@ void HeadlessRunner::Run(const HeadlessLimits& limits) {
     }
     if (feeder_) feeder_(next);
     runtime_.RunFrame(dt);
+    if (after_frame) after_frame();
   }
 }
 

@@ -32,6 +32,9 @@ class HeadlessRunner {
   // scripted click names no node or several.
   void Run(const HeadlessLimits& limits);
 
+  // Called after every frame (screenshots hook in here).
+  std::function<void()> after_frame;
+
  private:
   engine::Runtime& runtime_;
   std::optional<engine::InputScript> script_;
