@@ -31,7 +31,8 @@ const char* UsageText() {
          "  --input FILE           input script (JSON lines) for headless runs\n"
          "  --trace FILE           write the run's events as JSON lines\n"
          "  --assets DIR           the assets folder\n"
-         "  --scene PATH           the scene to start (an asset path)\n";
+         "  --scene PATH           the scene to start (an asset path)\n"
+         "  --demo NAME            start a demonstration scene: course\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -90,9 +91,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.assets_dir = value();
     } else if (a == "--scene") {
       o.scene = value();
+    } else if (a == "--demo") {
+      o.demo = value();
+      if (o.demo != "course")
+        throw UsageError("--demo knows only \"course\", not \"" + o.demo + "\"");
     } else {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
+  }
+  if (!o.demo.empty()) {
+    if (!o.scene.empty()) throw UsageError("--demo and --scene both name the scene; give one");
+    o.scene = "scenes/demo_" + o.demo;
   }
   return o;
 }

@@ -24,6 +24,7 @@ struct Options {
   std::string trace_file;
   std::string assets_dir;
   std::string scene;  // empty: the project's default scene
+  std::string demo;   // a demonstration scene by name ("course"); sets `scene`
 };
 
 class UsageError : public std::runtime_error {
