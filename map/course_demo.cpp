@@ -1,11 +1,13 @@
 #include "map/course_demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "data/global_object.h"
 #include "engine/loop/runtime.h"
+#include "engine/mesh/mesh_holder.h"
 #include "engine/scene/node.h"
 #include "map/course_walk.h"
 #include "map/dynamic_line.h"
@@ -36,52 +38,64 @@ void CourseDemo::HandleFirstFrame() {
                        " cells, " + length + " units");
 }
 
+namespace {
+
+// The map data on the persistent core, or null.
+MapData* CoreMapData() {
+  GlobalObject* core = GlobalObject::GetInstance("SystemCore");
+  engine::Node* holder = core ? core->node().Find("MapData") : nullptr;
+  return holder ? holder->Get<MapData>() : nullptr;
+}
+
+}  // namespace
+
 void CourseDemo::Build() {
-  if (!course_template_) throw std::logic_error("no course template");
-  // The sheets come with the persistent core; read them once if nobody has yet.
-  if (GlobalObject* core = GlobalObject::GetInstance("SystemCore")) {
-    if (engine::Node* holder = core->node().Find("MapData")) {
-      if (auto* data = holder->Get<MapData>(); data && data->GetSheetNames().empty())
-        data->StartLoading();
-    }
+  // Until this build is through, the demo shows no course: a failure leaves nothing stale.
+  control_ = nullptr;
+  path_points_.clear();
+  ribbon_points_.clear();
+  if (line_) {
+    if (auto* holder = line_->node().Get<engine::MeshHolder>()) holder->SetMesh(nullptr);
   }
+  if (!course_template_) throw std::logic_error("no course template");
+  MapData* data = CoreMapData();
+  if (!data) throw std::logic_error("no MapData under the persistent object \"SystemCore\"");
+  // The sheets come with the core; read them once if nobody has yet.
+  if (data->GetSheetNames().empty()) data->StartLoading();
+  const std::vector<MapBuilder::GRID_POS> cells = CourseWalk::Walk(*data->GetSheetInfo(map_name_));
+
   if (!course_) course_ = runtime().Instantiate(*course_template_, &node());
   auto* builder = course_->Get<MapBuilder>();
   auto* control = course_->Get<MapControll>();
   if (!builder || !control)
     throw std::logic_error("the course template has no MapBuilder and MapControll");
-
   control->ClearAll();
   builder->ClearAll();
   builder->object_space_ = object_space_;
-  // ClearAll connected the builder to the map data; a missing core or sheet throws here.
-  const GlobalObject* core = GlobalObject::GetInstance("SystemCore");
-  engine::Node* holder = core ? core->node().Find("MapData") : nullptr;
-  const MapData* data = holder ? holder->Get<MapData>() : nullptr;
-  if (!data) throw std::logic_error("no MapData under \"SystemCore\"");
-  const std::vector<MapBuilder::GRID_POS> cells = CourseWalk::Walk(*data->GetSheetInfo(map_name_));
-
   std::vector<engine::Vec3> points;
   for (const MapBuilder::GRID_POS& cell : cells)
     points.push_back(builder->CalcPos(cell.h, cell.v));
   builder->gridpos_list[path_name_] = cells;
   builder->dpos_list[path_name_] = points;
   builder->Create(map_name_);
-  control_ = control;
-  path_points_ = std::move(points);
 
   // The ribbon follows what the marker follows: the cells themselves, or points along the
   // curve (which at its very end answers the first point, so the goal is added as it is).
-  ribbon_points_.clear();
-  const float length = control_->GetDistMax(path_name_);
+  std::vector<engine::Vec3> ribbon;
+  const float length = control->GetDistMax(path_name_);
   if (curve_ && sample_step_ > 0) {
-    for (float d = 0; d < length; d += sample_step_)
-      ribbon_points_.push_back(control_->LerpPosition(path_name_, d, true));
-    ribbon_points_.push_back(path_points_.back());
+    const int samples = static_cast<int>(std::min(std::ceil(length / sample_step_), 100000.0f));
+    for (int i = 0; i < samples; ++i)
+      ribbon.push_back(
+          control->LerpPosition(path_name_, static_cast<float>(i) * sample_step_, true));
+    ribbon.push_back(points.back());
   } else {
-    ribbon_points_ = path_points_;
+    ribbon = points;
   }
-  if (line_) line_->CreateLineRepeat(ribbon_points_, kFacing, line_width_, kFacing * 0.01f, 1);
+  if (line_) line_->CreateLineRepeat(ribbon, kFacing, line_width_, kFacing * 0.01f, 1);
+  control_ = control;
+  path_points_ = std::move(points);
+  ribbon_points_ = std::move(ribbon);
   elapsed_ = 0;
   next_trace_ = 0;
 }
@@ -110,5 +124,11 @@ void CourseDemo::HandleFrame() {
                          {{"dist", DistanceAt(elapsed_)}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
     next_trace_ += trace_every_;
   }
+  // Kept within one lap, so that a long run does not wear the clock's precision away.
   elapsed_ += runtime().time().delta();
+  const float lap = lap_seconds_ > 0 ? lap_seconds_ : 1;
+  if (elapsed_ >= lap) {
+    elapsed_ -= lap;
+    next_trace_ -= lap;
+  }
 }

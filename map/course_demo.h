@@ -10,7 +10,7 @@
 //           "map_name_": "stage_01", "line_": "Demo/Line", "marker_": "Demo/Marker"}
 //
 // A sheet whose arrows do not lead from the start to the goal stops the build with one error in
-// the log, and the demo then shows nothing.
+// the log, and the demo then draws no path and leaves the marker where it stands.
 #pragma once
 
 #include <memory>

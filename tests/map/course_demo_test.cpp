@@ -110,8 +110,13 @@ TEST_F(CourseDemoTest, AnotherSheetReplacesTheCourseAndABrokenOneIsReported) {
   EXPECT_EQ(rt_.scene().Find("CourseDemo/Course/Clones")->child_count(), 5u);
   EXPECT_EQ(rt_.scene().Find("CourseDemo")->child_count(), 3u) << "one course, line, marker";
 
+  // A sheet that is not there: the old path is no longer drawn, and frames go on quietly.
   demo_->map_name_ = "stage_99";
   EXPECT_THROW(demo_->Build(), std::out_of_range);
+  EXPECT_FALSE(demo_->built());
+  EXPECT_EQ(rt_.scene().Find("CourseDemo/Line")->Get<engine::MeshHolder>()->mesh(), nullptr);
+  Frame();
+  EXPECT_TRUE(errors_.empty());
 
   // A scene whose sheet is missing logs one error and shows nothing.
   engine::Runtime rt(engine::ProjectSettings{}, IRONSINK_SOURCE_ASSETS, nullptr);
