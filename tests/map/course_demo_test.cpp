@@ -45,12 +45,27 @@ TEST_F(CourseDemoTest, BuildsTheCourseAndDrawsItsPath) {
   Frame();
   ASSERT_TRUE(demo_->built());
   EXPECT_TRUE(errors_.empty()) << errors_.front();
-  ASSERT_NE(engine::Camera::Main(rt_.scene()), nullptr);
+  // The main camera looks down on the whole course, with the sheet's columns running to the
+  // right and its rows down the portrait screen.
+  const engine::Camera* camera = engine::Camera::Main(rt_.scene());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_LT(camera->node().forward().y, -0.99f);
 
   // stage_01 from its start to its goal, two units a cell.
   const std::vector<Vec3> cells = {{0, 0, 0},  {2, 0, 0},  {4, 0, 0},  {6, 0, 0}, {6, -2, 0},
                                    {6, -4, 0}, {4, -4, 0}, {2, -4, 0}, {0, -4, 0}};
   EXPECT_EQ(demo_->path_points(), cells);
+  const engine::Node& frame = *rt_.scene().Find("CourseDemo");
+  const engine::Vec2 screen{1080, 1920};
+  std::vector<Vec3> on_screen;
+  for (const Vec3& c : cells) {
+    Vec3 p = camera->WorldToScreenPoint(frame.LocalToWorld(c), screen);
+    EXPECT_GT(p.z, 1) << "in front";
+    EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y) << p.x << ", " << p.y;
+    on_screen.push_back(p);
+  }
+  EXPECT_LT(on_screen[0].x, on_screen[3].x);  // along the first row
+  EXPECT_GT(on_screen[3].y, on_screen[5].y);  // down the last column
   EXPECT_FLOAT_EQ(demo_->control()->GetDistMax("course"), 16);
   // The blocks and struts of the sheet were placed under the course's "Clones".
   EXPECT_EQ(rt_.scene().Find("CourseDemo/Course/Clones")->child_count(), 4u);
