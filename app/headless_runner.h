@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/input/input_script.h"
@@ -26,6 +27,9 @@ class HeadlessRunner {
   // Runs until a limit is reached (60 s when none is given). Throws InputScriptError when a
   // scripted click names no node or several.
   void Run(const HeadlessLimits& limits);
+
+  // Called after every frame (screenshots hook in here).
+  std::function<void()> after_frame;
 
  private:
   engine::Runtime& runtime_;

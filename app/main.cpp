@@ -9,7 +9,12 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/screenshot_schedule.h"
+#include "app/window_runner.h"
 #include "engine/loop/runtime.h"
+#include "engine/platform/sound_device.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
 #include "engine/settings/open_stored_settings.h"
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
@@ -29,6 +34,9 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }
 
 int Run(const app::Options& options, const char* argv0) {
+  using app::SaveScreenshot;
+  using app::ScreenshotRequest;
+  using app::ScreenshotSchedule;
   auto root =
       engine::Assets::FindRoot(ExecutablePath(argv0), options.assets_dir, IRONSINK_SOURCE_ASSETS);
   if (!root) {
@@ -51,21 +59,28 @@ int Run(const app::Options& options, const char* argv0) {
   std::optional<engine::InputScript> script;
   if (!options.input_file.empty()) script = engine::InputScript::Load(options.input_file);
 
+  // A window where there is a display and no --headless; headless otherwise.
+  const bool windowed = !options.headless && engine::Window::DisplayAvailable();
+  if (!options.headless && !windowed)
+    std::fprintf(stderr, "ironsink: no display found; playing headless\n");
+
   engine::Runtime runtime(project, *root, nullptr, options.seed);
   auto& screen = runtime.System<engine::Screen>();
-  try {
-    screen.SetSize(options.screen_width, options.screen_height);
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "ironsink: --screen: %s\n", e.what());
-    return 2;
-  }
-  if (options.safe_area) {
-    const std::vector<float>& a = *options.safe_area;
+  if (!windowed) {
     try {
-      screen.SetSafeArea({a[0], a[1], a[2], a[3]});
+      screen.SetSize(options.screen_width, options.screen_height);
     } catch (const std::invalid_argument& e) {
-      std::fprintf(stderr, "ironsink: --safe-area: %s\n", e.what());
+      std::fprintf(stderr, "ironsink: --screen: %s\n", e.what());
       return 2;
+    }
+    if (options.safe_area) {
+      const std::vector<float>& a = *options.safe_area;
+      try {
+        screen.SetSafeArea({a[0], a[1], a[2], a[3]});
+      } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "ironsink: --safe-area: %s\n", e.what());
+        return 2;
+      }
     }
   }
   // Made before the first frame, so that frame systems are never added while the loop walks
@@ -75,20 +90,78 @@ int Run(const app::Options& options, const char* argv0) {
     runtime.SetTrace(std::make_unique<engine::Trace>(options.trace_file, runtime.time()));
   if (!options.settings_file.empty()) {
     runtime.SetSettings(engine::OpenStoredSettings(options.settings_file, runtime.log()));
-  } else if (!options.headless) {
+  } else if (windowed) {
     runtime.SetSettings(engine::OpenStoredSettings(
         engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
   }
 
-  bool headless = options.headless;
-  if (!headless) {
-    std::fprintf(stderr, "ironsink: this build has no window yet; playing headless\n");
-    headless = true;
+  // Drawing: always in a window; headless only to take screenshots, offscreen.
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  if (windowed || !options.screenshots.empty()) {
+    engine::WindowOptions wo;
+    if (windowed) {
+      if (options.screen_given) {
+        wo.width = options.screen_width;
+        wo.height = options.screen_height;
+      }
+    } else {
+      wo.offscreen = true;
+      wo.width = screen.width();
+      wo.height = screen.height();
+    }
+    try {
+      window = std::make_unique<engine::Window>(wo);
+      renderer = std::make_unique<engine::Renderer>(runtime);
+    } catch (const std::exception& e) {
+      renderer.reset();
+      window.reset();
+      if (!windowed) {
+        std::fprintf(stderr, "ironsink: cannot take screenshots: %s\n", e.what());
+        return 2;
+      }
+      std::fprintf(stderr, "ironsink: cannot open the window (%s); playing headless\n", e.what());
+    }
   }
+  if (renderer)
+    std::fprintf(stderr, "ironsink: drawing with %s\n", renderer->description().c_str());
+
   runtime.LoadScene(options.scene.empty() ? project.default_scene : options.scene);
-  app::HeadlessRunner runner(runtime, std::move(script));
-  runner.Run({options.seconds, options.frames});
+  ScreenshotSchedule screenshots(options.screenshots);
+  int failed_screenshots = 0;
+  if (windowed && window) {
+    engine::SoundDevice sound(runtime.log());
+    app::WindowRunner runner(runtime, *window, *renderer, &sound, std::move(script),
+                             std::move(screenshots));
+    failed_screenshots = runner.Run({options.seconds, options.frames});
+  } else {
+    app::HeadlessRunner runner(runtime, std::move(script));
+    if (renderer) {
+      runner.after_frame = [&] {
+        const double dt = runtime.time().frame_delta();
+        screenshots.TakeDue(runtime.time().since_start(), dt, [&](const ScreenshotRequest& r) {
+          renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+          if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
+                              runtime.time().since_start()))
+            ++failed_screenshots;
+        });
+      };
+    }
+    runner.Run({options.seconds, options.frames});
+    if (renderer) {
+      screenshots.TakeRest([&](const ScreenshotRequest& r) {
+        renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+        if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
+                            runtime.time().since_start()))
+          ++failed_screenshots;
+      });
+    }
+  }
   if (runtime.trace()) runtime.trace()->Flush();
+  // Drawing resources go before the scene that they show.
+  renderer.reset();
+  window.reset();
+  if (failed_screenshots > 0) return 1;
   return 0;
 }
 

@@ -22,9 +22,13 @@ const char* UsageText() {
          "  --help                 this text\n"
          "  --version              the release version\n"
          "  --headless             no window and no sound; simulated time, as fast as possible\n"
-         "  --seconds N            headless: stop after N simulated seconds\n"
-         "  --frames N             headless: stop after N frames\n"
-         "  --screen WxH           screen size in pixels (default 1080x1920)\n"
+         "                         (the default where there is no display)\n"
+         "  --seconds N            stop after N seconds of game time\n"
+         "  --frames N             stop after N frames\n"
+         "  --screen WxH           headless: screen size in pixels (default 1080x1920);\n"
+         "                         in a window: its size in points (default 540x960)\n"
+         "  --screenshot PATH      write a PNG picture of the game to PATH at the time the\n"
+         "  --at SECONDS           --at after it gives (game time; repeat both for more)\n"
          "  --safe-area X,Y,W,H    safe area in pixels (default: the whole screen)\n"
          "  --seed N               seed of the random numbers (default 1)\n"
          "  --settings PATH        stored-settings file (headless default: in memory)\n"
@@ -62,6 +66,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       auto x = v.find('x');
       if (x == std::string::npos)
         throw UsageError("--screen needs WIDTHxHEIGHT, not \"" + v + "\"");
+      o.screen_given = true;
       o.screen_width = ParseNumber<int>(a, v.substr(0, x));
       o.screen_height = ParseNumber<int>(a, v.substr(x + 1));
       if (o.screen_width <= 0 || o.screen_height <= 0 || o.screen_width > 16384 ||
@@ -95,6 +100,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.demo = value();
       if (o.demo != "course")
         throw UsageError("--demo knows only \"course\", not \"" + o.demo + "\"");
+    } else if (a == "--screenshot") {
+      const std::string& path = value();
+      if (path.empty()) throw UsageError("--screenshot needs a file path");
+      if (!o.screenshots.empty() && std::isnan(o.screenshots.back().at))
+        throw UsageError("--screenshot " + o.screenshots.back().path +
+                         " needs --at SECONDS after it");
+      o.screenshots.push_back({path, std::nan("")});
+    } else if (a == "--at") {
+      double at = ParseNumber<double>(a, value());
+      if (!(at >= 0) || !std::isfinite(at)) throw UsageError("--at must be 0 or more seconds");
+      if (o.screenshots.empty() || !std::isnan(o.screenshots.back().at))
+        throw UsageError("--at must follow a --screenshot PATH");
+      o.screenshots.back().at = at;
     } else {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
@@ -103,6 +121,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (!o.scene.empty()) throw UsageError("--demo and --scene both name the scene; give one");
     o.scene = "scenes/demo_" + o.demo;
   }
+  if (!o.screenshots.empty() && std::isnan(o.screenshots.back().at))
+    throw UsageError("--screenshot " + o.screenshots.back().path + " needs --at SECONDS after it");
   return o;
 }
 

@@ -9,6 +9,12 @@
 
 namespace app {
 
+// A picture of the game at a moment of game time.
+struct ScreenshotRequest {
+  std::string path;
+  double at = 0;  // seconds since the first frame
+};
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -17,6 +23,7 @@ struct Options {
   std::optional<std::int64_t> frames;
   int screen_width = 1080;
   int screen_height = 1920;
+  bool screen_given = false;  // --screen was given (in a window: its size in points)
   std::optional<std::vector<float>> safe_area;  // x, y, w, h
   std::uint64_t seed = 1;
   std::string settings_file;  // empty: in memory when headless, the user's folder otherwise
@@ -25,6 +32,7 @@ struct Options {
   std::string assets_dir;
   std::string scene;  // empty: the project's default scene
   std::string demo;   // a demonstration scene by name ("course"); sets `scene`
+  std::vector<ScreenshotRequest> screenshots;
 };
 
 class UsageError : public std::runtime_error {

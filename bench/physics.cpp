@@ -196,6 +196,7 @@ void RebuildHoledGround(benchmark::State& state) {
 
   engine::PolygonTriangulator triangulator;
   engine::reference::BareTessellator bare;
+  std::vector<int> triangles;
   constexpr int kRounds = 100;
   double rebuild = 0, step = 0, ours_tess = 0, bare_tess = 0;
   long rounds = 0;
@@ -217,10 +218,12 @@ void RebuildHoledGround(benchmark::State& state) {
     for (int i = 0; i < kRounds; ++i) {
       for (int turn = 0; turn < 2; ++turn) {
         auto u0 = Clock::now();
-        if ((turn + i) % 2 == 0)
-          sink += triangulator.Triangulate(paths).triangles.size();
-        else
+        if ((turn + i) % 2 == 0) {
+          triangulator.TriangulateInto(paths, triangles);
+          sink += triangles.size();
+        } else {
           sink += bare.Triangulate(paths);
+        }
         auto u1 = Clock::now();
         ((turn + i) % 2 == 0 ? ours_tess : bare_tess) += Seconds(u0, u1);
       }

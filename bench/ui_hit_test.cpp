@@ -39,7 +39,7 @@ struct UiScene {
     engine::Node* ui = runtime.scene().CreateNode("UI");
     engine::Node* canvas = ui->CreateChild("Canvas");
     auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->scale_mode_ = engine::CanvasScaleMode::kScaleWithScreenSize;
+    scaler->scale_mode_ = engine::CanvasScaleMode::kScaleWithScreen;
     scaler->reference_resolution_ = {1080, 1920};
     canvas->AddComponent<engine::Canvas>();
     engine::Node* size = canvas->CreateChild("Size");
@@ -62,12 +62,12 @@ struct UiScene {
                 {static_cast<float>(b * 40 - 100), static_cast<float>(b * 30)}, {300, 120});
         button->AddComponent<engine::Image>();
         button->AddComponent<engine::Button>();
-        engine::Node* label = button->CreateChild("TMP_Context");
+        engine::Node* label = button->CreateChild("Context");
         AddRect(label, {0.5f, 0.5f}, {0, 0}, {280, 100});
         label->AddComponent<engine::TextLabel>()->SetText("LVL.1");
         engine::Node* icon = button->CreateChild("Icon");
         AddRect(icon, {0, 0.5f}, {30, 0}, {60, 60});
-        icon->AddComponent<engine::Image>()->raycast_target_ = false;
+        icon->AddComponent<engine::Image>()->takes_hits_ = false;
         nodes += 3;
       }
     }

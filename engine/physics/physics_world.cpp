@@ -45,7 +45,9 @@ bool Finite(Quat q) {
 }
 
 // Equal bit for bit, so that a refused NaN is not seen as new again and again.
-bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
 
 struct PairKey {
   Collider* a;
@@ -143,6 +145,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   MeetFilter filter;
   PolygonTriangulator triangulator;
+  std::vector<int> triangles;  // the triangulator's output, kept between meshes
 
   std::unordered_map<const Node*, std::unique_ptr<NodeRec>> by_node;
   std::vector<NodeRec*> recs;
@@ -732,9 +735,9 @@ std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon)
     total += placed.size();
     paths.push_back(std::move(placed));
   }
-  PolygonTriangulator::Result r = impl_->triangulator.Triangulate(paths);
-  if (!r.ok) {
-    impl_->Warn(node, "no mesh from the 2D polygon: " + r.error + "; the mesh is empty");
+  std::string error = impl_->triangulator.TriangulateInto(paths, impl_->triangles);
+  if (!error.empty()) {
+    impl_->Warn(node, "no mesh from the 2D polygon: " + error + "; the mesh is empty");
     return mesh;
   }
   mesh->vertices.reserve(total);
@@ -745,7 +748,7 @@ std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon)
       mesh->uv0.push_back(p);
     }
   mesh->normals.assign(total, Vec3{0, 0, -1});
-  mesh->SetTriangles(std::move(r.triangles));
+  mesh->SetTriangles(impl_->triangles);
   return mesh;
 }
 

@@ -98,20 +98,25 @@ PolygonTriangulator::~PolygonTriangulator() {
 PolygonTriangulator::Result PolygonTriangulator::Triangulate(
     const std::vector<std::vector<Vec2>>& paths) {
   Result result;
-  result.error = CheckOutline(paths);
-  if (!result.error.empty()) return result;
-  if (!impl_->tess) {
-    result.error = "the tessellator could not be made";
-    return result;
-  }
+  result.error = TriangulateInto(paths, result.triangles);
+  result.ok = result.error.empty();
+  return result;
+}
+
+std::string PolygonTriangulator::TriangulateInto(const std::vector<std::vector<Vec2>>& paths,
+                                                 std::vector<int>& out) {
+  out.clear();
+  std::string error = CheckOutline(paths);
+  if (!error.empty()) return error;
+  if (!impl_->tess) return "the tessellator could not be made";
 
   std::size_t total = 0;
   for (auto& p : paths)
     total += p.size();
   impl_->coords.resize(total * 3);  // the tessellator reads them until the polygon ends
   // A polygon of n points and h holes makes n + 2h - 2 triangles.
-  result.triangles.reserve((total + 2 * (paths.size() - 1) - 2) * 3);
-  impl_->out = &result.triangles;
+  out.reserve((total + 2 * (paths.size() - 1) - 2) * 3);
+  impl_->out = &out;
   impl_->crossing = false;
   impl_->error = 0;
 
@@ -132,18 +137,14 @@ PolygonTriangulator::Result PolygonTriangulator::Triangulate(
   impl_->out = nullptr;
 
   if (impl_->crossing)
-    result.error = "paths cross or touch each other or themselves";
+    error = "paths cross or touch each other or themselves";
   else if (impl_->error)
-    result.error = std::string("the tessellator failed: ") +
-                   reinterpret_cast<const char*>(gluErrorString(impl_->error));
-  else if (result.triangles.empty() || result.triangles.size() % 3 != 0)
-    result.error = "the outline gives no triangles";
-  if (!result.error.empty()) {
-    result.triangles.clear();
-    return result;
-  }
-  result.ok = true;
-  return result;
+    error = std::string("the tessellator failed: ") +
+            reinterpret_cast<const char*>(gluErrorString(impl_->error));
+  else if (out.empty() || out.size() % 3 != 0)
+    error = "the outline gives no triangles";
+  if (!error.empty()) out.clear();
+  return error;
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ class PolygonTriangulator {
   // a path without area, crossing or touching paths, a hole not inside the border) gives
   // ok = false, no triangles and an error naming the fault.
   Result Triangulate(const std::vector<std::vector<Vec2>>& paths);
+  // The same into a buffer the caller keeps (it is cleared first); returns the error, empty
+  // when the outline was good.
+  std::string TriangulateInto(const std::vector<std::vector<Vec2>>& paths, std::vector<int>& out);
 
  private:
   struct Impl;

@@ -1,7 +1,7 @@
 // A UI button. A click (a press and a release over it, see UiEventSystem) runs, in order: the
 // `click` trace event with the node's path, the listeners code added, then the calls by name
 // the content file gave, e.g.
-//   {"type": "Button", "calls": [{"node": "DebugUI", "method": "OnRestart"}]}
+//   {"type": "Button", "calls": [{"node": "Menu", "method": "Restart"}]}
 // Clearing the listeners leaves the content calls in place. A button that is not interactable,
 // disabled or on an inactive node takes no click.
 #pragma once

@@ -29,7 +29,7 @@ Canvas* Canvas::root_canvas() {
 
 int Canvas::effective_sort_order() {
   for (Node* n = &node(); n; n = n->parent())
-    if (Canvas* c = n->Get<Canvas>(); c && c->enabled() && (c->override_sorting_ || c->IsRoot()))
+    if (Canvas* c = n->Get<Canvas>(); c && c->enabled() && (c->own_sort_order_ || c->IsRoot()))
       return c->sort_order_;
   return sort_order_;
 }

@@ -2,7 +2,7 @@
 // above it is a root canvas: its layout rectangle covers the screen (its node is placed at the
 // screen's centre, scaled by its CanvasScaler), so every UI node below has its pixel position
 // as its world position x, y. A canvas below another is nested: it lays out like any UI node
-// and, with override_sorting_, draws and takes hits in its own sort order.
+// and, with own_sort_order_, draws and takes hits in its own sort order.
 //
 // Hit order: higher sort order on top; within one order, later in the hierarchy on top.
 #pragma once
@@ -18,7 +18,7 @@ class CanvasScaler;
 class Canvas : public Component {
  public:
   int sort_order_ = 0;
-  bool override_sorting_ = false;  // nested canvases only; a root canvas always sorts
+  bool own_sort_order_ = false;  // nested canvases only; a root canvas always sorts
 
   // No enabled canvas on any ancestor node.
   bool IsRoot() const;
@@ -41,7 +41,7 @@ class Canvas : public Component {
 
   static void Describe(ClassBuilder<Canvas>& c) {
     c.Field("sort_order_", &Canvas::sort_order_);
-    c.Field("override_sorting_", &Canvas::override_sorting_);
+    c.Field("own_sort_order_", &Canvas::own_sort_order_);
   }
 
  private:

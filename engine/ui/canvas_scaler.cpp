@@ -7,7 +7,7 @@ namespace engine {
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
   float scale = scale_factor_;
-  if (scale_mode_ == CanvasScaleMode::kScaleWithScreenSize) {
+  if (scale_mode_ == CanvasScaleMode::kScaleWithScreen) {
     if (reference_resolution_.x <= 0 || reference_resolution_.y <= 0 || screen.x <= 0 ||
         screen.y <= 0)
       return 1;

@@ -11,13 +11,13 @@
 namespace engine {
 
 enum class CanvasScaleMode : std::int32_t {
-  kConstantPixelSize = 0,
-  kScaleWithScreenSize = 1,
+  kFixedScale = 0,
+  kScaleWithScreen = 1,
 };
 
 class CanvasScaler : public Component {
  public:
-  CanvasScaleMode scale_mode_ = CanvasScaleMode::kConstantPixelSize;
+  CanvasScaleMode scale_mode_ = CanvasScaleMode::kFixedScale;
   float scale_factor_ = 1;  // constant pixel size
   Vec2 reference_resolution_{800, 600};
   float match_width_or_height_ = 0;  // 0 width ... 1 height

@@ -17,9 +17,9 @@ void Image::SetFillAmount(float amount) {
   fill_amount_ = fill_amount();
 }
 
-void Image::PopulateMesh(UiMesh& mesh) const {
-  if (image_type_ != ImageType::kFilled) {
-    UiGraphic::PopulateMesh(mesh);
+void Image::BuildMesh(UiMesh& mesh) const {
+  if (fill_style_ == FillStyle::kWhole) {
+    UiGraphic::BuildMesh(mesh);
     return;
   }
   mesh.Clear();
@@ -29,9 +29,9 @@ void Image::PopulateMesh(UiMesh& mesh) const {
   Rect local = r->LocalRect();
   Vec2 lo = local.min(), hi = local.max();
   Vec2 uv_lo{0, 0}, uv_hi{1, 1};
-  switch (fill_method_) {
-    case FillMethod::kHorizontal:
-      if (fill_origin_ == 0) {
+  switch (fill_style_) {
+    case FillStyle::kAcross:
+      if (!fill_from_end_) {
         hi.x = lo.x + local.width * fill;
         uv_hi.x = fill;
       } else {
@@ -40,8 +40,8 @@ void Image::PopulateMesh(UiMesh& mesh) const {
       }
       mesh.AddQuad(lo, hi, color_, uv_lo, uv_hi);
       return;
-    case FillMethod::kVertical:
-      if (fill_origin_ == 0) {
+    case FillStyle::kUp:
+      if (!fill_from_end_) {
         hi.y = lo.y + local.height * fill;
         uv_hi.y = fill;
       } else {
@@ -50,7 +50,9 @@ void Image::PopulateMesh(UiMesh& mesh) const {
       }
       mesh.AddQuad(lo, hi, color_, uv_lo, uv_hi);
       return;
-    case FillMethod::kRadial360: {
+    case FillStyle::kWhole:
+      break;
+    case FillStyle::kSweep: {
       // A fan from the centre, clockwise from the top, its rim on the ellipse inside the
       // rectangle.
       const int segments = std::max(1, static_cast<int>(std::ceil(fill * 32)));
@@ -72,7 +74,7 @@ void Image::PopulateMesh(UiMesh& mesh) const {
       return;
     }
   }
-  UiGraphic::PopulateMesh(mesh);
+  UiGraphic::BuildMesh(mesh);
 }
 
 IRONSINK_COMPONENT(Image);

@@ -1,6 +1,6 @@
-// A UI image: a sprite (or a plain rectangle without one) tinted by color_, drawn whole or, as a
-// filled image, only up to fill_amount_ (0 to 1) of its rectangle: from the left or the bottom
-// (fill_origin_ 0) or from the right or the top (1), or as a clockwise sweep from the top.
+// A UI image: a sprite (or a plain rectangle without one) tinted by color_, drawn whole or only
+// up to fill_amount_ (0 to 1) of its rectangle: across from the left, up from the bottom (from
+// the right or the top with fill_from_end_), or as a clockwise sweep from the top.
 #pragma once
 
 #include <cstdint>
@@ -12,29 +12,27 @@
 
 namespace engine {
 
-enum class ImageType : std::int32_t { kSimple = 0, kFilled = 1 };
-enum class FillMethod : std::int32_t { kHorizontal = 0, kVertical = 1, kRadial360 = 2 };
+// Stored as its number.
+enum class FillStyle : std::int32_t { kWhole = 0, kAcross = 1, kUp = 2, kSweep = 3 };
 
 class Image : public UiGraphic {
  public:
   std::shared_ptr<const Sprite> sprite_;
-  ImageType image_type_ = ImageType::kSimple;
-  FillMethod fill_method_ = FillMethod::kHorizontal;
-  std::int32_t fill_origin_ = 0;
+  FillStyle fill_style_ = FillStyle::kWhole;
+  bool fill_from_end_ = false;
   float fill_amount_ = 1;
 
   // Clamped to 0..1.
   float fill_amount() const;
   void SetFillAmount(float amount);
 
-  void PopulateMesh(UiMesh& mesh) const override;
+  void BuildMesh(UiMesh& mesh) const override;
 
   static void Describe(ClassBuilder<Image>& c) {
     DescribeBase(c);
     c.Field("sprite_", &Image::sprite_);
-    c.Field("image_type_", &Image::image_type_);
-    c.Field("fill_method_", &Image::fill_method_);
-    c.Field("fill_origin_", &Image::fill_origin_);
+    c.Field("fill_style_", &Image::fill_style_);
+    c.Field("fill_from_end_", &Image::fill_from_end_);
     c.Field("fill_amount_", &Image::fill_amount_);
   }
 };

@@ -1,27 +1,12 @@
-// Content codecs the UI adds: an optional value (set only when the file gives it) and a sprite
-// by its image asset's path.
+// Content codecs the UI adds: a sprite by its image asset's path.
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "engine/assets/sprite.h"
 #include "engine/scene/field_codecs.h"
 
 namespace engine {
-
-template <class X>
-struct FieldCodec<std::optional<X>> {
-  static void Read(const Json& j, std::optional<X>& v, FieldReader& r) {
-    if (j.is_null()) {
-      v.reset();
-      return;
-    }
-    X value{};
-    FieldCodec<X>::Read(j, value, r);
-    v = std::move(value);
-  }
-};
 
 // A sprite is written as its image asset's path; the file must exist.
 template <>

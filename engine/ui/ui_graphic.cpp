@@ -10,7 +10,7 @@ UiRect* UiGraphic::rect() const {
 }
 
 bool UiGraphic::TakesHits() const {
-  return raycast_target_ && is_active_and_enabled() && rect() != nullptr;
+  return takes_hits_ && is_active_and_enabled() && rect() != nullptr;
 }
 
 bool UiGraphic::Contains(Vec2 pixel) const {
@@ -18,7 +18,7 @@ bool UiGraphic::Contains(Vec2 pixel) const {
   return r && r->PixelRect().Contains(pixel);
 }
 
-void UiGraphic::PopulateMesh(UiMesh& mesh) const {
+void UiGraphic::BuildMesh(UiMesh& mesh) const {
   mesh.Clear();
   UiRect* r = rect();
   if (!r) return;

@@ -38,7 +38,7 @@ struct Walker {
       } else if (auto* g = dynamic_cast<UiGraphic*>(c)) {
         if (graphic_count < 4) graphics[graphic_count++] = g;
       } else if (auto* canvas = dynamic_cast<Canvas*>(c);
-                 canvas && canvas->enabled() && canvas->override_sorting_) {
+                 canvas && canvas->enabled() && canvas->own_sort_order_) {
         sort_order = canvas->sort_order_;
       }
     }
@@ -50,7 +50,7 @@ struct Walker {
               size.y * frame.scale.y};
       if (px.Contains(point))
         for (int i = 0; i < graphic_count; ++i)
-          if (graphics[i]->raycast_target_ && graphics[i]->enabled())
+          if (graphics[i]->takes_hits_ && graphics[i]->enabled())
             out.push_back({graphics[i], sort_order, order});
     }
     ++order;

@@ -1,5 +1,5 @@
 // The UI hit test: every graphic under a pixel point over the given root canvases, topmost
-// first. A graphic counts when it takes hits (enabled, on an active node, a raycast target) and
+// first. A graphic counts when it takes hits (enabled, on an active node, takes_hits_ set) and
 // its rectangle holds the point. Topmost: higher canvas sort order first; within one order,
 // later in the hierarchy first (children over their parent, later siblings over earlier ones,
 // later root canvases over earlier ones).

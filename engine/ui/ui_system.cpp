@@ -71,7 +71,7 @@ std::optional<Vec2> UiSystem::LocateOnScreen(const Node& node) const {
   if (UiRect* r = node.Get<UiRect>()) {
     at = r->PixelCenter();
   } else if (Camera* cam = Camera::Main(runtime_.scene())) {
-    Vec3 p = cam->WorldToScreenPoint(node.position(), screen);
+    Vec3 p = cam->WorldToScreen(node.position(), screen);
     if (p.z <= 0) return std::nullopt;
     at = {p.x, p.y};
   } else {

@@ -13,28 +13,28 @@ namespace engine {
 
 // Where the text sits in its rectangle, row by row from the top-left; stored as its number.
 enum class TextAlignment : std::int32_t {
-  kUpperLeft = 0,
-  kUpperCenter = 1,
-  kUpperRight = 2,
+  kTopLeft = 0,
+  kTopCenter = 1,
+  kTopRight = 2,
   kMiddleLeft = 3,
   kMiddleCenter = 4,
   kMiddleRight = 5,
-  kLowerLeft = 6,
-  kLowerCenter = 7,
-  kLowerRight = 8,
+  kBottomLeft = 6,
+  kBottomCenter = 7,
+  kBottomRight = 8,
 };
 
 class UiText : public UiGraphic {
  public:
   float font_size_ = 14;
-  TextAlignment alignment_ = TextAlignment::kUpperLeft;
+  TextAlignment alignment_ = TextAlignment::kTopLeft;
 
   const std::string& text() const { return text_; }
   // Sets the text; a change is traced as `text` (`node`, `text`).
   void SetText(const std::string& text);
 
   // A label draws its glyphs when a window exists; headless it has no geometry.
-  void PopulateMesh(UiMesh& mesh) const override { mesh.Clear(); }
+  void BuildMesh(UiMesh& mesh) const override { mesh.Clear(); }
 
   template <class T>
   static void DescribeText(ClassBuilder<T>& c) {

@@ -28,7 +28,7 @@ float Camera::Aspect(Vec2 screen_size) const {
   return px.height > 0 ? px.width / px.height : 1.0f;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen_size) const {
+Vec3 Camera::WorldToScreen(Vec3 world, Vec2 screen_size) const {
   Vec3 view = ViewMatrix().TransformPoint(world);
   Vec4 clip = ProjectionMatrix(Aspect(screen_size)) * Vec4{view.x, view.y, view.z, 1};
   float w = clip.w;
@@ -38,7 +38,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen_size) const {
           view.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen, Vec2 screen_size) const {
+Vec3 Camera::ScreenToWorld(Vec3 screen, Vec2 screen_size) const {
   Rect px = PixelViewport(screen_size);
   float aspect = Aspect(screen_size);
   float ndc_x = px.width > 0 ? (screen.x - px.x) / px.width * 2 - 1 : 0;
@@ -59,11 +59,11 @@ Vec2 Camera::EngineScreenSize() const {
   return runtime().System<Screen>().size();
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  return WorldToScreenPoint(world, EngineScreenSize());
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+  return WorldToScreen(world, EngineScreenSize());
 }
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  return ScreenToWorldPoint(screen, EngineScreenSize());
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+  return ScreenToWorld(screen, EngineScreenSize());
 }
 
 Camera* Camera::Main(const Scene& scene) {

@@ -39,12 +39,12 @@ class Camera : public Component {
   float Aspect(Vec2 screen_size) const;
 
   // World point to screen point on a screen of `screen_size` pixels.
-  Vec3 WorldToScreenPoint(Vec3 world, Vec2 screen_size) const;
+  Vec3 WorldToScreen(Vec3 world, Vec2 screen_size) const;
   // Screen point (x, y pixels; z the distance in front of the camera) to world point.
-  Vec3 ScreenToWorldPoint(Vec3 screen, Vec2 screen_size) const;
+  Vec3 ScreenToWorld(Vec3 screen, Vec2 screen_size) const;
   // The same on the engine's screen (engine::Screen).
-  Vec3 WorldToScreenPoint(Vec3 world) const;
-  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreen(Vec3 world) const;
+  Vec3 ScreenToWorld(Vec3 screen) const;
 
   // The first enabled camera, in scene order, whose node is tagged "MainCamera"; null when
   // there is none.

@@ -22,10 +22,10 @@ class Runtime;
 // Stored as its number.
 enum class ScreenOrientation : std::int32_t {
   kPortrait = 1,
-  kPortraitUpsideDown = 2,
-  kLandscapeLeft = 3,
-  kLandscapeRight = 4,
-  kAutoRotation = 5,
+  kPortraitFlipped = 2,
+  kLandscape = 3,
+  kLandscapeFlipped = 4,
+  kFollowDevice = 5,
 };
 
 class Screen : public FrameSystem {

@@ -29,20 +29,20 @@ class CameraTest : public UiFixture {
 TEST_F(CameraTest, KnownPointsLandWhereTheProjectionSays) {
   Camera* cam = MakeCamera("Cam");
   // Straight ahead is the centre of the screen, z the distance.
-  ExpectNear({540, 960, 10}, cam->WorldToScreenPoint({0, 0, 10}), 1e-3f, "ahead");
+  ExpectNear({540, 960, 10}, cam->WorldToScreen({0, 0, 10}), 1e-3f, "ahead");
   // 90 degrees vertically: the top edge is as high as it is far.
   cam->field_of_view_ = 90;
-  ExpectNear({540, 1920, 10}, cam->WorldToScreenPoint({0, 10, 10}), 1e-2f, "top edge");
+  ExpectNear({540, 1920, 10}, cam->WorldToScreen({0, 10, 10}), 1e-2f, "top edge");
   // Orthographic: half the height is the size, the width follows the aspect.
   cam->orthographic_ = true;
   cam->orthographic_size_ = 5;
-  ExpectNear({1080, 1920, 3}, cam->WorldToScreenPoint({5 * 1080.0f / 1920, 5, 3}), 1e-2f, "corner");
+  ExpectNear({1080, 1920, 3}, cam->WorldToScreen({5 * 1080.0f / 1920, 5, 3}), 1e-2f, "corner");
   // A viewport on the right half: its centre.
   cam->viewport_ = {0.5f, 0, 0.5f, 1};
-  ExpectNear({810, 960, 4}, cam->WorldToScreenPoint({0, 0, 4}), 1e-3f, "viewport");
+  ExpectNear({810, 960, 4}, cam->WorldToScreen({0, 0, 4}), 1e-3f, "viewport");
   // Behind the camera: a negative distance.
   cam->orthographic_ = false;
-  EXPECT_LT(cam->WorldToScreenPoint({0, 0, -4}).z, 0);
+  EXPECT_LT(cam->WorldToScreen({0, 0, -4}).z, 0);
 }
 
 TEST_F(CameraTest, WorldAndScreenRoundTrips) {
@@ -71,13 +71,13 @@ TEST_F(CameraTest, WorldAndScreenRoundTrips) {
     for (Vec3 local : points) {
       // A point in front of the camera, wherever it looks.
       Vec3 world = cam->node().LocalToWorld(local);
-      Vec3 screen = cam->WorldToScreenPoint(world);
+      Vec3 screen = cam->WorldToScreen(world);
       EXPECT_NEAR(screen.z, local.z, 1e-3f) << c.what;
-      ExpectNear(world, cam->ScreenToWorldPoint(screen), 2e-3f, c.what);
+      ExpectNear(world, cam->ScreenToWorld(screen), 2e-3f, c.what);
     }
     // And from the screen: pixels at a depth come back to the same pixels.
     Vec3 screen{200, 1500, 7};
-    ExpectNear(screen, cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), 1e-2f, c.what);
+    ExpectNear(screen, cam->WorldToScreen(cam->ScreenToWorld(screen)), 1e-2f, c.what);
     runtime_.scene().Destroy(&cam->node());
     runtime_.RunFrame(1 / 60.0f);
   }
@@ -91,7 +91,7 @@ TEST_F(CameraTest, MatricesAgreeWithTheConversions) {
   float aspect = 1080.0f / 1920;
   engine::Mat4 clip_from_world = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
   engine::Vec4 clip = clip_from_world * engine::Vec4{world.x, world.y, world.z, 1};
-  Vec3 screen = cam->WorldToScreenPoint(world);
+  Vec3 screen = cam->WorldToScreen(world);
   EXPECT_NEAR((clip.x / clip.w + 1) * 540, screen.x, 1e-2f);
   EXPECT_NEAR((clip.y / clip.w + 1) * 960, screen.y, 1e-2f);
   // Depth runs from -1 at the near plane to 1 at the far one.

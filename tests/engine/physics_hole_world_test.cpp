@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/mesh/mesh.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/polygon_collider_2d.h"
@@ -38,9 +41,10 @@ class HoleWorldTest : public ::testing::Test {
   }
 
   static ProjectSettings LoadProject() {
-    return ProjectSettings::Parse(R"({"layers": ["Default", "", "", "", "", "", "", "",
-        "FallObject", "Ground", "HoleGround", "Hole"]})",
-                                  "project.json");
+    std::ifstream in(std::string(IRONSINK_TEST_DATA) + "/project.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return ProjectSettings::Parse(text.str(), "project.json");
   }
 
   // Cuts the hole outline, placed at the hole's node, into the ground and installs the mesh.

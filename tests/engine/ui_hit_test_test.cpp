@@ -18,7 +18,7 @@ using engine::Node;
 // Draws nothing and still takes hits.
 class SilentGraphic : public engine::UiGraphic {
  public:
-  void PopulateMesh(engine::UiMesh& mesh) const override { mesh.Clear(); }
+  void BuildMesh(engine::UiMesh& mesh) const override { mesh.Clear(); }
 };
 
 Json Centred(const std::string& name, float side, Json image = {{"type", "Image"}},
@@ -32,7 +32,7 @@ class UiHitTestOrder : public UiFixture {
     Json overlay = {
         {"name", "Overlay"},
         {"components",
-         Json::array({{{"type", "Canvas"}, {"override_sorting_", true}, {"sort_order_", 5}}})},
+         Json::array({{{"type", "Canvas"}, {"own_sort_order_", true}, {"sort_order_", 5}}})},
         {"children", Json::array({Centred("Badge", 10)})}};
     Json panel =
         UiNode("Panel", {{"anchor_min_", {0, 0}}, {"anchor_max_", {1, 1}}, {"size_delta_", {0, 0}}},
@@ -42,7 +42,7 @@ class UiHitTestOrder : public UiFixture {
     back_ = Build(CanvasNode(
         "Back",
         Json::array({panel, Centred("Sibling", 100),
-                     Centred("NoRay", 300, {{"type", "Image"}, {"raycast_target_", false}}),
+                     Centred("NoRay", 300, {{"type", "Image"}, {"takes_hits_", false}}),
                      Centred("Off", 300, {{"type", "Image"}, {"enabled", false}}), hidden})));
     front_ = Build(CanvasNode("Front", Json::array({Centred("Top", 50)})));
   }
@@ -76,7 +76,7 @@ TEST_F(UiHitTestOrder, TopmostFirstBySortOrderThenHierarchy) {
 
   // Inactive, disabled and non-target graphics never count; bring them in and they do.
   back_->Find("Hidden")->SetActive(true);
-  back_->Find("NoRay")->Get<engine::Image>()->raycast_target_ = true;
+  back_->Find("NoRay")->Get<engine::Image>()->takes_hits_ = true;
   back_->Find("Off")->Get<engine::Image>()->SetEnabled(true);
   EXPECT_EQ(HitsAt({540 + 120, 960}), (V{"Back/Hidden", "Back/Off", "Back/NoRay", "Back/Panel"}));
 
@@ -92,7 +92,7 @@ TEST_F(UiHitTestOrder, AGraphicThatDrawsNothingStillTakesHits) {
   auto* silent = n->AddComponent<SilentGraphic>();
   engine::UiMesh mesh;
   mesh.AddQuad({0, 0}, {1, 1}, {});
-  silent->PopulateMesh(mesh);
+  silent->BuildMesh(mesh);
   EXPECT_TRUE(mesh.vertices.empty());
   EXPECT_EQ(HitsAt({540, 960}).at(1), "Front/Silent");
   EXPECT_TRUE(ui().IsOverUi({545, 965}));

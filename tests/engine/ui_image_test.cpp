@@ -9,7 +9,7 @@
 namespace ironsink_test {
 namespace {
 
-using engine::FillMethod;
+using engine::FillStyle;
 using engine::Image;
 using engine::Rect;
 
@@ -28,27 +28,27 @@ TEST_F(UiImage, FilledImagesDrawOnlyTheirShare) {
   engine::Node* top = Build(CanvasNode(
       "Canvas", engine::Json::array(
                     {UiNode("Gauge", {{"size_delta_", {200, 100}}},
-                            engine::Json::array({{{"type", "Image"}, {"image_type_", 1}}}))})));
+                            engine::Json::array({{{"type", "Image"}, {"fill_style_", 1}}}))})));
   Image* img = top->Find("Gauge")->Get<Image>();
   struct Case {
-    FillMethod method;
-    int origin;
+    FillStyle style;
+    bool from_end;
     float amount;
     Rect bounds;
   };
   const Case cases[] = {
-      {FillMethod::kHorizontal, 0, 0.25f, {-100, -50, 50, 100}},
-      {FillMethod::kHorizontal, 1, 0.25f, {50, -50, 50, 100}},
-      {FillMethod::kVertical, 0, 0.5f, {-100, -50, 200, 50}},
-      {FillMethod::kVertical, 1, 2.0f, {-100, -50, 200, 100}},  // clamped to 1
-      {FillMethod::kRadial360, 0, 0.25f, {0, 0, 100, 50}},      // the top-right quarter
+      {FillStyle::kAcross, false, 0.25f, {-100, -50, 50, 100}},
+      {FillStyle::kAcross, true, 0.25f, {50, -50, 50, 100}},
+      {FillStyle::kUp, false, 0.5f, {-100, -50, 200, 50}},
+      {FillStyle::kUp, true, 2.0f, {-100, -50, 200, 100}},  // clamped to 1
+      {FillStyle::kSweep, false, 0.25f, {0, 0, 100, 50}},   // the top-right quarter
   };
   engine::UiMesh mesh;
   for (const Case& c : cases) {
-    img->fill_method_ = c.method;
-    img->fill_origin_ = c.origin;
+    img->fill_style_ = c.style;
+    img->fill_from_end_ = c.from_end;
     img->SetFillAmount(c.amount);
-    img->PopulateMesh(mesh);
+    img->BuildMesh(mesh);
     Rect b = Bounds(mesh);
     EXPECT_NEAR(b.x, c.bounds.x, 1e-3f);
     EXPECT_NEAR(b.y, c.bounds.y, 1e-3f);
@@ -59,10 +59,10 @@ TEST_F(UiImage, FilledImagesDrawOnlyTheirShare) {
   EXPECT_FLOAT_EQ(img->fill_amount(), 1);
   img->SetFillAmount(-1);
   EXPECT_FLOAT_EQ(img->fill_amount(), 0);
-  img->PopulateMesh(mesh);
+  img->BuildMesh(mesh);
   EXPECT_EQ(mesh.triangle_count(), 0u);
-  img->image_type_ = engine::ImageType::kSimple;
-  img->PopulateMesh(mesh);
+  img->fill_style_ = FillStyle::kWhole;
+  img->BuildMesh(mesh);
   EXPECT_EQ(mesh.triangle_count(), 2u);
 }
 

@@ -180,7 +180,7 @@ TEST_F(UiRectResolution, RootCanvasFindsItsScalerThroughNesting) {
   Json inner = {
       {"name", "Inner"},
       {"components",
-       Json::array({{{"type", "Canvas"}, {"override_sorting_", true}, {"sort_order_", 4}}})},
+       Json::array({{{"type", "Canvas"}, {"own_sort_order_", true}, {"sort_order_", 4}}})},
       {"children", Json::array({UiNode("Leaf", Json::object())})}};
   Json scaler = {{"scale_mode_", 1}, {"reference_resolution_", {540, 960}}};
   Node* top = Build(CanvasNode("Canvas", Json::array({inner}), scaler, 1));
@@ -192,7 +192,7 @@ TEST_F(UiRectResolution, RootCanvasFindsItsScalerThroughNesting) {
   EXPECT_EQ(leaf_canvas->scaler(), top->Get<engine::CanvasScaler>());
   EXPECT_FLOAT_EQ(leaf_canvas->scale_factor(), 2);
   EXPECT_EQ(leaf_canvas->effective_sort_order(), 4);
-  leaf_canvas->override_sorting_ = false;
+  leaf_canvas->own_sort_order_ = false;
   EXPECT_EQ(leaf_canvas->effective_sort_order(), 1);
 }
 

@@ -29,6 +29,13 @@ class ShowsUiWhileAnimating : public engine::FrameSystem {
   }
 };
 
+class CountsAnimations : public engine::FrameSystem {
+ public:
+  explicit CountsAnimations(engine::Runtime&) {}
+  int count = 0;
+  void Animate(float) override { ++count; }
+};
+
 TEST(UiSystem, ACanvasShownDuringAnimationJoinsTheUi) {
   engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr);
   Node* ui = runtime.scene().CreateNode("UI");
@@ -41,6 +48,7 @@ TEST(UiSystem, ACanvasShownDuringAnimationJoinsTheUi) {
   button->AddComponent<engine::Button>()->AddClickListener([&] { ++clicks; });
   // No UI service yet: the canvas makes it (and the screen) in the middle of the walk.
   runtime.System<ShowsUiWhileAnimating>().to_show = ui;
+  auto& counter = runtime.System<CountsAnimations>();
   runtime.RunFrame(1 / 60.0f);
   ASSERT_NE(runtime.FindSystem<engine::UiSystem>(), nullptr);
   runtime.input().FeedPointerDown({540, 960});
@@ -48,6 +56,8 @@ TEST(UiSystem, ACanvasShownDuringAnimationJoinsTheUi) {
   runtime.input().FeedPointerUp();
   runtime.RunFrame(1 / 60.0f);
   EXPECT_EQ(clicks, 1);
+  // The systems already there kept their turn in every frame.
+  EXPECT_EQ(counter.count, 3);
 }
 
 class UiLocate : public UiFixture {};

@@ -1,0 +1,61 @@
+// Plays the loaded scene in a window on the real clock: each frame polls the pointer and keys,
+// hands the frame's sound to the device, runs the frame, draws it, takes the screenshots that
+// are due and shows it, paced to the target frame rate (vsync where the display's rate matches).
+// The physics step keeps its fixed rate whatever the frame rate, since the runtime steps the
+// physics by accumulated time. Losing focus pauses the sound; closing the window ends the run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/screenshot_schedule.h"
+#include "engine/input/input_script.h"
+
+namespace engine {
+class Runtime;
+class Window;
+class Renderer;
+class SoundDevice;
+}  // namespace engine
+
+namespace app {
+
+struct WindowLimits {
+  std::optional<double> seconds;  // game time
+  std::optional<std::int64_t> frames;
+};
+
+// Reads the picture just drawn and writes it as PNG; prints where, or why it failed. Returns
+// whether the file was written.
+bool SaveScreenshot(engine::Renderer& renderer, int width, int height,
+                    const ScreenshotRequest& request, double now);
+
+class WindowRunner {
+ public:
+  WindowRunner(engine::Runtime& runtime, engine::Window& window, engine::Renderer& renderer,
+               engine::SoundDevice* sound, std::optional<engine::InputScript> script,
+               ScreenshotSchedule screenshots)
+      : runtime_(runtime),
+        window_(window),
+        renderer_(renderer),
+        sound_(sound),
+        script_(std::move(script)),
+        screenshots_(std::move(screenshots)) {}
+
+  // Runs until the window closes or a limit is reached. Returns the number of screenshots that
+  // could not be written.
+  int Run(const WindowLimits& limits);
+
+ private:
+  void MatchScreen();
+
+  engine::Runtime& runtime_;
+  engine::Window& window_;
+  engine::Renderer& renderer_;
+  engine::SoundDevice* sound_;
+  std::optional<engine::InputScript> script_;
+  ScreenshotSchedule screenshots_;
+};
+
+}  // namespace app

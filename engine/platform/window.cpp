@@ -1,0 +1,231 @@
+#include "engine/platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/platform/pointer_mapping.h"
+
+namespace engine {
+namespace {
+
+std::string KeyName(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z)
+    return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "Return";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    default:
+      break;
+  }
+  const char* name = SDL_GetKeyName(key);
+  return name ? name : "";
+}
+
+}  // namespace
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool offscreen = false;
+  bool vsync = false;
+  bool video_started = false;
+  int drawable_w = 0, drawable_h = 0;
+  SDL_FingerID finger = 0;
+  bool finger_down = false;
+
+  void UpdateDrawable() { SDL_GL_GetDrawableSize(window, &drawable_w, &drawable_h); }
+  Vec2 WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  Vec2 Drawable() const { return {static_cast<float>(drawable_w), static_cast<float>(drawable_h)}; }
+};
+
+bool Window::DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
+
+Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->offscreen = options.offscreen;
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touches are handled as touches; the mouse events made from them would count twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowError(std::string("no video: ") + SDL_GetError());
+  impl_->video_started = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!impl_->window) {
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    impl_->video_started = false;
+    throw WindowError("cannot open a window: " + why);
+  }
+  impl_->context = SDL_GL_CreateContext(impl_->window);
+  if (!impl_->context) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    impl_->video_started = false;
+    throw WindowError(
+        "no OpenGL 3.3 core context (" +
+        std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no driver") +
+        "): " + why);
+  }
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  impl_->vsync = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+  if (!impl_->vsync) SDL_GL_SetSwapInterval(0);
+  impl_->UpdateDrawable();
+}
+
+Window::~Window() {
+  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::drawable_width() const {
+  return impl_->drawable_w;
+}
+int Window::drawable_height() const {
+  return impl_->drawable_h;
+}
+Vec2 Window::drawable_size() const {
+  return impl_->Drawable();
+}
+Rect Window::safe_area() const {
+  return {0, 0, static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
+}
+bool Window::offscreen() const {
+  return impl_->offscreen;
+}
+bool Window::vsync() const {
+  return impl_->vsync;
+}
+
+int Window::refresh_rate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+std::string Window::driver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+WindowEvents Window::Poll(Input& input) {
+  WindowEvents out;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focus_lost = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focus_gained = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          int w = impl_->drawable_w, h = impl_->drawable_h;
+          impl_->UpdateDrawable();
+          if (w != impl_->drawable_w || h != impl_->drawable_h) out.resized = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.FeedPointerDown(
+              WindowPointToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                  impl_->WindowSize(), impl_->Drawable()));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          input.FeedPointerMove(
+              WindowPointToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                  impl_->WindowSize(), impl_->Drawable()));
+          input.FeedPointerUp();
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !impl_->finger_down)
+          input.FeedPointerMove(
+              WindowPointToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                  impl_->WindowSize(), impl_->Drawable()));
+        break;
+      case SDL_FINGERDOWN:
+        if (!impl_->finger_down) {
+          impl_->finger_down = true;
+          impl_->finger = e.tfinger.fingerId;
+          input.FeedPointerDown(TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (impl_->finger_down && e.tfinger.fingerId == impl_->finger)
+          input.FeedPointerMove(TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
+        break;
+      case SDL_FINGERUP:
+        if (impl_->finger_down && e.tfinger.fingerId == impl_->finger) {
+          impl_->finger_down = false;
+          input.FeedPointerMove(TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
+          input.FeedPointerUp();
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (!e.key.repeat) {
+          std::string name = KeyName(e.key.keysym.sym);
+          if (!name.empty()) input.FeedKey(name, e.type == SDL_KEYDOWN);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+void Window::Present() {
+  SDL_GL_SwapWindow(impl_->window);
+}
+
+}  // namespace engine

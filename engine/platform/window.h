@@ -1,0 +1,76 @@
+// The game's window with its OpenGL 3.3 core context, and the events of the real pointer and
+// keyboard. A portrait window of 540 x 960 points by default, resizable and high-DPI aware (the
+// engine's screen is its drawable size in pixels). Offscreen, the same context is made by the
+// platform's offscreen driver (EGL, no display needed) on a hidden surface of the given size.
+//
+// The mouse's left button and the first finger are pointer 0, in the engine's screen pixels
+// (origin at the bottom-left). Keys are fed by the names engine::Input uses: "A" to "Z", "0" to
+// "9", "F1" to "F12", "Escape", "Space", "Return", "Tab", "Backspace", "Up", "Down", "Left",
+// "Right", and the platform's own name for any other.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/math/rect.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Input;
+
+class WindowError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+  int width = 540;  // points
+  int height = 960;
+  std::string title = "IronSink";
+  bool offscreen = false;
+  bool vsync = true;
+};
+
+// What happened since the last poll, beyond the input it fed.
+struct WindowEvents {
+  bool quit = false;  // the window was closed
+  bool focus_lost = false;
+  bool focus_gained = false;
+  bool resized = false;  // the drawable size changed
+};
+
+class Window {
+ public:
+  // Whether a display is there to open a window on (X11 or Wayland).
+  static bool DisplayAvailable();
+
+  // Throws WindowError naming what failed (no video driver, no GL 3.3 core context...).
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  int drawable_width() const;
+  int drawable_height() const;
+  Vec2 drawable_size() const;
+  // The part of the drawable free of system bars and cut-outs; a desktop window has none.
+  Rect safe_area() const;
+  bool offscreen() const;
+  bool vsync() const;
+  // The display's refresh rate in Hz, 0 when unknown.
+  int refresh_rate() const;
+  // "<video driver>".
+  std::string driver() const;
+
+  // Feeds `input` with every pointer and key event since the last call.
+  WindowEvents Poll(Input& input);
+  // Shows the frame drawn into the context (waits for the display's refresh with vsync).
+  void Present();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// Draws a runtime's scene into the current OpenGL 3.3 core framebuffer: every enabled camera
+// from the lowest depth up into its viewport (the first clears to the background colour, the
+// others only the depth), each showing the mesh renderers (the built-in shapes, or the run-time
+// mesh of a MeshHolder on the same node) lit by one directional light, transparent ones after
+// the opaque ones from back to front, and the particles; then the UI on top, root canvas by
+// root canvas in sort order: images with their colour and fill, text labels, buttons.
+//
+// The window's runner calls DrawFrame after every RunFrame. Needs the GL context of an
+// engine::Window current on the calling thread for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Runtime;
+
+class RenderError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What the last frame drew.
+struct RenderStats {
+  int cameras = 0;
+  int mesh_instances = 0;  // mesh renderers and held meshes, over every camera
+  int particles = 0;
+  int ui_graphics = 0;  // images and other graphics with geometry
+  int text_labels = 0;  // labels that showed text
+  int draw_calls = 0;
+};
+
+class Renderer {
+ public:
+  // Throws RenderError when the context lacks an entry point or a shader does not build.
+  explicit Renderer(Runtime& runtime);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws one frame into a framebuffer of `width` x `height` pixels.
+  void DrawFrame(int width, int height);
+  // The framebuffer's pixels as RGBA bytes, the top row first.
+  std::vector<std::uint8_t> ReadPixels(int width, int height);
+  // Waits until the GPU has done everything submitted so far.
+  void Finish();
+
+  const RenderStats& stats() const;
+  Color background() const;
+  void set_background(Color c);
+  // Whether text labels can show (a font was found).
+  bool has_font() const;
+  // Whether the font shows every character of `text` with a glyph of its own.
+  bool FontCovers(const std::string& text);
+  // "OpenGL <version>, <renderer>".
+  std::string description() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
