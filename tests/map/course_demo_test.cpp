@@ -59,7 +59,7 @@ TEST_F(CourseDemoTest, BuildsTheCourseAndDrawsItsPath) {
   const engine::Vec2 screen{1080, 1920};
   std::vector<Vec3> on_screen;
   for (const Vec3& c : cells) {
-    Vec3 p = camera->WorldToScreenPoint(frame.LocalToWorld(c), screen);
+    Vec3 p = camera->WorldToScreen(frame.LocalToWorld(c), screen);
     EXPECT_GT(p.z, 1) << "in front";
     EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y) << p.x << ", " << p.y;
     on_screen.push_back(p);
