@@ -38,7 +38,8 @@ const char* UsageText() {
          "  --scene PATH           the scene to start (an asset path)\n"
          "  --dev-menu             open the developer menu instead of the game\n"
          "  --autoplay             a bot plays the game through the pointer\n"
-         "  --autoplay-skill S     the bot's skill, from 0 (loses) to 1 (wins; the default)\n";
+         "  --autoplay-skill S     the bot's skill, from 0 (loses) to 1 (wins; the default)\n"
+         "  --demo NAME            start a demonstration scene: course\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -98,6 +99,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.assets_dir = value();
     } else if (a == "--scene") {
       o.scene = value();
+    } else if (a == "--demo") {
+      o.demo = value();
+      if (o.demo != "course")
+        throw UsageError("--demo knows only \"course\", not \"" + o.demo + "\"");
     } else if (a == "--screenshot") {
       const std::string& path = value();
       if (path.empty()) throw UsageError("--screenshot needs a file path");
@@ -123,6 +128,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
+  }
+  if (!o.demo.empty()) {
+    if (!o.scene.empty()) throw UsageError("--demo and --scene both name the scene; give one");
+    o.scene = "scenes/demo_" + o.demo;
   }
   if (!o.screenshots.empty() && std::isnan(o.screenshots.back().at))
     throw UsageError("--screenshot " + o.screenshots.back().path + " needs --at SECONDS after it");

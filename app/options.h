@@ -31,6 +31,7 @@ struct Options {
   std::string trace_file;
   std::string assets_dir;
   std::string scene;  // empty: the project's default scene
+  std::string demo;   // a demonstration scene by name ("course"); sets `scene`
   std::vector<ScreenshotRequest> screenshots;
   bool dev_menu = false;
   bool autoplay = false;     // a bot plays through the pointer
