@@ -99,7 +99,7 @@ Mesh RoundBody(const char* name, float r, float stretch, int segments, int rings
 
 Mesh Cylinder() {
   Builder b;
-  const int segments = 24;
+  const int segments = 20;
   auto side = [](Vec3 dir) { return dir; };
   Ring(b, segments, -1, 0.5f, 0, side);
   Ring(b, segments, 1, 0.5f, 1, side);
@@ -137,11 +137,11 @@ Mesh BuildPrimitiveMesh(PrimitiveShape shape) {
     case PrimitiveShape::kBox:
       return Box();
     case PrimitiveShape::kSphere:
-      return RoundBody("sphere", 0.5f, 0, 24, 16);
+      return RoundBody("sphere", 0.5f, 0, 16, 12);
     case PrimitiveShape::kCylinder:
       return Cylinder();
     case PrimitiveShape::kCapsule:
-      return RoundBody("capsule", 0.5f, 1, 24, 16);
+      return RoundBody("capsule", 0.5f, 1, 16, 12);
     case PrimitiveShape::kPlane:
       return Plane();
     case PrimitiveShape::kDisc:
