@@ -29,11 +29,13 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(*this) {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
+  ++canvases_version_;
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
     canvases_.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
+  ++canvases_version_;
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
 }
 
@@ -51,8 +53,31 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::Layout() {
-  for (Canvas* c : RootCanvases())
+  std::vector<Canvas*> roots = RootCanvases();
+  for (Canvas* c : roots)
     if (UiRect* r = c->node().Get<UiRect>()) r->SyncTree();
+  laid_out_scene_ = &runtime_.scene();
+  laid_out_structure_ = runtime_.scene().structure_version();
+  laid_out_canvases_ = canvases_version_;
+  laid_out_roots_.clear();
+  for (Canvas* c : roots)
+    laid_out_roots_.push_back(
+        {c, c->node().position(), c->node().lossy_scale(), c->scale_factor()});
+}
+
+bool UiSystem::LayoutMayHaveChanged() const {
+  // A canvas that went away was removed first, so the roots kept below are all alive here.
+  if (laid_out_scene_ != &runtime_.scene() ||
+      laid_out_structure_ != runtime_.scene().structure_version() ||
+      laid_out_canvases_ != canvases_version_)
+    return true;
+  for (const RootFit& fit : laid_out_roots_) {
+    Canvas& c = *fit.canvas;
+    if (!(c.node().position() == fit.position) || !(c.node().lossy_scale() == fit.scale) ||
+        !(c.scale_factor() == fit.factor))
+      return true;
+  }
+  return false;
 }
 
 void UiSystem::HitTest(Vec2 point, std::vector<UiHit>& out) const {
@@ -82,7 +107,7 @@ std::optional<Vec2> UiSystem::LocateOnScreen(const Node& node) const {
 }
 
 void UiSystem::Animate(float) {
-  Layout();
+  if (LayoutMayHaveChanged()) Layout();
   events_.Process(runtime_.input());
 }
 

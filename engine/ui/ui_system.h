@@ -4,9 +4,13 @@
 //
 // Each frame, in the animation phase: the layout pass, then the pointer events (so clicks run
 // after the per-frame handlers, routines and delayed calls of the frame that brought the
-// release).
+// release). The layout pass is skipped in a frame where nothing it reads has changed: the tree
+// kept its shape (no node joined or moved, no component was added), no canvas was enabled or
+// disabled, and every root canvas kept its place, scale and scale factor. Changes of a
+// rectangle itself lay its subtree out at once, and a new screen size lays out everything.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,8 +54,24 @@ class UiSystem : public FrameSystem {
   void Animate(float delta) override;
 
  private:
+  // True when something the layout pass reads may have changed since the last pass.
+  bool LayoutMayHaveChanged() const;
+
   Runtime& runtime_;
   std::vector<Canvas*> canvases_;
+  std::uint64_t canvases_version_ = 1;  // goes up with every canvas added or removed
+
+  // What the last layout pass was run against.
+  struct RootFit {
+    Canvas* canvas;
+    Vec3 position;
+    Vec3 scale;
+    float factor;
+  };
+  const void* laid_out_scene_ = nullptr;
+  std::uint64_t laid_out_structure_ = 0;
+  std::uint64_t laid_out_canvases_ = 0;
+  std::vector<RootFit> laid_out_roots_;
   UiEventSystem events_;
   mutable std::vector<UiHit> scratch_;
 };
