@@ -65,19 +65,24 @@ void UiSystem::Layout() {
         {c, c->node().position(), c->node().lossy_scale(), c->scale_factor()});
 }
 
-bool UiSystem::LayoutMayHaveChanged() const {
-  // A canvas that went away was removed first, so the roots kept below are all alive here.
+void UiSystem::LayoutWhereChanged() {
   if (laid_out_scene_ != &runtime_.scene() ||
       laid_out_structure_ != runtime_.scene().structure_version() ||
-      laid_out_canvases_ != canvases_version_)
-    return true;
-  for (const RootFit& fit : laid_out_roots_) {
-    Canvas& c = *fit.canvas;
-    if (!(c.node().position() == fit.position) || !(c.node().lossy_scale() == fit.scale) ||
-        !(c.scale_factor() == fit.factor))
-      return true;
+      laid_out_canvases_ != canvases_version_) {
+    Layout();
+    return;
   }
-  return false;
+  // The same root canvases as in the last pass (a canvas that went away was removed first, so
+  // all of them are alive). Their trees are apart, so each is laid out on its own: a canvas
+  // that rides on a moving node is put back on the screen without touching the others.
+  for (RootFit& fit : laid_out_roots_) {
+    Canvas& c = *fit.canvas;
+    if (c.node().position() == fit.position && c.node().lossy_scale() == fit.scale &&
+        c.scale_factor() == fit.factor)
+      continue;
+    if (UiRect* r = c.node().Get<UiRect>()) r->SyncTree();
+    fit = {&c, c.node().position(), c.node().lossy_scale(), c.scale_factor()};
+  }
 }
 
 void UiSystem::HitTest(Vec2 point, std::vector<UiHit>& out) const {
@@ -107,7 +112,7 @@ std::optional<Vec2> UiSystem::LocateOnScreen(const Node& node) const {
 }
 
 void UiSystem::Animate(float) {
-  if (LayoutMayHaveChanged()) Layout();
+  LayoutWhereChanged();
   events_.Process(runtime_.input());
 }
 

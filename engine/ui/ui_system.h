@@ -4,10 +4,11 @@
 //
 // Each frame, in the animation phase: the layout pass, then the pointer events (so clicks run
 // after the per-frame handlers, routines and delayed calls of the frame that brought the
-// release). The layout pass is skipped in a frame where nothing it reads has changed: the tree
-// kept its shape (no node joined or moved, no component was added), no canvas was enabled or
-// disabled, and every root canvas kept its place, scale and scale factor. Changes of a
-// rectangle itself lay its subtree out at once, and a new screen size lays out everything.
+// release). The layout pass covers only what may have changed since the last one: everything
+// after a change of the tree's shape (a node joined or moved, a component was added) or of the
+// canvases (one enabled or disabled), else only the root canvases whose place, scale or scale
+// factor moved, and nothing in a frame without any of these. Changes of a rectangle itself lay
+// its subtree out at once, and a new screen size lays out everything.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,9 @@ class UiSystem : public FrameSystem {
   void Animate(float delta) override;
 
  private:
-  // True when something the layout pass reads may have changed since the last pass.
-  bool LayoutMayHaveChanged() const;
+  // The layout pass where something it reads may have changed since the last one: all of it
+  // after a change of the tree or the canvases, else the root canvases that lost their fit.
+  void LayoutWhereChanged();
 
   Runtime& runtime_;
   std::vector<Canvas*> canvases_;
