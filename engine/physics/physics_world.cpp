@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,12 +83,25 @@ struct ObjInfo {
   }
 };
 
+// An edge of a triangle mesh by its two end points, the lesser first, so that an edge shared
+// by two triangles compares equal.
+using Edge = std::array<btScalar, 6>;
+
+// What tells two flat meshes apart: their plane and their border.
+struct FlatOutline {
+  bool flat = false;  // every vertex in one plane
+  btVector3 normal{0, 0, 0};
+  btVector3 origin{0, 0, 0};
+  std::vector<Edge> border;  // the edges used by an odd number of triangles, sorted
+};
+
 // One collision shape and whatever triangle data it reads.
 struct ShapeHolder {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::optional<FlatOutline> outline;  // for a mesh, once asked for
 };
 
 // A collider standing on its own: static, a trigger, or both.
@@ -495,13 +508,50 @@ struct PhysicsWorld::Impl {
   // enclosed by such edges). False when that cannot be told (a mesh that is not flat, two
   // planes): the whole mesh counts as changed then. True with an inverted box when the
   // surfaces are the same.
-  static bool ChangedArea(const ShapeHolder& before, const ShapeHolder& after, btVector3& lo,
-                          btVector3& hi) {
-    std::vector<Edge> a, b;
-    if (!BorderEdges(before, a) || !BorderEdges(after, b)) return false;
-    // Both in one plane: the plane of the first triangle of the new mesh.
-    const std::vector<btScalar>& v = after.vertices;
-    const std::vector<int>& t = after.indices;
+  static bool ChangedArea(ShapeHolder& before, ShapeHolder& after, btVector3& lo, btVector3& hi) {
+    const FlatOutline& a = OutlineOf(before);
+    const FlatOutline& b = OutlineOf(after);
+    if (!a.flat || !b.flat) return false;
+    if (std::abs(a.normal.dot(b.normal)) < 1 - 1e-6f ||
+        std::abs(b.normal.dot(a.origin - b.origin)) > kFlatTolerance)
+      return false;
+    lo.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    hi = -lo;
+    auto take = [&](const Edge& e) {
+      for (int k = 0; k < 2; ++k) {
+        btVector3 p(e[3 * k], e[3 * k + 1], e[3 * k + 2]);
+        lo.setMin(p);
+        hi.setMax(p);
+      }
+    };
+    // The symmetric difference of the two sorted border lists.
+    auto i = a.border.begin(), j = b.border.begin();
+    while (i != a.border.end() || j != b.border.end()) {
+      if (j == b.border.end() || (i != a.border.end() && *i < *j)) {
+        take(*i++);
+      } else if (i == a.border.end() || *j < *i) {
+        take(*j++);
+      } else {
+        ++i, ++j;
+      }
+    }
+    return true;
+  }
+
+  static constexpr btScalar kFlatTolerance = 1e-4f;
+
+  static btVector3 At(const std::vector<btScalar>& v, int i) {
+    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+  }
+
+  // The outline of a mesh shape, worked out the first time it is asked for.
+  static const FlatOutline& OutlineOf(ShapeHolder& h) {
+    if (h.outline) return *h.outline;
+    FlatOutline& out = h.outline.emplace();
+    const std::vector<btScalar>& v = h.vertices;
+    const std::vector<int>& t = h.indices;
+    if (t.empty() || v.empty()) return out;
+    // The plane of the first triangle that has one.
     btVector3 normal(0, 0, 0), origin(0, 0, 0);
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
       btVector3 p0 = At(v, t[i]), p1 = At(v, t[i + 1]), p2 = At(v, t[i + 2]);
@@ -512,54 +562,32 @@ struct PhysicsWorld::Impl {
         break;
       }
     }
-    if (normal.length2() == 0) return false;
-    for (const ShapeHolder* h : {&before, &after})
-      for (std::size_t i = 0; i + 2 < h->vertices.size(); i += 3)
-        if (std::abs(normal.dot(At(h->vertices, static_cast<int>(i / 3)) - origin)) > 1e-4f)
-          return false;
-    std::vector<Edge> differ;
-    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
-                                  std::back_inserter(differ));
-    lo.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    hi = -lo;
-    for (const Edge& e : differ) {
-      for (int k = 0; k < 2; ++k) {
-        btVector3 p(e[3 * k], e[3 * k + 1], e[3 * k + 2]);
-        lo.setMin(p);
-        hi.setMax(p);
-      }
-    }
-    return true;
-  }
-
-  // An edge by its two end points, the lesser first, so that shared edges compare equal.
-  using Edge = std::array<btScalar, 6>;
-  static btVector3 At(const std::vector<btScalar>& v, int i) {
-    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
-  }
-  // The edges used by an odd number of triangles, sorted. False for a shape without triangles.
-  static bool BorderEdges(const ShapeHolder& h, std::vector<Edge>& out) {
-    if (h.indices.empty() || h.vertices.empty()) return false;
+    if (normal.length2() == 0) return out;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+      if (std::abs(normal.dot(At(v, static_cast<int>(i / 3)) - origin)) > kFlatTolerance)
+        return out;
+    // The edges used by an odd number of triangles.
     std::vector<Edge> all;
-    all.reserve(h.indices.size());
-    for (std::size_t i = 0; i + 2 < h.indices.size(); i += 3)
+    all.reserve(t.size());
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
       for (int k = 0; k < 3; ++k) {
-        int i0 = h.indices[i + k], i1 = h.indices[i + (k + 1) % 3];
-        Edge p{h.vertices[3 * i0], h.vertices[3 * i0 + 1], h.vertices[3 * i0 + 2],
-               h.vertices[3 * i1], h.vertices[3 * i1 + 1], h.vertices[3 * i1 + 2]};
+        int i0 = t[i + k], i1 = t[i + (k + 1) % 3];
+        Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
         Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
         all.push_back(std::min(p, q));
       }
     std::sort(all.begin(), all.end());
-    out.clear();
     for (std::size_t i = 0; i < all.size();) {
       std::size_t j = i;
       while (j < all.size() && all[j] == all[i])
         ++j;
-      if ((j - i) % 2 == 1) out.push_back(all[i]);
+      if ((j - i) % 2 == 1) out.border.push_back(all[i]);
       i = j;
     }
-    return true;
+    out.flat = true;
+    out.normal = normal;
+    out.origin = origin;
+    return out;
   }
 
   // Wakes the bodies touching `object` and drops the contact points of those pairs; with an

@@ -5,6 +5,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"
@@ -75,10 +76,14 @@ void UiSystem::LayoutWhereChanged() {
   // The same root canvases as in the last pass (a canvas that went away was removed first, so
   // all of them are alive). Their trees are apart, so each is laid out on its own: a canvas
   // that rides on a moving node is put back on the screen without touching the others.
+  Vec2 screen = runtime_.System<Screen>().size();
   for (RootFit& fit : laid_out_roots_) {
     Canvas& c = *fit.canvas;
+    // Still a root canvas, so its scale factor is its own scaler's.
+    CanvasScaler* scaler = c.node().Get<CanvasScaler>();
+    float factor = scaler ? scaler->ScaleFor(screen) : 1.0f;
     if (c.node().position() == fit.position && c.node().lossy_scale() == fit.scale &&
-        c.scale_factor() == fit.factor)
+        factor == fit.factor)
       continue;
     if (UiRect* r = c.node().Get<UiRect>()) r->SyncTree();
     fit = {&c, c.node().position(), c.node().lossy_scale(), c.scale_factor()};
