@@ -2,9 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -80,12 +83,25 @@ struct ObjInfo {
   }
 };
 
+// An edge of a triangle mesh by its two end points, the lesser first, so that an edge shared
+// by two triangles compares equal.
+using Edge = std::array<btScalar, 6>;
+
+// What tells two flat meshes apart: their plane and their border.
+struct FlatOutline {
+  bool flat = false;  // every vertex in one plane
+  btVector3 normal{0, 0, 0};
+  btVector3 origin{0, 0, 0};
+  std::vector<Edge> border;  // the edges used by an odd number of triangles, sorted
+};
+
 // One collision shape and whatever triangle data it reads.
 struct ShapeHolder {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::optional<FlatOutline> outline;  // for a mesh, once asked for
 };
 
 // A collider standing on its own: static, a trigger, or both.
@@ -470,15 +486,115 @@ struct PhysicsWorld::Impl {
     btCollisionShape* shape = MakeShape(rec, c, true);  // appended to rec.shapes
     if (!shape) return false;  // an empty mesh: the object goes, through a full build
 
-    FlushContacts(o);
+    btVector3 lo, hi;
+    if (ChangedArea(*rec.shapes[old_index], *rec.shapes.back(), lo, hi)) {
+      btVector3 world_lo, world_hi;
+      btTransformAabb(lo, hi, kChangedAreaMargin, o.getWorldTransform(), world_lo, world_hi);
+      FlushContacts(o, &world_lo, &world_hi);
+    } else {
+      FlushContacts(o, nullptr, nullptr);
+    }
     o.setCollisionShape(shape);
     world.updateSingleAabb(&o);
     rec.shapes.erase(rec.shapes.begin() + static_cast<std::ptrdiff_t>(old_index));
     return true;
   }
 
-  // Wakes the bodies touching `object` and drops the contact points of those pairs.
-  void FlushContacts(btCollisionObject& object) {
+  // How far around a changed area of a flat mesh bodies still count as touching it.
+  static constexpr btScalar kChangedAreaMargin = 0.05f;
+
+  // Where two flat meshes in one plane differ, in their local space: the box around the
+  // border edges that only one of them has (any part of the surface that comes or goes is
+  // enclosed by such edges). False when that cannot be told (a mesh that is not flat, two
+  // planes): the whole mesh counts as changed then. True with an inverted box when the
+  // surfaces are the same.
+  static bool ChangedArea(ShapeHolder& before, ShapeHolder& after, btVector3& lo, btVector3& hi) {
+    const FlatOutline& a = OutlineOf(before);
+    const FlatOutline& b = OutlineOf(after);
+    if (!a.flat || !b.flat) return false;
+    if (std::abs(a.normal.dot(b.normal)) < 1 - 1e-6f ||
+        std::abs(b.normal.dot(a.origin - b.origin)) > kFlatTolerance)
+      return false;
+    lo.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    hi = -lo;
+    auto take = [&](const Edge& e) {
+      for (int k = 0; k < 2; ++k) {
+        btVector3 p(e[3 * k], e[3 * k + 1], e[3 * k + 2]);
+        lo.setMin(p);
+        hi.setMax(p);
+      }
+    };
+    // The symmetric difference of the two sorted border lists.
+    auto i = a.border.begin(), j = b.border.begin();
+    while (i != a.border.end() || j != b.border.end()) {
+      if (j == b.border.end() || (i != a.border.end() && *i < *j)) {
+        take(*i++);
+      } else if (i == a.border.end() || *j < *i) {
+        take(*j++);
+      } else {
+        ++i, ++j;
+      }
+    }
+    return true;
+  }
+
+  static constexpr btScalar kFlatTolerance = 1e-4f;
+
+  static btVector3 At(const std::vector<btScalar>& v, int i) {
+    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+  }
+
+  // The outline of a mesh shape, worked out the first time it is asked for.
+  static const FlatOutline& OutlineOf(ShapeHolder& h) {
+    if (h.outline) return *h.outline;
+    FlatOutline& out = h.outline.emplace();
+    const std::vector<btScalar>& v = h.vertices;
+    const std::vector<int>& t = h.indices;
+    if (t.empty() || v.empty()) return out;
+    // The plane of the first triangle that has one.
+    btVector3 normal(0, 0, 0), origin(0, 0, 0);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+      btVector3 p0 = At(v, t[i]), p1 = At(v, t[i + 1]), p2 = At(v, t[i + 2]);
+      btVector3 n = (p1 - p0).cross(p2 - p0);
+      if (n.length2() > 1e-12f) {
+        normal = n.normalized();
+        origin = p0;
+        break;
+      }
+    }
+    if (normal.length2() == 0) return out;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+      if (std::abs(normal.dot(At(v, static_cast<int>(i / 3)) - origin)) > kFlatTolerance)
+        return out;
+    // The edges used by an odd number of triangles.
+    std::vector<Edge> all;
+    all.reserve(t.size());
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+      for (int k = 0; k < 3; ++k) {
+        int i0 = t[i + k], i1 = t[i + (k + 1) % 3];
+        Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
+        Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
+        all.push_back(std::min(p, q));
+      }
+    std::sort(all.begin(), all.end());
+    for (std::size_t i = 0; i < all.size();) {
+      std::size_t j = i;
+      while (j < all.size() && all[j] == all[i])
+        ++j;
+      if ((j - i) % 2 == 1) out.border.push_back(all[i]);
+      i = j;
+    }
+    out.flat = true;
+    out.normal = normal;
+    out.origin = origin;
+    return out;
+  }
+
+  // Wakes the bodies touching `object` and drops the contact points of those pairs; with an
+  // area (world box), only the bodies whose box reaches into it: the others rest on a part of
+  // the surface that stayed as it was.
+  void FlushContacts(btCollisionObject& object, const btVector3* area_lo,
+                     const btVector3* area_hi) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
@@ -488,6 +604,8 @@ struct PhysicsWorld::Impl {
                                  : pair.m_pProxy1 == proxy ? pair.m_pProxy0
                                                            : nullptr;
       if (!other) continue;
+      if (area_lo && !TestAabbAgainstAabb2(other->m_aabbMin, other->m_aabbMax, *area_lo, *area_hi))
+        continue;
       auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
       if (!o->isStaticOrKinematicObject()) o->activate(true);
       if (pair.m_algorithm) {

@@ -106,6 +106,7 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
 
 void Node::AttachTo(Scene* scene) {
   scene_ = scene;
+  if (scene) ++scene->structure_version_;
   for (auto& c : children_)
     c->AttachTo(scene);
 }
@@ -239,6 +240,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component, const Compon
   raw->node_ = this;
   raw->class_ = &cls;
   components_.push_back(std::move(component));
+  if (scene_) ++scene_->structure_version_;
   if (active_in_hierarchy_ && scene_) scene_->StartComponent(*raw);
   return raw;
 }

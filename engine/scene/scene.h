@@ -2,6 +2,7 @@
 // end-of-frame destruction of nodes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,11 @@ class Scene {
   // Told when a component is destroyed (routines and delayed calls drop it).
   std::function<void(Component&)> on_component_destroyed;
 
+  // Goes up whenever the shape of the tree changes: a node joins it or moves in it, or a
+  // component is added. State derived from the tree (the UI layout) is looked at again only
+  // when it moved.
+  std::uint64_t structure_version() const { return structure_version_; }
+
   // Counts of the nodes and components in the scene, for leak checks across stages.
   std::size_t CountNodes() const;
   std::size_t CountComponents() const;
@@ -100,6 +106,7 @@ class Scene {
   };
   std::vector<PendingDestroy> pending_destroy_;
   double now_ = 0;
+  std::uint64_t structure_version_ = 1;
 };
 
 }  // namespace engine

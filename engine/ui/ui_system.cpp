@@ -5,6 +5,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"
@@ -29,11 +30,13 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(*this) {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
+  ++canvases_version_;
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
     canvases_.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
+  ++canvases_version_;
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
 }
 
@@ -51,8 +54,40 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::Layout() {
-  for (Canvas* c : RootCanvases())
+  std::vector<Canvas*> roots = RootCanvases();
+  for (Canvas* c : roots)
     if (UiRect* r = c->node().Get<UiRect>()) r->SyncTree();
+  laid_out_scene_ = &runtime_.scene();
+  laid_out_structure_ = runtime_.scene().structure_version();
+  laid_out_canvases_ = canvases_version_;
+  laid_out_roots_.clear();
+  for (Canvas* c : roots)
+    laid_out_roots_.push_back(
+        {c, c->node().position(), c->node().lossy_scale(), c->scale_factor()});
+}
+
+void UiSystem::LayoutWhereChanged() {
+  if (laid_out_scene_ != &runtime_.scene() ||
+      laid_out_structure_ != runtime_.scene().structure_version() ||
+      laid_out_canvases_ != canvases_version_) {
+    Layout();
+    return;
+  }
+  // The same root canvases as in the last pass (a canvas that went away was removed first, so
+  // all of them are alive). Their trees are apart, so each is laid out on its own: a canvas
+  // that rides on a moving node is put back on the screen without touching the others.
+  Vec2 screen = runtime_.System<Screen>().size();
+  for (RootFit& fit : laid_out_roots_) {
+    Canvas& c = *fit.canvas;
+    // Still a root canvas, so its scale factor is its own scaler's.
+    CanvasScaler* scaler = c.node().Get<CanvasScaler>();
+    float factor = scaler ? scaler->ScaleFor(screen) : 1.0f;
+    if (c.node().position() == fit.position && c.node().lossy_scale() == fit.scale &&
+        factor == fit.factor)
+      continue;
+    if (UiRect* r = c.node().Get<UiRect>()) r->SyncTree();
+    fit = {&c, c.node().position(), c.node().lossy_scale(), c.scale_factor()};
+  }
 }
 
 void UiSystem::HitTest(Vec2 point, std::vector<UiHit>& out) const {
@@ -82,7 +117,7 @@ std::optional<Vec2> UiSystem::LocateOnScreen(const Node& node) const {
 }
 
 void UiSystem::Animate(float) {
-  Layout();
+  LayoutWhereChanged();
   events_.Process(runtime_.input());
 }
 

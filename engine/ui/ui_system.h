@@ -4,9 +4,14 @@
 //
 // Each frame, in the animation phase: the layout pass, then the pointer events (so clicks run
 // after the per-frame handlers, routines and delayed calls of the frame that brought the
-// release).
+// release). The layout pass covers only what may have changed since the last one: everything
+// after a change of the tree's shape (a node joined or moved, a component was added) or of the
+// canvases (one enabled or disabled), else only the root canvases whose place, scale or scale
+// factor moved, and nothing in a frame without any of these. Changes of a rectangle itself lay
+// its subtree out at once, and a new screen size lays out everything.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,8 +55,25 @@ class UiSystem : public FrameSystem {
   void Animate(float delta) override;
 
  private:
+  // The layout pass where something it reads may have changed since the last one: all of it
+  // after a change of the tree or the canvases, else the root canvases that lost their fit.
+  void LayoutWhereChanged();
+
   Runtime& runtime_;
   std::vector<Canvas*> canvases_;
+  std::uint64_t canvases_version_ = 1;  // goes up with every canvas added or removed
+
+  // What the last layout pass was run against.
+  struct RootFit {
+    Canvas* canvas;
+    Vec3 position;
+    Vec3 scale;
+    float factor;
+  };
+  const void* laid_out_scene_ = nullptr;
+  std::uint64_t laid_out_structure_ = 0;
+  std::uint64_t laid_out_canvases_ = 0;
+  std::vector<RootFit> laid_out_roots_;
   UiEventSystem events_;
   mutable std::vector<UiHit> scratch_;
 };

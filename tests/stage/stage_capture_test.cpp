@@ -38,7 +38,7 @@ class StageCapture : public StageFixture {
   // Pointer held and pushed toward a world x, z offset (screen x to world x, y to z).
   void DragToward(engine::Vec3 world, int steps) {
     input().FeedPointerDown({540, 900});
-    Step();
+    StepAndWatch();
     for (int i = 0; i < steps; ++i) {
       engine::Vec3 d = world - hole_node_->position();
       float len = std::hypot(d.x, d.z);
@@ -47,17 +47,18 @@ class StageCapture : public StageFixture {
       StepAndWatch();
     }
     input().FeedPointerUp();
-    Step();
+    StepAndWatch();
   }
-  // One step; notes the popup text of every new capture and the banners shown.
+  // One step; notes the popup text of every new capture (several may land in one step) and
+  // the banners shown.
   void StepAndWatch() {
     std::size_t before = stage_->falled_.size();
     Step();
     engine::Node* popups = ui_hole_->Find("AddWeight");
-    if (stage_->falled_.size() > before && popups->child_count() > 0) {
-      engine::Node* newest = popups->child(popups->child_count() - 1);
-      popups_.push_back(newest->Find("Size/TMP_AddWeight")->Get<engine::UiText>()->text());
-    }
+    std::size_t fresh = std::min(stage_->falled_.size() - before, popups->child_count());
+    for (std::size_t i = popups->child_count() - fresh; i < popups->child_count(); ++i)
+      popups_.push_back(
+          popups->child(i)->Find("Size/TMP_AddWeight")->Get<engine::UiText>()->text());
     banners_ = std::max(banners_, ui_hole_->Find("SizeUp")->child_count());
   }
 
