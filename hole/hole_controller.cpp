@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"
+#include "hole/rig_canvases.h"
 #include "hole/ui_move.h"
 
 namespace {
@@ -114,6 +115,10 @@ void HoleController::Init() {
   update_func_ = &HoleController::UpdateIdle;
   rigid_ = node().Get<engine::RigidBody>();
   animator_ = node().Get<engine::Animator>();
+}
+
+void HoleController::HandleLateFrame() {
+  ShowCanvasesWithRig(node(), camera_);
 }
 
 void HoleController::SelfUpdate() {

@@ -46,6 +46,8 @@ class HoleController : public engine::Component {
   void AddGauge(float add);
   // Begins one size step.
   void StartAddSize();
+  // The on-hole UI (capture gauge, countdown) shows only while the hole camera draws.
+  void HandleLateFrame();
 
   // The drag state, for whoever watches the hole.
   bool idle() const { return update_func_ == &HoleController::UpdateIdle; }

@@ -11,6 +11,7 @@
 #include "flow/game_view.h"
 #include "hole/get_collider.h"
 #include "hole/hole_controller.h"
+#include "hole/rig_canvases.h"
 #include "stage/player_controller.h"
 
 namespace {
@@ -352,6 +353,12 @@ void StageController::HandlePhysicsStep() {
       break;
   }
   TraceMode();
+}
+
+void StageController::HandleLateFrame() {
+  if (!bosses) return;
+  if (engine::Node* battle_hole = bosses->Find("Holes_Battle/HoleParent"))
+    ShowCanvasesWithRig(*battle_hole, camera_battle);
 }
 
 // --- the end of the training and the next attempt

@@ -55,6 +55,8 @@ class StageController : public engine::Component {
   // --- building and the mode machine
   void CreateStage(int stagenum);
   void HandlePhysicsStep();
+  // The battle hole's UI shows only while the battle camera draws.
+  void HandleLateFrame();
   void EndTraining();
   void NextStage();
   void RetryStage();

@@ -6,17 +6,16 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/view/camera.h"
+#include "hole/rig_canvases.h"
 #include "stage/generate_action.h"
 #include "stage/player_controller.h"
 #include "stage/stage_controller.h"
 
 namespace {
 
-constexpr const char* kRigCamera = "Center/Rot/Zoom/MainCamera";
-
 void EnableRigCamera(engine::Node* rig, bool enabled) {
   if (rig == nullptr) return;
-  if (engine::Node* node = rig->Find(kRigCamera))
+  if (engine::Node* node = rig->Find(kRigCameraPath))
     if (auto* camera = node->Get<engine::Camera>()) camera->SetEnabled(enabled);
 }
 

@@ -176,6 +176,41 @@ TEST_F(UiRectResolution, ANewScreenSizeKeepsAnchoredPlaces) {
   EXPECT_NEAR(a.y, -30, 1e-3f);
 }
 
+TEST_F(UiRectResolution, AScreenCanvasUnderAScaled3dNodeKeepsPixelSizes) {
+  // A countdown on a growing 3D node: a 360 x 120 box hung from the top, a gauge along its
+  // lowest fifth and a label over the rest.
+  Json box = UiNode(
+      "TimeCount",
+      {{"anchor_min_", {0.5, 1}},
+       {"anchor_max_", {0.5, 1}},
+       {"pivot_", {0.5, 1}},
+       {"anchored_position_", {0, -260}},
+       {"size_delta_", {360, 120}}},
+      Json::array(),
+      Json::array(
+          {UiNode("Gauge",
+                  {{"anchor_min_", {0, 0}}, {"anchor_max_", {1, 0.2}}, {"size_delta_", {0, 0}}}),
+           UiNode("Label",
+                  {{"anchor_min_", {0, 0.2}}, {"anchor_max_", {1, 1}}, {"size_delta_", {0, 0}}})}));
+  Json body = {{"name", "Body"},
+               {"position", {4, 0, 7}},
+               {"scale", {2, 2, 2}},
+               {"children", Json::array({CanvasNode("CanvasTime", Json::array({box}))})}};
+  Node* top = Build(body);
+  screen().SetSize(540, 960);
+  const Rect gauge{90, 580, 360, 24};
+  const Rect label{90, 604, 360, 96};
+  for (float scale : {2.0f, 3.5f, 0.5f}) {
+    top->SetLocalScale({scale, scale, scale});
+    runtime_.RunFrame(1 / 60.0f);
+    const std::string at = " at body scale " + std::to_string(scale);
+    ExpectRect(gauge, top->Find("CanvasTime/TimeCount/Gauge")->Get<UiRect>()->PixelRect(),
+               "gauge" + at);
+    ExpectRect(label, top->Find("CanvasTime/TimeCount/Label")->Get<UiRect>()->PixelRect(),
+               "label" + at);
+  }
+}
+
 TEST_F(UiRectResolution, RootCanvasFindsItsScalerThroughNesting) {
   Json inner = {
       {"name", "Inner"},

@@ -2,7 +2,11 @@
 // steps with the camera back-off, and the capture gauge with its popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/scene/node.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "hole/ui_move.h"
 #include "hole_fixture.h"
@@ -47,6 +51,30 @@ TEST_F(HoleControllerTest, CountdownGaugeColourFollowsTheShareOfTimeLeft) {
   EXPECT_EQ(label_->text(), "0:00");
   EXPECT_TRUE(animator_->GetBool("EmergencyTime"));
   EXPECT_FALSE(animator_->GetTrigger("EraseTimer"));
+}
+
+TEST_F(HoleControllerTest, TheOnHoleUiShowsOnlyWhileTheHoleCameraDraws) {
+  auto shown = [this] {
+    std::vector<engine::Canvas*> roots = runtime_.System<engine::UiSystem>().RootCanvases();
+    auto has = [&](const char* path) {
+      engine::Canvas* c = hole_node_->Find(path)->Get<engine::Canvas>();
+      return std::find(roots.begin(), roots.end(), c) != roots.end();
+    };
+    EXPECT_EQ(has("Canvas"), has("CanvasTime"));
+    return has("Canvas");
+  };
+  engine::Canvas* game_ui = ui_->parent()->Get<engine::Canvas>();
+  EXPECT_TRUE(shown());
+  camera_->SetEnabled(false);  // the view moves to another rig
+  Step();
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(game_ui->enabled());
+  camera_->SetEnabled(true);  // the next attempt
+  Step();
+  EXPECT_TRUE(shown());
+  rig_->SetActive(false);
+  Step();
+  EXPECT_FALSE(shown());
 }
 
 TEST_F(HoleControllerTest, TheCountdownAtZeroEndsSteeringEvenWithTheFingerDown) {
