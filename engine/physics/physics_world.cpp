@@ -67,6 +67,59 @@ struct PairHash {
   }
 };
 
+// True when the triangle meets the box around `center` with half sizes `half` (separating
+// axes: the box's three, the triangle's normal, and the nine crosses of their edges).
+bool TriangleMeetsBox(const btVector3* t, const btVector3& center, const btVector3& half) {
+  btVector3 v[3] = {t[0] - center, t[1] - center, t[2] - center};
+  for (int k = 0; k < 3; ++k) {
+    btScalar lo = std::min({v[0][k], v[1][k], v[2][k]});
+    btScalar hi = std::max({v[0][k], v[1][k], v[2][k]});
+    if (lo > half[k] || hi < -half[k]) return false;
+  }
+  btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+  auto apart = [&](const btVector3& axis) {
+    btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
+    btScalar r = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) +
+                 half.z() * std::abs(axis.z());
+    return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+  };
+  if (apart(edges[0].cross(edges[1]))) return false;
+  const btVector3 box_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const btVector3& e : edges)
+    for (const btVector3& a : box_axes)
+      if (apart(a.cross(e))) return false;
+  return true;
+}
+
+// A triangle mesh that hands a box query only the triangles that meet the box (grown by a
+// safe distance), not every triangle whose bounds do: long thin triangles, such as those of a
+// ground cut around a hole, have bounds that cover most of the mesh, and each one handed on
+// costs a closest-point search. A triangle left out is farther from the box than any contact
+// could be, so what the queries find is the same.
+class TriangleMeshShape : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+
+  // Farther than any contact distance a body of this world reaches.
+  static constexpr btScalar kSafeDistance = 0.5f;
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
+                           const btVector3& aabb_max) const override {
+    struct Meeting : btTriangleCallback {
+      btTriangleCallback* inner = nullptr;
+      btVector3 center, half;
+      void processTriangle(btVector3* triangle, int part, int index) override {
+        if (TriangleMeetsBox(triangle, center, half)) inner->processTriangle(triangle, part, index);
+      }
+    } meeting;
+    meeting.inner = callback;
+    meeting.center = (aabb_min + aabb_max) * 0.5f;
+    meeting.half =
+        (aabb_max - aabb_min) * 0.5f + btVector3(kSafeDistance, kSafeDistance, kSafeDistance);
+    btBvhTriangleMeshShape::processAllTriangles(&meeting, aabb_min, aabb_max);
+  }
+};
+
 }  // namespace
 
 struct NodeRec;
@@ -292,7 +345,7 @@ struct PhysicsWorld::Impl {
             static_cast<int>(holder->indices.size() / 3), holder->indices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->vertices.size()),
             holder->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        holder->shape = std::make_unique<btBvhTriangleMeshShape>(holder->triangles.get(), false);
+        holder->shape = std::make_unique<TriangleMeshShape>(holder->triangles.get(), false);
         break;
       }
     }

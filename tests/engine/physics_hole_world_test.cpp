@@ -97,6 +97,21 @@ TEST_F(HoleWorldTest, MovingTheHoleUnderARestingObjectMakesItFall) {
   EXPECT_LT(away_->node().position().y, -1.0f);
 }
 
+TEST_F(HoleWorldTest, MovingTheHoleFarFromARestingObjectLetsItRest) {
+  Steps(200);
+  RigidBody* away = away_->node().Get<RigidBody>();
+  ASSERT_TRUE(away->sleeping());
+  engine::Vec3 before = away_->node().position();
+  // A step of the hole away from it: the ground under it is the same, so it is not woken.
+  for (int i = 1; i <= 10; ++i) {
+    hole_2d_->node().SetPosition({-0.1f * static_cast<float>(i), 0, 0});
+    Rebuild();
+    Steps(1);
+    EXPECT_TRUE(away->sleeping()) << "step " << i;
+  }
+  EXPECT_EQ(away_->node().position(), before);
+}
+
 TEST_F(HoleWorldTest, ObjectOnThePlainGroundStandsOverTheHole) {
   // An object that keeps the plain ground does not drop, hole or not.
   auto* keeper = runtime_.scene().CreateNode("Keeper");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/project_settings.h"
@@ -7,10 +8,12 @@
 #include "engine/loop/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/camera.h"
+#include "engine/view/screen.h"
 #include "tests/engine/ui_fixture.h"
 
 namespace ironsink_test {
@@ -91,6 +94,62 @@ TEST_F(UiLocate, ScriptedClicksAimAtTheCentreOfWhatIsShown) {
   EXPECT_NEAR(at->y, 960, 1e-3f);
   thing->SetPosition({0, 0, -10});
   EXPECT_FALSE(locate(*thing).has_value());
+}
+
+}  // namespace
+}  // namespace ironsink_test
+
+namespace ironsink_test {
+namespace {
+
+// The layout pass skips frames where nothing changed; what does change between frames must
+// still reach the nodes' own positions, which game code reads without asking the rectangle.
+TEST(UiSystem, TheLayoutFollowsWhatChangesBetweenFrames) {
+  engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr);
+  runtime.System<engine::Screen>().SetSize(1080, 1920);
+  Node* rig = runtime.scene().CreateNode("Rig");
+  Node* ui = rig->CreateChild("UI");
+  ui->AddComponent<engine::Canvas>();
+  auto* scaler = ui->AddComponent<engine::CanvasScaler>();
+  auto stretched = [](Node* parent, const char* name, engine::Vec2 inset) {
+    Node* n = parent->CreateChild(name);
+    auto* r = n->AddComponent<engine::UiRect>();
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({1, 1});
+    r->SetSizeDelta(inset * -2.0f);
+    return n;
+  };
+  Node* wide = stretched(ui, "Wide", {0, 0});
+  Node* narrow = stretched(ui, "Narrow", {100, 100});
+  Node* corner = wide->CreateChild("Corner");
+  auto* corner_rect = corner->AddComponent<engine::UiRect>();
+  corner_rect->SetAnchorMin({1, 1});
+  corner_rect->SetAnchorMax({1, 1});
+  corner_rect->SetSizeDelta({10, 10});
+  auto frame = [&] { runtime.RunFrame(1 / 60.0f); };
+  auto near = [](engine::Vec3 a, engine::Vec3 b) {
+    return std::abs(a.x - b.x) < 1e-2f && std::abs(a.y - b.y) < 1e-2f;
+  };
+  frame();
+  ASSERT_TRUE(near(corner->position(), {1080, 1920, 0}));
+  frame();  // nothing changed
+  EXPECT_TRUE(near(corner->position(), {1080, 1920, 0}));
+
+  // The root canvas rides on a node that moves: it is put back over the screen.
+  rig->SetPosition({300, -200, 0});
+  frame();
+  EXPECT_TRUE(near(ui->position(), {540, 960, 0}));
+  EXPECT_TRUE(near(corner->position(), {1080, 1920, 0}));
+
+  // Moved under a narrower parent, the corner keeps its anchored place in the new one.
+  corner->SetParent(narrow, false);
+  frame();
+  EXPECT_TRUE(near(corner->position(), {980, 1820, 0}));
+
+  // A new scale factor: the canvas shrinks in units and the inset doubles in pixels.
+  scaler->scale_factor_ = 2;
+  frame();
+  EXPECT_TRUE(near(corner->position(), {880, 1720, 0}));
 }
 
 }  // namespace
