@@ -1,7 +1,7 @@
 #include "engine/loop/runtime.h"
 
-#include "engine/scene/object_template.h"
 #include <stdexcept>
+#include "engine/scene/object_template.h"
 
 #include "engine/settings/memory_settings.h"
 
@@ -73,7 +73,9 @@ void Runtime::ListenToSettings() {
   });
 }
 
-void Runtime::SetTrace(std::unique_ptr<Trace> trace) { trace_ = std::move(trace); }
+void Runtime::SetTrace(std::unique_ptr<Trace> trace) {
+  trace_ = std::move(trace);
+}
 
 // Frame systems are walked by index: one made during a walk (on first use) joins at its end.
 void Runtime::RunFrame(float delta) {
@@ -95,7 +97,8 @@ void Runtime::RunFrame(float delta) {
     scene_->RunPhysicsStepHandlers();
     for (std::size_t i = 0; i < systems_.size(); ++i)
       systems_[i].system->Simulate(static_cast<float>(step));
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterSimulate();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      systems_[i].system->AfterSimulate();
     time_.EndPhysicsStep();
   }
 
@@ -103,9 +106,11 @@ void Runtime::RunFrame(float delta) {
   scene_->RunFrameHandlers();
   routines_.Tick(time_.since_start(), time_.frame());
   delayed_.Tick(time_.since_start(), time_.frame());
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Animate(delta);
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i].system->Animate(delta);
   scene_->RunLateFrameHandlers();
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Draw();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i].system->Draw();
   scene_->EndOfFrame(time_.since_start());
   input_.EndFrame();
   in_frame_ = false;
@@ -136,7 +141,9 @@ Node* Runtime::Instantiate(const ObjectTemplate& tmpl, Node* parent) {
   return tmpl.Instantiate(*scene_, parent);
 }
 
-void Runtime::OnComponentStopped(Component& c) { routines_.StopFor(c); }
+void Runtime::OnComponentStopped(Component& c) {
+  routines_.StopFor(c);
+}
 
 void Runtime::OnComponentDestroyed(Component& c) {
   routines_.StopFor(c);
