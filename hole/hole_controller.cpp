@@ -115,6 +115,9 @@ void HoleController::Init() {
   update_func_ = &HoleController::UpdateIdle;
   rigid_ = node().Get<engine::RigidBody>();
   animator_ = node().Get<engine::Animator>();
+  // A new attempt starts the countdown's animation afresh: the last attempt's time-up left it
+  // in its erased state, which would keep the countdown hidden for good.
+  if (animator_) animator_->Restart();
 }
 
 void HoleController::HandleLateFrame() {

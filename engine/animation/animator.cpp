@@ -138,6 +138,12 @@ void Animator::Play(std::string_view state, int layer) {
   layers_[layer] = {index, 0.0};
 }
 
+void Animator::Restart() {
+  prepared_for_ = nullptr;
+  Prepare();
+  pending_.clear();
+}
+
 void Animator::Rebind() {
   bound_ = false;
 }

@@ -68,6 +68,10 @@ class Animator : public Component {
   // Switches `layer` to `state` at once, from its start. Unknown names log an error.
   void Play(std::string_view state, int layer = 0);
 
+  // Every layer back to its default state from its start, every parameter to its initial
+  // value and no trigger set: the controller as it was when first bound.
+  void Restart();
+
   // One animation step of `delta` seconds (before the speed). The frame system calls it.
   void Step(float delta);
   // Resolves the clips' node paths again.

@@ -237,5 +237,18 @@ TEST_F(HoleControllerTest, AWeightOfAnUnknownKindStillCounts) {
   EXPECT_EQ(popups_->child(0)->Find("Size/TMP_AddWeight")->Get<engine::UiText>()->text(), "+0.0");
 }
 
+TEST_F(HoleControllerTest, ANewAttemptShowsTheCountdownTheLastTimeUpErased) {
+  engine::Node* count = hole_node_->Find("CanvasTime/TimeCount");
+  hole_->TimeCount(0, 15);
+  Step(30);
+  EXPECT_EQ(animator_->CurrentStateName(), "Erased");
+  EXPECT_LT(count->local_scale().x, 0.01f);
+  hole_->Init();
+  hole_->TimeCount(15, 15);
+  Step(2);
+  EXPECT_EQ(animator_->CurrentStateName(), "Normal");
+  EXPECT_FLOAT_EQ(count->local_scale().x, 1);
+}
+
 }  // namespace
 }  // namespace hole_testing
