@@ -12,6 +12,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/sdk/publisher_sdk.h"
 #include "tests/support/game_process.h"
+#include "tests/support/trace_lines.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ class PublisherSdkTest : public ::testing::Test {
   engine::PublisherSdk& sdk() { return engine::PublisherSdk::Instance(runtime_); }
   void Frame() { runtime_.RunFrame(1.0f / 60); }
   std::vector<engine::Json> Events(const std::string& ev) {
-    std::vector<engine::Json> out;
-    std::istringstream lines(trace_.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-      auto j = engine::Json::parse(line);
-      if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
+    return test_support::TraceEvents(trace_.str(), ev);
   }
 
   std::ostringstream trace_;

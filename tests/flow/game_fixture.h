@@ -15,6 +15,7 @@
 #include "engine/sdk/publisher_sdk.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "tests/support/trace_lines.h"
 
 namespace ironsink_test {
 
@@ -46,14 +47,7 @@ class GameWorld {
   }
 
   std::vector<engine::Json> Events(const std::string& ev) {
-    std::vector<engine::Json> out;
-    std::istringstream lines(trace_.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-      engine::Json j = engine::Json::parse(line);
-      if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
+    return test_support::TraceEvents(trace_.str(), ev);
   }
   // The publisher calls so far, "level_started 2" and the like.
   std::vector<std::string> SdkCalls() {

@@ -1,4 +1,5 @@
 #include "tests/support/game_process.h"
+#include "tests/support/trace_lines.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,12 +38,7 @@ std::filesystem::path TempPath(const std::string& name) {
 }
 
 std::vector<engine::Json> ReadTrace(const std::filesystem::path& file) {
-  std::vector<engine::Json> events;
-  std::istringstream lines(ReadFile(file));
-  std::string line;
-  while (std::getline(lines, line))
-    if (!line.empty()) events.push_back(engine::Json::parse(line));
-  return events;
+  return TraceEvents(ReadFile(file));
 }
 
 }  // namespace test_support

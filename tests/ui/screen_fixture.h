@@ -16,6 +16,7 @@
 #include "engine/scene/object_template.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "tests/support/trace_lines.h"
 
 namespace ironsink_test {
 
@@ -52,14 +53,7 @@ class ScreenFixture : public ::testing::Test {
   }
 
   std::vector<engine::Json> TraceEvents(const std::string& ev) {
-    std::vector<engine::Json> out;
-    std::istringstream lines(trace_.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-      engine::Json j = engine::Json::parse(line);
-      if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
+    return test_support::TraceEvents(trace_.str(), ev);
   }
   std::vector<std::string> LogLines() {
     std::vector<std::string> out;
