@@ -883,8 +883,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (cache->findPair(pa, pb)) cache->removeOverlappingPair(pa, pb, &m.dispatcher);
   } else if (TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
     cache->addOverlappingPair(pa, pb);
-    oa->activate(true);
-    ob->activate(true);
+    // Only bodies wake: a static collider made active would stay so, and every body asleep on
+    // it would be tested against it in every step.
+    for (btCollisionObject* o : {oa, ob})
+      if (!o->isStaticOrKinematicObject()) o->activate(true);
   }
 }
 
