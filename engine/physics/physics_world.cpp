@@ -177,12 +177,27 @@ struct NodeRec {
 
   Vec3 position{};
   Quat rotation{};
+  // The node's own pose under its parent when last looked at: a move that leaves it as it
+  // was came from an ancestor.
+  const Node* parent = nullptr;
+  Vec3 local_position{};
+  Quat local_rotation{};
   Vec3 scale{};       // the scale in use
   Vec3 seen_scale{};  // the node's scale when last looked at, which may be refused
   int layer = 0;
   bool built = false;
 
   bool dynamic() const { return rigid && !body->is_kinematic(); }
+
+  void NoteLocalPose() {
+    parent = node->parent();
+    local_position = node->local_position();
+    local_rotation = node->local_rotation();
+  }
+  bool CarriedByParent() const {
+    return node->parent() == parent && node->local_position() == local_position &&
+           node->local_rotation() == local_rotation;
+  }
 };
 
 struct PhysicsWorld::Impl {
@@ -204,7 +219,15 @@ struct PhysicsWorld::Impl {
     filter.impl = this;
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
+    // The library keeps this one figure for every world of the program; all of ours use the
+    // same value.
+    gDeactivationTime = kRestBeforeSleep;
   }
+
+  // A body slower than the library's thresholds (0.8 units/s, 1 radian/s), with all it
+  // touches, for this long falls asleep: the library's 2 s kept bodies that had come to rest
+  // in the solver for a hundred steps.
+  static constexpr btScalar kRestBeforeSleep = 0.4f;
 
   Runtime& runtime;
   btDefaultCollisionConfiguration configuration;
@@ -226,6 +249,52 @@ struct PhysicsWorld::Impl {
   std::unordered_set<PairKey, PairHash> overlaps;  // collider pairs inside a trigger now
   std::vector<PairKey> found;                      // scratch for AfterSimulate
   std::unordered_set<PairKey, PairHash> found_set;
+
+  // Gathered while the world is brought in line with the nodes: bodies carried along by a
+  // moved ancestor (their own pose under it unchanged), and the solid objects that were moved
+  // otherwise.
+  std::vector<btRigidBody*> riders;
+  std::vector<const btCollisionObject*> movers;
+  std::unordered_map<const btCollisionObject*, bool> rider_supported;  // scratch
+
+  // After moves, wakes what lost its footing. A carried body keeps its rest (asleep, or its
+  // time towards sleep) when it lies on something that moved, directly or through other
+  // carried bodies lying on it: a pile at rest in a carried basket moves as one and needs no
+  // solving. Any other carried body wakes, so that one lifted off the ground falls back, and
+  // so does any body touching a static collider that moved.
+  void WakeAfterMoves() {
+    rider_supported.clear();
+    for (btRigidBody* r : riders)
+      rider_supported[r] = false;
+    std::unordered_set<const btCollisionObject*> moved(movers.begin(), movers.end());
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> links;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      if (manifold->getNumContacts() == 0) continue;
+      const btCollisionObject* a = manifold->getBody0();
+      const btCollisionObject* b = manifold->getBody1();
+      bool a_moved = moved.count(a) != 0, b_moved = moved.count(b) != 0;
+      bool a_rides = rider_supported.count(a) != 0, b_rides = rider_supported.count(b) != 0;
+      if ((a_moved || a_rides) && (b_moved || b_rides)) links.emplace_back(a, b);
+      if (a_moved && !b_rides && !b->isStaticOrKinematicObject()) b->activate(true);
+      if (b_moved && !a_rides && !a->isStaticOrKinematicObject()) a->activate(true);
+    }
+    auto holds = [&](const btCollisionObject* o) {
+      auto it = rider_supported.find(o);
+      return it == rider_supported.end() ? moved.count(o) != 0 : it->second;
+    };
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto [a, b] : links) {
+        for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+          auto it = rider_supported.find(to);
+          if (it != rider_supported.end() && !it->second && holds(from)) grew = it->second = true;
+        }
+      }
+    }
+    for (btRigidBody* r : riders)
+      if (!rider_supported[r]) r->activate(true);
+  }
 
   bool IsIgnored(Collider* a, Collider* b) const {
     return !ignored.empty() && ignored.count(MakeKey(a, b)) != 0;
@@ -423,6 +492,7 @@ struct PhysicsWorld::Impl {
     }
     rec.layer = node.layer();
     rec.built = true;
+    rec.NoteLocalPose();
     btTransform pose = PoseOf(rec);
 
     if (rec.body) {
@@ -879,14 +949,21 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   btOverlappingPairCache* cache = m.broadphase.getOverlappingPairCache();
   bool meet = m.ShouldMeet(*static_cast<ObjInfo*>(oa->getUserPointer()),
                            *static_cast<ObjInfo*>(ob->getUserPointer()));
-  if (!meet) {
-    if (cache->findPair(pa, pb)) cache->removeOverlappingPair(pa, pb, &m.dispatcher);
-  } else if (TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
-    cache->addOverlappingPair(pa, pb);
-    // Only bodies wake: a static collider made active would stay so, and every body asleep on
-    // it would be tested against it in every step.
+  // Only bodies wake: a static collider made active would stay so, and every body asleep on
+  // it would be tested against it in every step.
+  auto wake_bodies = [&] {
     for (btCollisionObject* o : {oa, ob})
       if (!o->isStaticOrKinematicObject()) o->activate(true);
+  };
+  if (!meet) {
+    // A body asleep on what it now ignores must fall.
+    if (cache->findPair(pa, pb)) {
+      cache->removeOverlappingPair(pa, pb, &m.dispatcher);
+      wake_bodies();
+    }
+  } else if (TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+    cache->addOverlappingPair(pa, pb);
+    wake_bodies();
   }
 }
 
@@ -967,20 +1044,30 @@ void PhysicsWorld::Simulate(float fixed_delta) {
     }
     rec.position = p;
     rec.rotation = q;
+    bool carried = rec.CarriedByParent();
+    rec.NoteLocalPose();
     btTransform pose = m.PoseOf(rec);
     if (rec.rigid) {
       // A kinematic body keeps its previous pose as the interpolation pose: the step takes its
       // velocity from the move, so it pushes what it meets.
       rec.rigid->setWorldTransform(pose);
       if (!rec.body->is_kinematic()) rec.rigid->setInterpolationWorldTransform(pose);
-      rec.rigid->activate(true);
+      if (carried && !rec.body->is_kinematic())
+        m.riders.push_back(rec.rigid.get());  // woken below unless it lies on what moved
+      else
+        rec.rigid->activate(true);
+      if (!carried || rec.body->is_kinematic()) m.movers.push_back(rec.rigid.get());
       m.world.updateSingleAabb(rec.rigid.get());
     }
     for (auto& piece : rec.pieces) {
       piece.object->setWorldTransform(pose);
       m.world.updateSingleAabb(piece.object.get());
+      if (!piece.info->trigger) m.movers.push_back(piece.object.get());
     }
   }
+  if (!m.riders.empty() || !m.movers.empty()) m.WakeAfterMoves();
+  m.riders.clear();
+  m.movers.clear();
 
   m.world.stepSimulation(fixed_delta, 0, fixed_delta);
 
@@ -1007,6 +1094,7 @@ void PhysicsWorld::Simulate(float fixed_delta) {
     if (q != rec->rotation) node.SetRotation(q);
     rec->position = node.position();
     rec->rotation = node.rotation();
+    rec->NoteLocalPose();
     if (!rec->pieces.empty()) {
       btTransform pose = m.PoseOf(*rec);
       for (auto& piece : rec->pieces) {

@@ -11,6 +11,13 @@
 //                  both nodes, every pair that ended calls the trigger-exit handlers.
 // A collider disabled, deactivated or destroyed while inside a trigger gets its exit at once.
 //
+// Sleep: a body that, with everything it touches, has been slow (under 0.8 units/s and 1
+// radian/s) for 0.4 s falls asleep and costs nothing until something wakes it: a move of its
+// node, a body running into it, a static collider that moves or changes shape under it, a
+// collision with what it lies on turned off. A body carried along by a moved ancestor node
+// keeps its sleep while it lies on something that moved with it (a pile in a carried basket);
+// otherwise the move wakes it.
+//
 // Layers: two colliders meet only when the project settings let their layers collide and
 // they were not told to ignore each other.
 #pragma once

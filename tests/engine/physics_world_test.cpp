@@ -76,10 +76,38 @@ TEST_F(PhysicsWorldTest, StaticColliderFollowsItsNode) {
   BoxCollider* cube = Box("Cube", {0, 1, 0}, {1, 1, 1}, 1);
   Steps(100);
   EXPECT_NEAR(cube->node().position().y, 0.5f, 0.03f);
-  ground->node().SetPosition({0, -0.5f, 10});  // the ground goes away under the cube
-  cube->node().Get<RigidBody>()->WakeUp();
+  ASSERT_TRUE(cube->node().Get<RigidBody>()->sleeping());
+  ground->node().SetPosition({0, -0.5f, 10});  // the ground goes away under the sleeping cube
   Steps(50);
   EXPECT_LT(cube->node().position().y, -1.0f);
+}
+
+// Bodies under a moved node are carried with it. A body lying on what moved keeps its sleep
+// and its place on it; one that lies elsewhere wakes and falls back.
+TEST_F(PhysicsWorldTest, MovedParentCarriesAPileAsleepAndWakesBodiesItLifts) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  BoxCollider* tray = Box("Tray", {0, 2, 0}, {4, 0.2f, 4});
+  BoxCollider* bottom = Box("Bottom", {0, 2.6f, 0}, {1, 1, 1}, 1);
+  BoxCollider* top = Box("Top", {0, 3.6f, 0}, {1, 1, 1}, 1);
+  BoxCollider* below = Box("Below", {6, 0.5f, 0}, {1, 1, 1}, 1);
+  for (BoxCollider* c : {bottom, top, below})
+    c->node().SetParent(&tray->node());
+  Steps(60);
+  for (BoxCollider* c : {bottom, top, below})
+    ASSERT_TRUE(c->node().Get<RigidBody>()->sleeping()) << c->node().name();
+  float bottom_y = bottom->node().position().y, top_y = top->node().position().y;
+
+  for (int i = 1; i <= 30; ++i) {
+    tray->node().SetPosition({0, 2 + 0.05f * static_cast<float>(i), 0});
+    Steps(1);
+  }
+  EXPECT_TRUE(bottom->node().Get<RigidBody>()->sleeping());
+  EXPECT_TRUE(top->node().Get<RigidBody>()->sleeping());
+  EXPECT_NEAR(bottom->node().position().y, bottom_y + 1.5f, 1e-4f);
+  EXPECT_NEAR(top->node().position().y, top_y + 1.5f, 1e-4f);
+  EXPECT_FALSE(below->node().Get<RigidBody>()->sleeping());
+  Steps(60);
+  EXPECT_NEAR(below->node().position().y, 0.5f, 0.05f);  // back on the ground
 }
 
 TEST_F(PhysicsWorldTest, ActiveAndEnabledFlagsTakeObjectsOutAndBack) {
