@@ -22,9 +22,15 @@
 #include "engine/physics/polygon_triangulator.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/triangle_mesh_shapes.h"
 #include "engine/scene/node.h"
 
 namespace engine {
+
+using physics_detail::kSmallMeshShapeType;
+using physics_detail::kSmallMeshTriangles;
+using physics_detail::SmallMeshShape;
+using physics_detail::TreeMeshShape;
 
 namespace {
 
@@ -64,59 +70,6 @@ struct PairHash {
   std::size_t operator()(const PairKey& k) const {
     auto a = reinterpret_cast<std::uintptr_t>(k.a), b = reinterpret_cast<std::uintptr_t>(k.b);
     return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull));
-  }
-};
-
-// True when the triangle meets the box around `center` with half sizes `half` (separating
-// axes: the box's three, the triangle's normal, and the nine crosses of their edges).
-bool TriangleMeetsBox(const btVector3* t, const btVector3& center, const btVector3& half) {
-  btVector3 v[3] = {t[0] - center, t[1] - center, t[2] - center};
-  for (int k = 0; k < 3; ++k) {
-    btScalar lo = std::min({v[0][k], v[1][k], v[2][k]});
-    btScalar hi = std::max({v[0][k], v[1][k], v[2][k]});
-    if (lo > half[k] || hi < -half[k]) return false;
-  }
-  btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
-  auto apart = [&](const btVector3& axis) {
-    btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
-    btScalar r = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) +
-                 half.z() * std::abs(axis.z());
-    return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
-  };
-  if (apart(edges[0].cross(edges[1]))) return false;
-  const btVector3 box_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  for (const btVector3& e : edges)
-    for (const btVector3& a : box_axes)
-      if (apart(a.cross(e))) return false;
-  return true;
-}
-
-// A triangle mesh that hands a box query only the triangles that meet the box (grown by a
-// safe distance), not every triangle whose bounds do: long thin triangles, such as those of a
-// ground cut around a hole, have bounds that cover most of the mesh, and each one handed on
-// costs a closest-point search. A triangle left out is farther from the box than any contact
-// could be, so what the queries find is the same.
-class TriangleMeshShape : public btBvhTriangleMeshShape {
- public:
-  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
-
-  // Farther than any contact distance a body of this world reaches.
-  static constexpr btScalar kSafeDistance = 0.5f;
-
-  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
-                           const btVector3& aabb_max) const override {
-    struct Meeting : btTriangleCallback {
-      btTriangleCallback* inner = nullptr;
-      btVector3 center, half;
-      void processTriangle(btVector3* triangle, int part, int index) override {
-        if (TriangleMeetsBox(triangle, center, half)) inner->processTriangle(triangle, part, index);
-      }
-    } meeting;
-    meeting.inner = callback;
-    meeting.center = (aabb_min + aabb_max) * 0.5f;
-    meeting.half =
-        (aabb_max - aabb_min) * 0.5f + btVector3(kSafeDistance, kSafeDistance, kSafeDistance);
-    btBvhTriangleMeshShape::processAllTriangles(&meeting, aabb_min, aabb_max);
   }
 };
 
@@ -410,11 +363,15 @@ struct PhysicsWorld::Impl {
           const auto& t = mesh->triangles(s);
           holder->indices.insert(holder->indices.end(), t.begin(), t.end());
         }
+        if (holder->indices.size() / 3 <= kSmallMeshTriangles) {
+          holder->shape = std::make_unique<SmallMeshShape>(holder->vertices, holder->indices);
+          break;
+        }
         holder->triangles = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(holder->indices.size() / 3), holder->indices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->vertices.size()),
             holder->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        holder->shape = std::make_unique<TriangleMeshShape>(holder->triangles.get(), false);
+        holder->shape = std::make_unique<TreeMeshShape>(holder->triangles.get(), false);
         break;
       }
     }
@@ -601,7 +558,8 @@ struct PhysicsWorld::Impl {
     if (!piece) return false;
     btCollisionObject& o = *piece->object;
     btCollisionShape* old_shape = o.getCollisionShape();
-    if (old_shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    int type = old_shape->getShapeType();
+    if (type != TRIANGLE_MESH_SHAPE_PROXYTYPE && type != kSmallMeshShapeType) return false;
     std::size_t old_index = rec.shapes.size();
     for (std::size_t i = 0; i < rec.shapes.size(); ++i)
       if (rec.shapes[i]->shape.get() == old_shape) old_index = i;

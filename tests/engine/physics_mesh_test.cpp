@@ -188,3 +188,43 @@ TEST_F(PhysicsMeshTest, PolygonPathsReadWriteAndWorldPoints) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A flat square grid of cells x cells (two triangles each) in the x-z plane at y = 0, facing up.
+std::shared_ptr<Mesh> Grid(int cells, float size) {
+  auto mesh = std::make_shared<Mesh>();
+  float step = size / static_cast<float>(cells);
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i)
+      mesh->vertices.push_back({-size / 2 + step * i, 0, -size / 2 + step * j});
+  std::vector<int> triangles;
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+      triangles.insert(triangles.end(), {a, c, b, b, c, d});
+    }
+  mesh->SetTriangles(std::move(triangles));
+  return mesh;
+}
+
+// Small meshes are kept as a plain list of triangles, large ones in a tree: bodies rest on
+// either, also where the mesh node is scaled, and fall past its edge.
+TEST_F(PhysicsMeshTest, BodiesRestOnSmallAndLargeMeshes) {
+  for (int cells : {1, 4, 24}) {  // 2, 32 and 1152 triangles
+    SCOPED_TRACE(cells);
+    Node* ground = scene().CreateNode("Mesh" + std::to_string(cells));
+    ground->SetPosition({100.0f * cells, 0, 0});
+    ground->SetLocalScale({2, 1, 2});
+    ground->AddComponent<MeshCollider>()->SetSharedMesh(Grid(cells, 4));  // 8 x 8 once scaled
+    BoxCollider* on = Box("On", {100.0f * cells + 3.2f, 1, 3.2f}, {1, 1, 1}, 1);
+    BoxCollider* off = Box("Off", {100.0f * cells + 5, 1, 0}, {1, 1, 1}, 1);
+    Steps(100);
+    EXPECT_NEAR(on->node().position().y, 0.5f, 0.05f);
+    EXPECT_LT(off->node().position().y, -1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

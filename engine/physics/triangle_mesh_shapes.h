@@ -1,0 +1,70 @@
+// Collision shapes for the triangles of a mesh collider. Used only inside the physics world's
+// implementation: these are the simulation library's types and stay out of the engine's
+// interface.
+//
+// Both shapes hand a query only the triangles that meet the query box grown by a safe
+// distance, not every triangle whose bounds do: long thin triangles, such as those of a ground
+// cut around a hole, have bounds that cover most of the mesh, and each one handed on costs a
+// closest-point search. A triangle left out is farther from the box than any contact could be,
+// so what the queries find is the same.
+//
+//   SmallMeshShape   up to kSmallMeshTriangles triangles in a plain list: no tree to build,
+//                    which matters for a mesh that is replaced in every physics step
+//   TreeMeshShape    larger meshes, in the library's bounding-volume tree
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace engine::physics_detail {
+
+// Farther than any contact distance a body of the world reaches.
+inline constexpr btScalar kSafeDistance = 0.5f;
+
+// Meshes with at most this many triangles get a SmallMeshShape.
+inline constexpr std::size_t kSmallMeshTriangles = 256;
+
+// A concave shape type that the library gives no special handling (its custom concave type is
+// taken for distance fields), so every query that needs triangles reaches them through
+// processAllTriangles.
+inline constexpr int kSmallMeshShapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+
+// True when the triangle meets the box around `center` with half sizes `half` (separating
+// axes: the box's three, the triangle's normal, and the nine crosses of their edges).
+bool TriangleMeetsBox(const btVector3* t, const btVector3& center, const btVector3& half);
+
+class TreeMeshShape : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
+                           const btVector3& aabb_max) const override;
+};
+
+// `vertices` holds x, y, z per vertex, `indices` three vertex numbers per triangle; both are
+// copied.
+class SmallMeshShape : public btConcaveShape {
+ public:
+  SmallMeshShape(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
+                           const btVector3& aabb_max) const override;
+  void getAabb(const btTransform& t, btVector3& aabb_min, btVector3& aabb_max) const override;
+  void setLocalScaling(const btVector3& scaling) override;
+  const btVector3& getLocalScaling() const override { return scaling_; }
+  // A mesh does not move on its own, as with the tree shape.
+  void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setZero(); }
+  const char* getName() const override { return "SMALLMESH"; }
+
+ private:
+  void Place();  // the scaled corners and the bounds, from the unscaled corners
+
+  std::vector<btVector3> unscaled_;  // three corners per triangle
+  std::vector<btVector3> corners_;   // the same, scaled
+  std::vector<btVector3> lo_, hi_;   // bounds per triangle
+  btVector3 scaling_{1, 1, 1};
+  btVector3 local_lo_{0, 0, 0}, local_hi_{0, 0, 0};
+};
+
+}  // namespace engine::physics_detail
