@@ -54,6 +54,94 @@ std::string CheckOutline(const std::vector<std::vector<Vec2>>& paths) {
   return {};
 }
 
+// Strictly convex and winding once: every turn the same way and none straight, and the turns
+// add up to one full circle (a star drawn around twice turns the same way at every corner).
+bool StrictlyConvex(const std::vector<Vec2>& path) {
+  std::size_t n = path.size();
+  int sign = 0;
+  double turned = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Vec2 a = path[i], b = path[(i + 1) % n], c = path[(i + 2) % n];
+    double ux = double(b.x) - a.x, uy = double(b.y) - a.y, vx = double(c.x) - b.x,
+           vy = double(c.y) - b.y;
+    double cross = ux * vy - uy * vx;
+    double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
+    if (!(std::abs(cross) > 1e-9 * scale)) return false;
+    int s = cross > 0 ? 1 : -1;
+    if (sign != 0 && s != sign) return false;
+    sign = s;
+    turned += std::atan2(cross, ux * vx + uy * vy);
+  }
+  return std::abs(std::abs(turned) - 2 * 3.141592653589793) < 1e-3;
+}
+
+// The region between a convex border and one convex hole strictly inside it, joined without
+// the tessellator: the edges of both, taken in the order of the directions they face, each
+// make one triangle with the point of the other path that lies farthest in that direction
+// (the hole's for a border edge, the border's for a hole edge). That point is always on the
+// far side of the edge, so the triangles fill the region between the paths once. False when
+// the paths are not of that kind; `out` is then left empty.
+bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& hole,
+                      std::vector<int>& out) {
+  if (!StrictlyConvex(border) || !StrictlyConvex(hole)) return false;
+  struct Ring {
+    const std::vector<Vec2>* points;
+    int offset;    // index of the first point in the output
+    bool forward;  // counter-clockwise as stored
+    std::size_t size() const { return points->size(); }
+    // The k-th point counter-clockwise, as an output index and as a point.
+    int Index(std::size_t k) const {
+      std::size_t n = size();
+      return offset + static_cast<int>(forward ? k % n : (n - k % n) % n);
+    }
+    Vec2 At(std::size_t k) const { return (*points)[static_cast<std::size_t>(Index(k) - offset)]; }
+    // The direction edge k (point k to point k + 1) faces outwards, as an angle.
+    double Facing(std::size_t k) const {
+      Vec2 a = At(k), b = At(k + 1);
+      return std::atan2(-(double(b.x) - a.x), double(b.y) - a.y);
+    }
+  };
+  Ring outer{&border, 0, SignedArea(border) > 0};
+  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0};
+
+  // The hole lies strictly inside the border: on the inner side of every border edge.
+  for (std::size_t k = 0; k < outer.size(); ++k) {
+    Vec2 a = outer.At(k), b = outer.At(k + 1);
+    double ex = double(b.x) - a.x, ey = double(b.y) - a.y, length = std::hypot(ex, ey);
+    for (Vec2 p : hole)
+      if (!(ex * (double(p.y) - a.y) - ey * (double(p.x) - a.x) > 1e-7 * length * length))
+        return false;
+  }
+
+  // Each ring's edges from the one facing the smallest angle: then their angles rise.
+  auto first_edge = [](const Ring& r) {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < r.size(); ++k)
+      if (r.Facing(k) < r.Facing(best)) best = k;
+    return best;
+  };
+  std::size_t o0 = first_edge(outer), h0 = first_edge(inner);
+  std::size_t oi = 0, hi = 0;  // edges taken from each
+  out.clear();
+  out.reserve(3 * (outer.size() + inner.size()));
+  // A triangle a, b, c counter-clockwise in the plane goes out clockwise, as the tessellator
+  // gives them for the normal -z.
+  auto emit = [&](int a, int b, int c) { out.insert(out.end(), {a, c, b}); };
+  while (oi < outer.size() || hi < inner.size()) {
+    bool take_outer =
+        hi == inner.size() || (oi < outer.size() && outer.Facing(o0 + oi) <= inner.Facing(h0 + hi));
+    if (take_outer) {
+      emit(outer.Index(o0 + oi), outer.Index(o0 + oi + 1), inner.Index(h0 + hi));
+      ++oi;
+    } else {
+      // The hole's edge runs the other way round the region: its triangle is h1, h0, p.
+      emit(inner.Index(h0 + hi + 1), inner.Index(h0 + hi), outer.Index(o0 + oi));
+      ++hi;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 struct PolygonTriangulator::Impl {
@@ -108,6 +196,8 @@ std::string PolygonTriangulator::TriangulateInto(const std::vector<std::vector<V
   out.clear();
   std::string error = CheckOutline(paths);
   if (!error.empty()) return error;
+  if (paths.size() == 2 && JoinNestedConvex(paths[0], paths[1], out)) return {};
+  out.clear();
   if (!impl_->tess) return "the tessellator could not be made";
 
   std::size_t total = 0;
