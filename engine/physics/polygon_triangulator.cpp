@@ -96,13 +96,20 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
     }
     Vec2 At(std::size_t k) const { return (*points)[static_cast<std::size_t>(Index(k) - offset)]; }
     // The direction edge k (point k to point k + 1) faces outwards, as an angle.
-    double Facing(std::size_t k) const {
-      Vec2 a = At(k), b = At(k + 1);
-      return std::atan2(-(double(b.x) - a.x), double(b.y) - a.y);
+    std::vector<double> facing;
+    void Face() {
+      facing.resize(size());
+      for (std::size_t k = 0; k < size(); ++k) {
+        Vec2 a = At(k), b = At(k + 1);
+        facing[k] = std::atan2(-(double(b.x) - a.x), double(b.y) - a.y);
+      }
     }
+    double Facing(std::size_t k) const { return facing[k % size()]; }
   };
-  Ring outer{&border, 0, SignedArea(border) > 0};
-  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0};
+  Ring outer{&border, 0, SignedArea(border) > 0, {}};
+  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0, {}};
+  outer.Face();
+  inner.Face();
 
   // The hole lies strictly inside the border: on the inner side of every border edge.
   for (std::size_t k = 0; k < outer.size(); ++k) {

@@ -1,8 +1,8 @@
 // Turns a polygon with holes into triangles: path 0 is the outer border, every further path
-// a hole inside it. A convex border with one convex hole strictly inside it (the holed ground,
-// rebuilt in every step its hole moves) is joined directly, several times faster; any other
-// outline goes to a well-kept library tessellator. This class checks the outline first and
-// keeps the tessellator's working state between calls.
+// a hole inside it. A convex border with one convex hole strictly inside it (the holed
+// ground, rebuilt in every step its hole moves) is joined directly, in about a third of the
+// tessellator's time; any other outline goes to a well-kept library tessellator. This class
+// checks the outline first and keeps the tessellator's working state between calls.
 #pragma once
 
 #include <memory>
