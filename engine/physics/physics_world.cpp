@@ -647,24 +647,42 @@ struct PhysicsWorld::Impl {
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
       if (std::abs(normal.dot(At(v, static_cast<int>(i / 3)) - origin)) > kFlatTolerance)
         return out;
-    // The edges used by an odd number of triangles.
-    std::vector<Edge> all;
-    all.reserve(t.size());
+    // The edges used by an odd number of triangles, counted by vertex number (vertices at one
+    // place share the lowest number among them), then listed by their end points.
+    std::size_t count = v.size() / 3;
+    std::vector<int> order(count), same(count);
+    for (std::size_t i = 0; i < count; ++i)
+      order[i] = static_cast<int>(i);
+    auto place = [&](int i) {
+      return std::array<btScalar, 3>{v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+    };
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
+    for (std::size_t i = 0; i < count; ++i)
+      same[order[i]] =
+          i > 0 && place(order[i]) == place(order[i - 1]) ? same[order[i - 1]] : order[i];
+    std::vector<std::uint64_t> keys;
+    keys.reserve(t.size());
     for (std::size_t i = 0; i + 2 < t.size(); i += 3)
       for (int k = 0; k < 3; ++k) {
-        int i0 = t[i + k], i1 = t[i + (k + 1) % 3];
+        auto a = static_cast<std::uint32_t>(same[t[i + k]]);
+        auto b = static_cast<std::uint32_t>(same[t[i + (k + 1) % 3]]);
+        keys.push_back(std::uint64_t{std::min(a, b)} << 32 | std::max(a, b));
+      }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size();) {
+      std::size_t j = i;
+      while (j < keys.size() && keys[j] == keys[i])
+        ++j;
+      if ((j - i) % 2 == 1) {
+        int i0 = static_cast<int>(keys[i] >> 32), i1 = static_cast<int>(keys[i] & 0xffffffffu);
         Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
         Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
-        all.push_back(std::min(p, q));
+        out.border.push_back(std::min(p, q));
       }
-    std::sort(all.begin(), all.end());
-    for (std::size_t i = 0; i < all.size();) {
-      std::size_t j = i;
-      while (j < all.size() && all[j] == all[i])
-        ++j;
-      if ((j - i) % 2 == 1) out.border.push_back(all[i]);
       i = j;
     }
+    std::sort(out.border.begin(), out.border.end());
     out.flat = true;
     out.normal = normal;
     out.origin = origin;
