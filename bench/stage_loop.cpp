@@ -30,9 +30,10 @@
 namespace {
 
 constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
+// A stage that never ends is a failure, not a hang.
 constexpr double kGiveUpSeconds = 600;
-constexpr std::size_t kStages = 5;  // the game's stages; the stage index wraps after them  // a
-                                    // stage that never ends is a failure, not a hang
+// The game's stages; the stage index wraps after them.
+constexpr std::size_t kStages = 5;
 
 class Game {
  public:
