@@ -200,7 +200,12 @@ struct PhysicsWorld::Impl {
   std::unordered_set<Collider*> known;  // colliders that point at this world
 
   std::unordered_set<PairKey, PairHash> overlaps;  // collider pairs inside a trigger now
-  std::vector<PairKey> found;                      // scratch for AfterSimulate
+  // The same pairs in the order they were found, each with its two sides in the order the
+  // simulation listed them. Handlers are told in this order: the set's own order, and the
+  // order of a key's sides, follow the colliders' addresses, which differ from run to run,
+  // and the handlers' order can change what the simulation does next.
+  std::vector<PairKey> overlap_order;
+  std::vector<PairKey> found;  // scratch for AfterSimulate
   std::unordered_set<PairKey, PairHash> found_set;
 
   // Gathered while the world is brought in line with the nodes: bodies carried along by a
@@ -720,10 +725,11 @@ struct PhysicsWorld::Impl {
   // The trigger-exit handlers of every pair with `c` in it, now.
   void ExitAll(Collider& c) {
     std::vector<PairKey> gone;
-    for (const PairKey& k : overlaps)
+    for (const PairKey& k : overlap_order)
       if (k.a == &c || k.b == &c) gone.push_back(k);
     for (const PairKey& k : gone)
-      overlaps.erase(k);
+      overlaps.erase(MakeKey(k.a, k.b));
+    std::erase_if(overlap_order, [&](const PairKey& k) { return k.a == &c || k.b == &c; });
     for (const PairKey& k : gone)
       Dispatch(k, false);
   }
@@ -1098,25 +1104,25 @@ void PhysicsWorld::AfterSimulate() {
       Collider* ca = a->ColliderAt(point.m_index0);
       Collider* cb = b->ColliderAt(point.m_index1);
       if (!ca || !cb || m.IsIgnored(ca, cb)) continue;
-      PairKey key = MakeKey(ca, cb);
-      if (m.found_set.insert(key).second) m.found.push_back(key);
+      if (m.found_set.insert(MakeKey(ca, cb)).second) m.found.push_back({ca, cb});
     }
   }
 
   std::vector<PairKey> exits, entries;
-  for (const PairKey& k : m.overlaps)
-    if (!m.found_set.count(k)) exits.push_back(k);
+  for (const PairKey& k : m.overlap_order)
+    if (!m.found_set.count(MakeKey(k.a, k.b))) exits.push_back(k);
   for (const PairKey& k : m.found)
-    if (!m.overlaps.count(k)) entries.push_back(k);
+    if (!m.overlaps.count(MakeKey(k.a, k.b))) entries.push_back(k);
   if (exits.empty() && entries.empty()) return;
   m.overlaps = m.found_set;
+  m.overlap_order = m.found;
 
   // Handlers may enable, disable or destroy anything: colliders stay allocated until the end
   // of the frame, and an entry whose pair ended meanwhile is dropped.
   for (const PairKey& k : exits)
     m.Dispatch(k, false);
   for (const PairKey& k : entries)
-    if (m.overlaps.count(k)) m.Dispatch(k, true);
+    if (m.overlaps.count(MakeKey(k.a, k.b))) m.Dispatch(k, true);
 }
 
 }  // namespace engine

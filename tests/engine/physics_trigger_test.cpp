@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace engine::testing {
@@ -25,6 +29,59 @@ class Deactivator : public Component {
  public:
   void HandleTriggerEntry(Collider& other) { other.node().SetActive(false); }
 };
+
+// Writes every trigger event of its node, with the node's name, into one shared list.
+class SharedLog : public Component {
+ public:
+  std::vector<std::string>* sink = nullptr;
+  void HandleTriggerEntry(Collider& other) { Note("enter", other); }
+  void HandleTriggerExit(Collider& other) { Note("exit", other); }
+
+ private:
+  void Note(const char* what, Collider& other) {
+    sink->push_back(node().name() + " " + what + " " + other.node().name());
+  }
+};
+
+// Twelve bodies cross a trigger side by side, entering in one step and leaving in another;
+// `padding` blocks of memory taken between them put them at other addresses.
+std::vector<std::string> CrossTogether(int padding) {
+  std::vector<std::unique_ptr<char[]>> spacers;
+  Runtime runtime(TestProject(), ".", nullptr);
+  runtime.log().SetConsole(false);
+  std::vector<std::string> events;
+  auto add = [&](const std::string& name, Vec3 at, Vec3 size, bool body, bool trigger) {
+    for (int i = 0; i < padding; ++i)
+      spacers.push_back(std::make_unique<char[]>(64 + 48 * static_cast<std::size_t>(i)));
+    Node* node = runtime.scene().CreateNode(name);
+    node->SetPosition(at);
+    if (body) {
+      auto* rb = node->AddComponent<RigidBody>();
+      rb->SetUseGravity(false);
+      rb->SetVelocity({5, 0, 0});
+    }
+    auto* box = node->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(trigger);
+    node->AddComponent<SharedLog>()->sink = &events;
+  };
+  add("Gate", {0, 0, 0}, {1, 40, 1}, false, true);
+  for (int i = 0; i < 12; ++i)
+    add("Body" + std::to_string(i), {-3, 1.5f * static_cast<float>(i) - 9, 0}, {0.5f, 0.5f, 0.5f},
+        true, false);
+  for (int i = 0; i < 60; ++i)
+    runtime.RunFrame(runtime.project().fixed_delta);
+  return events;
+}
+
+// Handlers are told in an order of their own, not in the order of where things happen to lie
+// in memory: that order changes from run to run, and what the handlers do can change the game.
+TEST(PhysicsTriggerOrder, HandlersRunInTheSameOrderWhereverTheCollidersLie) {
+  std::vector<std::string> first = CrossTogether(0);
+  ASSERT_EQ(first.size(), 48u);  // 12 entries and 12 exits, told to both sides
+  for (int padding : {1, 3, 7})
+    EXPECT_EQ(CrossTogether(padding), first) << "padding " << padding;
+}
 
 TEST_F(PhysicsTriggerTest, EntryAndExitOncePerPairOnBothNodes) {
   BoxCollider* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, 0, true);
