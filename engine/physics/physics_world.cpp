@@ -27,6 +27,8 @@
 
 namespace engine {
 
+using physics_detail::DescribeMesh;
+using physics_detail::kFlatTolerance;
 using physics_detail::kSmallMeshShapeType;
 using physics_detail::kSmallMeshTriangles;
 using physics_detail::SmallMeshShape;
@@ -107,7 +109,8 @@ struct ShapeHolder {
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
-  std::optional<FlatOutline> outline;  // for a mesh, once asked for
+  std::optional<physics_detail::FlatMesh> how;  // for a mesh, once worked out
+  std::optional<FlatOutline> outline;           // for a mesh, once asked for
 };
 
 // A collider standing on its own: static, a trigger, or both.
@@ -369,7 +372,9 @@ struct PhysicsWorld::Impl {
           holder->indices.insert(holder->indices.end(), t.begin(), t.end());
         }
         if (holder->indices.size() / 3 <= kSmallMeshTriangles) {
-          holder->shape = std::make_unique<SmallMeshShape>(holder->vertices, holder->indices);
+          holder->how = DescribeMesh(holder->vertices, holder->indices);
+          holder->shape =
+              std::make_unique<SmallMeshShape>(holder->vertices, holder->indices, *holder->how);
           break;
         }
         holder->triangles = std::make_unique<btTriangleIndexVertexArray>(
@@ -624,73 +629,22 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
-  static constexpr btScalar kFlatTolerance = 1e-4f;
-
-  static btVector3 At(const std::vector<btScalar>& v, int i) {
-    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
-  }
-
   // The outline of a mesh shape, worked out the first time it is asked for.
   static const FlatOutline& OutlineOf(ShapeHolder& h) {
     if (h.outline) return *h.outline;
     FlatOutline& out = h.outline.emplace();
+    if (!h.how) h.how = DescribeMesh(h.vertices, h.indices);
+    if (!h.how->flat) return out;
     const std::vector<btScalar>& v = h.vertices;
-    const std::vector<int>& t = h.indices;
-    if (t.empty() || v.empty()) return out;
-    // The plane of the first triangle that has one.
-    btVector3 normal(0, 0, 0), origin(0, 0, 0);
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-      btVector3 p0 = At(v, t[i]), p1 = At(v, t[i + 1]), p2 = At(v, t[i + 2]);
-      btVector3 n = (p1 - p0).cross(p2 - p0);
-      if (n.length2() > 1e-12f) {
-        normal = n.normalized();
-        origin = p0;
-        break;
-      }
-    }
-    if (normal.length2() == 0) return out;
-    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-      if (std::abs(normal.dot(At(v, static_cast<int>(i / 3)) - origin)) > kFlatTolerance)
-        return out;
-    // The edges used by an odd number of triangles, counted by vertex number (vertices at one
-    // place share the lowest number among them), then listed by their end points.
-    std::size_t count = v.size() / 3;
-    std::vector<int> order(count), same(count);
-    for (std::size_t i = 0; i < count; ++i)
-      order[i] = static_cast<int>(i);
-    auto place = [&](int i) {
-      return std::array<btScalar, 3>{v[3 * i], v[3 * i + 1], v[3 * i + 2]};
-    };
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
-    for (std::size_t i = 0; i < count; ++i)
-      same[order[i]] =
-          i > 0 && place(order[i]) == place(order[i - 1]) ? same[order[i - 1]] : order[i];
-    std::vector<std::uint64_t> keys;
-    keys.reserve(t.size());
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
-      for (int k = 0; k < 3; ++k) {
-        auto a = static_cast<std::uint32_t>(same[t[i + k]]);
-        auto b = static_cast<std::uint32_t>(same[t[i + (k + 1) % 3]]);
-        keys.push_back(std::uint64_t{std::min(a, b)} << 32 | std::max(a, b));
-      }
-    std::sort(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < keys.size();) {
-      std::size_t j = i;
-      while (j < keys.size() && keys[j] == keys[i])
-        ++j;
-      if ((j - i) % 2 == 1) {
-        int i0 = static_cast<int>(keys[i] >> 32), i1 = static_cast<int>(keys[i] & 0xffffffffu);
-        Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
-        Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
-        out.border.push_back(std::min(p, q));
-      }
-      i = j;
+    for (auto [i0, i1] : h.how->border) {
+      Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
+      Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
+      out.border.push_back(std::min(p, q));
     }
     std::sort(out.border.begin(), out.border.end());
     out.flat = true;
-    out.normal = normal;
-    out.origin = origin;
+    out.normal = h.how->normal;
+    out.origin = h.how->origin;
     return out;
   }
 

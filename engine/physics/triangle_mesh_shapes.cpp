@@ -1,7 +1,9 @@
 #include "engine/physics/triangle_mesh_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::physics_detail {
 
@@ -25,6 +27,54 @@ bool TriangleMeetsBox(const btVector3* t, const btVector3& center, const btVecto
     for (const btVector3& a : box_axes)
       if (apart(a.cross(e))) return false;
   return true;
+}
+
+FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t) {
+  FlatMesh out;
+  auto at = [&](int i) { return btVector3(v[3 * i], v[3 * i + 1], v[3 * i + 2]); };
+  if (t.empty() || v.empty()) return out;
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    btVector3 p0 = at(t[i]), n = (at(t[i + 1]) - p0).cross(at(t[i + 2]) - p0);
+    if (n.length2() > 1e-12f) {
+      out.normal = n.normalized();
+      out.origin = p0;
+      break;
+    }
+  }
+  if (out.normal.length2() == 0) return out;
+  std::size_t count = v.size() / 3;
+  for (std::size_t i = 0; i < count; ++i)
+    if (std::abs(out.normal.dot(at(static_cast<int>(i)) - out.origin)) > kFlatTolerance) return out;
+  // Edges counted by vertex number, vertices at one place sharing the lowest number.
+  std::vector<int> order(count), same(count);
+  for (std::size_t i = 0; i < count; ++i)
+    order[i] = static_cast<int>(i);
+  auto place = [&](int i) { return std::array<btScalar, 3>{v[3 * i], v[3 * i + 1], v[3 * i + 2]}; };
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
+  for (std::size_t i = 0; i < count; ++i)
+    same[order[i]] =
+        i > 0 && place(order[i]) == place(order[i - 1]) ? same[order[i - 1]] : order[i];
+  std::vector<std::uint64_t> keys;
+  keys.reserve(t.size());
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+    for (int k = 0; k < 3; ++k) {
+      auto a = static_cast<std::uint32_t>(same[t[i + k]]);
+      auto b = static_cast<std::uint32_t>(same[t[i + (k + 1) % 3]]);
+      keys.push_back(std::uint64_t{std::min(a, b)} << 32 | std::max(a, b));
+    }
+  std::sort(keys.begin(), keys.end());
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i;
+    while (j < keys.size() && keys[j] == keys[i])
+      ++j;
+    if ((j - i) % 2 == 1)
+      out.border.emplace_back(static_cast<int>(keys[i] >> 32),
+                              static_cast<int>(keys[i] & 0xffffffffu));
+    i = j;
+  }
+  out.flat = true;
+  return out;
 }
 
 namespace {
@@ -51,8 +101,13 @@ void TreeMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 }
 
 SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
-                               const std::vector<int>& indices) {
+                               const std::vector<int>& indices, const FlatMesh& how) {
   m_shapeType = kSmallMeshShapeType;
+  flat_ = how.flat;
+  if (flat_)
+    for (auto [a, b] : how.border)
+      for (int i : {a, b})
+        unscaled_border_.emplace_back(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
   unscaled_.reserve(indices.size());
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
     for (int k = 0; k < 3; ++k) {
@@ -85,6 +140,72 @@ void SmallMeshShape::Place() {
     local_lo_.setMin(lo_[i]);
     local_hi_.setMax(hi_[i]);
   }
+  // The plane, scaled: from the first triangle with an area, turning as the mesh's do.
+  border_.clear();
+  if (!flat_) return;
+  normal_.setZero();
+  for (std::size_t i = 0; i < n && normal_.length2() == 0; ++i) {
+    const btVector3* t = &corners_[3 * i];
+    btVector3 c = (t[1] - t[0]).cross(t[2] - t[0]);
+    if (c.length2() > 1e-12f) normal_ = c.normalized(), origin_ = t[0];
+  }
+  if (normal_.length2() == 0) {
+    flat_ = false;
+    return;
+  }
+  btPlaneSpace1(normal_, u_, v_);  // u x v = normal
+  for (const btVector3& p : unscaled_border_) {
+    btVector3 q = p * scaling_ - origin_;
+    border_.push_back(u_.dot(q));
+    border_.push_back(v_.dot(q));
+  }
+}
+
+bool SmallMeshShape::PlaneUnder(const btVector3& aabb_min, const btVector3& aabb_max,
+                                btVector3* out) const {
+  // The query box on the plane: its corners' spans along u, v and the normal.
+  btScalar x0 = BT_LARGE_FLOAT, x1 = -BT_LARGE_FLOAT, y0 = BT_LARGE_FLOAT, y1 = -BT_LARGE_FLOAT,
+           d0 = BT_LARGE_FLOAT, d1 = -BT_LARGE_FLOAT;
+  for (int k = 0; k < 8; ++k) {
+    btVector3 c((k & 1 ? aabb_max : aabb_min).x(), (k & 2 ? aabb_max : aabb_min).y(),
+                (k & 4 ? aabb_max : aabb_min).z());
+    c -= origin_;
+    btScalar x = u_.dot(c), y = v_.dot(c), d = normal_.dot(c);
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    d0 = std::min(d0, d), d1 = std::max(d1, d);
+  }
+  if (d0 > 0 || d1 < 0) return false;  // the box does not reach the plane
+  constexpr btScalar kClear = 0.01f;
+  x0 -= kClear, x1 += kClear, y0 -= kClear, y1 += kClear;
+  // No border edge may cross the box's footprint (slabs along u and v).
+  bool inside = false;  // crossings of a ray from the footprint's middle along +u
+  btScalar mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+  for (std::size_t i = 0; i + 3 < border_.size(); i += 4) {
+    btScalar ax = border_[i], ay = border_[i + 1], bx = border_[i + 2], by = border_[i + 3];
+    btScalar t0 = 0, t1 = 1, d[2] = {bx - ax, by - ay}, a[2] = {ax, ay};
+    btScalar lo[2] = {x0, y0}, hi[2] = {x1, y1};
+    bool meets = true;
+    for (int k = 0; k < 2 && meets; ++k) {
+      if (std::abs(d[k]) < 1e-12f) {
+        meets = a[k] >= lo[k] && a[k] <= hi[k];
+        continue;
+      }
+      btScalar ta = (lo[k] - a[k]) / d[k], tb = (hi[k] - a[k]) / d[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+      meets = t0 <= t1;
+    }
+    if (meets) return false;
+    if ((ay > my) != (by > my) && ax + (my - ay) * (bx - ax) / (by - ay) > mx) inside = !inside;
+  }
+  if (!inside) return false;  // wholly over a hole or off the mesh
+  // A triangle of the plane holding the footprint: legs twice its sides from its low corner.
+  btScalar w = 2 * (x1 - x0), h = 2 * (y1 - y0);
+  btVector3 corner = origin_ + u_ * x0 + v_ * y0;
+  out[0] = corner;
+  out[1] = corner + u_ * w;
+  out[2] = corner + v_ * h;
+  return true;
 }
 
 void SmallMeshShape::getAabb(const btTransform& t, btVector3& aabb_min, btVector3& aabb_max) const {
@@ -93,6 +214,11 @@ void SmallMeshShape::getAabb(const btTransform& t, btVector3& aabb_min, btVector
 
 void SmallMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
                                          const btVector3& aabb_max) const {
+  btVector3 plane[3];
+  if (flat_ && PlaneUnder(aabb_min, aabb_max, plane)) {
+    callback->processTriangle(plane, 0, 0);
+    return;
+  }
   btVector3 center = (aabb_min + aabb_max) * 0.5f;
   btVector3 half = GrownHalf(aabb_min, aabb_max);
   for (std::size_t i = 0; i < lo_.size(); ++i) {

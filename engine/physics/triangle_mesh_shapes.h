@@ -9,7 +9,10 @@
 // so what the queries find is the same.
 //
 //   SmallMeshShape   up to kSmallMeshTriangles triangles in a plain list: no tree to build,
-//                    which matters for a mesh that is replaced in every physics step
+//                    which matters for a mesh that is replaced in every physics step. A flat
+//                    one hands a query that lies wholly over its surface, away from every
+//                    border edge, a single triangle of that plane under the query instead of
+//                    the pieces of it: the same surface, one closest-point search.
 //   TreeMeshShape    larger meshes, in the library's bounding-volume tree
 #pragma once
 
@@ -35,6 +38,18 @@ inline constexpr int kSmallMeshShapeType = FAST_CONCAVE_MESH_PROXYTYPE;
 // axes: the box's three, the triangle's normal, and the nine crosses of their edges).
 bool TriangleMeetsBox(const btVector3* t, const btVector3& center, const btVector3& half);
 
+// How a mesh lies: whether all of it is in one plane, that plane, and the edges of its border
+// (used by an odd number of triangles) as pairs of vertex numbers; vertices at one place count
+// as one, the lowest number standing for them.
+struct FlatMesh {
+  bool flat = false;
+  btVector3 normal{0, 0, 0};  // of the first triangle with an area, as its corners turn
+  btVector3 origin{0, 0, 0};
+  std::vector<std::pair<int, int>> border;
+};
+inline constexpr btScalar kFlatTolerance = 1e-4f;
+FlatMesh DescribeMesh(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
+
 class TreeMeshShape : public btBvhTriangleMeshShape {
  public:
   using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
@@ -42,11 +57,12 @@ class TreeMeshShape : public btBvhTriangleMeshShape {
                            const btVector3& aabb_max) const override;
 };
 
-// `vertices` holds x, y, z per vertex, `indices` three vertex numbers per triangle; both are
-// copied.
+// `vertices` holds x, y, z per vertex, `indices` three vertex numbers per triangle, `how` is
+// DescribeMesh of them; all are copied.
 class SmallMeshShape : public btConcaveShape {
  public:
-  SmallMeshShape(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
+  SmallMeshShape(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                 const FlatMesh& how);
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
                            const btVector3& aabb_max) const override;
@@ -58,11 +74,18 @@ class SmallMeshShape : public btConcaveShape {
   const char* getName() const override { return "SMALLMESH"; }
 
  private:
-  void Place();  // the scaled corners and the bounds, from the unscaled corners
+  void Place();  // the scaled corners, bounds and plane, from the unscaled corners
+  // For a flat mesh: true, with the triangle in `out`, when the query box lies over the surface
+  // and clear of the border.
+  bool PlaneUnder(const btVector3& aabb_min, const btVector3& aabb_max, btVector3* out) const;
 
-  std::vector<btVector3> unscaled_;  // three corners per triangle
-  std::vector<btVector3> corners_;   // the same, scaled
-  std::vector<btVector3> lo_, hi_;   // bounds per triangle
+  std::vector<btVector3> unscaled_;         // three corners per triangle
+  std::vector<btVector3> unscaled_border_;  // two end points per border edge, if flat
+  bool flat_ = false;
+  btVector3 normal_{0, 0, 0}, origin_{0, 0, 0}, u_{0, 0, 0}, v_{0, 0, 0};  // plane, scaled
+  std::vector<btScalar> border_;    // x0, y0, x1, y1 per border edge in the plane's u, v
+  std::vector<btVector3> corners_;  // the same, scaled
+  std::vector<btVector3> lo_, hi_;  // bounds per triangle
   btVector3 scaling_{1, 1, 1};
   btVector3 local_lo_{0, 0, 0}, local_hi_{0, 0, 0};
 };

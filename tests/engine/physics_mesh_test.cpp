@@ -192,8 +192,9 @@ TEST_F(PhysicsMeshTest, PolygonPathsReadWriteAndWorldPoints) {
 namespace engine::testing {
 namespace {
 
-// A flat square grid of cells x cells (two triangles each) in the x-z plane at y = 0, facing up.
-std::shared_ptr<Mesh> Grid(int cells, float size) {
+// A flat square grid of cells x cells (two triangles each) in the x-z plane at y = 0, facing up;
+// with `hole`, the cells within that distance of the middle on both axes are left out.
+std::shared_ptr<Mesh> Grid(int cells, float size, float hole = 0) {
   auto mesh = std::make_shared<Mesh>();
   float step = size / static_cast<float>(cells);
   for (int j = 0; j <= cells; ++j)
@@ -202,6 +203,8 @@ std::shared_ptr<Mesh> Grid(int cells, float size) {
   std::vector<int> triangles;
   for (int j = 0; j < cells; ++j)
     for (int i = 0; i < cells; ++i) {
+      float x = -size / 2 + step * (i + 0.5f), z = -size / 2 + step * (j + 0.5f);
+      if (std::abs(x) < hole && std::abs(z) < hole) continue;
       int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
       triangles.insert(triangles.end(), {a, c, b, b, c, d});
     }
@@ -224,6 +227,25 @@ TEST_F(PhysicsMeshTest, BodiesRestOnSmallAndLargeMeshes) {
     EXPECT_NEAR(on->node().position().y, 0.5f, 0.05f);
     EXPECT_LT(off->node().position().y, -1.0f);
   }
+}
+
+// Around a hole the surface holds only where it is: a body lying wholly on flat ground rests,
+// one whose middle is over the hole drops in, and one standing on two feet, its middle over
+// the ground but one foot over the hole, tips that foot in.
+TEST_F(PhysicsMeshTest, BodiesAroundAHoleStandOnlyOnTheSurface) {
+  scene().CreateNode("Holed")->AddComponent<MeshCollider>()->SetSharedMesh(Grid(8, 8, 1));
+  BoxCollider* on = Box("On", {2.5f, 0.5f, 2.5f}, {1, 1, 1}, 1);
+  BoxCollider* rim = Box("Rim", {0.7f, 0.5f, 0}, {1, 1, 1}, 1);
+  BoxCollider* legs = Box("Legs", {1.5f, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, 1);
+  legs->SetCenter({-2, 0, 0});  // over the hole
+  auto* foot = legs->node().AddComponent<BoxCollider>();
+  foot->SetSize({0.6f, 0.6f, 0.6f});
+  foot->SetCenter({2, 0, 0});  // on the ground
+  Steps(150);
+  EXPECT_NEAR(on->node().position().y, 0.5f, 0.05f);
+  EXPECT_LT(rim->node().position().y, -1.0f);
+  Vec3 along = legs->node().rotation().Rotate({1, 0, 0});
+  EXPECT_GT(along.y, 0.4f);  // the foot over the hole went down
 }
 
 }  // namespace

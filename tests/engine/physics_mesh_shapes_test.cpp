@@ -1,0 +1,88 @@
+// The collision shape of small meshes, queried directly: what triangles a query box is handed
+// decides what a body can stand on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/triangle_mesh_shapes.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// An 8 x 8 grid of unit cells in the x-z plane at y = 0 with the middle 2 x 2 cells left out.
+struct HoledGrid {
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  HoledGrid() {
+    for (int j = 0; j <= 8; ++j)
+      for (int i = 0; i <= 8; ++i)
+        vertices.insert(vertices.end(), {-4.0f + i, 0, -4.0f + j});
+    for (int j = 0; j < 8; ++j)
+      for (int i = 0; i < 8; ++i) {
+        if ((i == 3 || i == 4) && (j == 3 || j == 4)) continue;
+        int a = j * 9 + i, b = a + 1, c = a + 9, d = c + 1;
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+      }
+  }
+};
+
+struct Recorder : btTriangleCallback {
+  std::vector<std::vector<btVector3>> triangles;
+  void processTriangle(btVector3* t, int, int) override { triangles.push_back({t[0], t[1], t[2]}); }
+};
+
+// Whether the triangle, seen from above, covers the point (x, z).
+bool Covers(const std::vector<btVector3>& t, btScalar x, btScalar z) {
+  auto side = [&](const btVector3& a, const btVector3& b) {
+    return (b.x() - a.x()) * (z - a.z()) - (b.z() - a.z()) * (x - a.x());
+  };
+  btScalar s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+  return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
+
+std::vector<std::vector<btVector3>> Query(const SmallMeshShape& shape, btVector3 lo, btVector3 hi) {
+  Recorder r;
+  shape.processAllTriangles(&r, lo, hi);
+  return r.triangles;
+}
+
+TEST(SmallMeshShapeTest, QueriesGetTheSurfaceThatIsThereAndNoMore) {
+  HoledGrid grid;
+  FlatMesh how = DescribeMesh(grid.vertices, grid.indices);
+  ASSERT_TRUE(how.flat);
+  EXPECT_EQ(how.border.size(), 32u + 8u);  // the outer square and the hole's square
+  SmallMeshShape shape(grid.vertices, grid.indices, how);
+  btVector3 up = how.normal;
+
+  // Wholly over flat ground: one triangle of the plane under the whole footprint, facing as
+  // the mesh does.
+  auto on = Query(shape, {2.1f, -0.3f, 2.1f}, {3.2f, 0.7f, 3.3f});
+  ASSERT_EQ(on.size(), 1u);
+  for (const btVector3& p : on[0])
+    EXPECT_NEAR(p.y(), 0, 1e-5f);
+  EXPECT_GT((on[0][1] - on[0][0]).cross(on[0][2] - on[0][0]).dot(up), 0);
+  for (btScalar x : {2.1f, 3.2f})
+    for (btScalar z : {2.1f, 3.3f})
+      EXPECT_TRUE(Covers(on[0], x, z)) << x << ", " << z;
+
+  // Across the hole's edge: the mesh's own triangles, none of them over the hole.
+  auto rim = Query(shape, {0.6f, -0.3f, -0.5f}, {1.6f, 0.7f, 0.5f});
+  ASSERT_FALSE(rim.empty());
+  for (const auto& t : rim)
+    EXPECT_FALSE(Covers(t, 0.8f, 0)) << "a triangle over the hole";
+
+  // Over the hole, farther than the safe distance from its edges: nothing to stand on.
+  EXPECT_TRUE(Query(shape, {-0.4f, -0.3f, -0.4f}, {0.4f, 0.7f, 0.4f}).empty());
+  // Off the mesh: nothing either.
+  EXPECT_TRUE(Query(shape, {5, -0.3f, 5}, {6, 0.7f, 6}).empty());
+}
+
+TEST(SmallMeshShapeTest, AMeshNotInOnePlaneIsNotFlat) {
+  HoledGrid grid;
+  grid.vertices[1] = 0.5f;  // lift one corner
+  EXPECT_FALSE(DescribeMesh(grid.vertices, grid.indices).flat);
+}
+
+}  // namespace
+}  // namespace engine::physics_detail
