@@ -216,7 +216,10 @@ struct PhysicsWorld::Impl {
   // otherwise.
   std::vector<btRigidBody*> riders;
   std::vector<const btCollisionObject*> movers;
-  std::unordered_map<const btCollisionObject*, bool> rider_supported;  // scratch
+  // Scratch for WakeAfterMoves, kept so that a physics step does not allocate them anew.
+  std::unordered_map<const btCollisionObject*, bool> rider_supported;
+  std::unordered_set<const btCollisionObject*> moved;
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> links;
 
   // After moves, wakes what lost its footing. A carried body keeps its rest (asleep, or its
   // time towards sleep) when it lies on something that moved, directly or through other
@@ -227,8 +230,9 @@ struct PhysicsWorld::Impl {
     rider_supported.clear();
     for (btRigidBody* r : riders)
       rider_supported[r] = false;
-    std::unordered_set<const btCollisionObject*> moved(movers.begin(), movers.end());
-    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> links;
+    moved.clear();
+    moved.insert(movers.begin(), movers.end());
+    links.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
       if (manifold->getNumContacts() == 0) continue;
