@@ -25,6 +25,15 @@ bool Component::has_runtime() const {
   return node_ && node_->scene_ && node_->scene_->runtime();
 }
 
+const NodeSlots* Component::slots() const {
+  return node_ ? node_->slots_ : nullptr;
+}
+
+Node* Component::Resolve(const NodeRef& ref) const {
+  const NodeSlots* s = slots();
+  return s ? ref.Get(*s) : nullptr;
+}
+
 Runtime& Component::runtime() const {
   return *node_->scene_->runtime();
 }

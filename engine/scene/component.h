@@ -6,6 +6,7 @@
 
 #include "engine/scene/component_class.h"
 #include "engine/scene/method_arg.h"
+#include "engine/scene/node_ref.h"
 
 namespace engine {
 
@@ -46,10 +47,21 @@ class Component {
   void StartRoutine(Routine routine);
   void StopAllRoutines();
 
+  // The node or component a reference names while it lives, looked up in this component's
+  // scene; null once it has been destroyed, and for a component that is in no scene.
+  Node* Resolve(const NodeRef& ref) const;
+  template <class T>
+  T* Resolve(const ComponentRef<T>& ref) const {
+    const NodeSlots* s = slots();
+    return s ? ref.Get(*s) : nullptr;
+  }
+
  private:
   friend class Node;
   friend class Scene;
   friend class HandlerList;
+
+  const NodeSlots* slots() const;
 
   Node* node_ = nullptr;
   const ComponentClass* class_ = nullptr;

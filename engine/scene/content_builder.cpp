@@ -8,6 +8,7 @@
 #include "engine/scene/field_reader.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_template.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
@@ -187,12 +188,16 @@ NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file,
 }
 
 std::vector<std::unique_ptr<Node>> ContentBuilder::Build(const std::vector<NodeDescription>& roots,
-                                                         Assets* assets, const std::string& file) {
+                                                         Assets* assets, const std::string& file,
+                                                         Scene* for_scene) {
   std::map<std::string, Node*> by_path;
   std::vector<Pending> pending;
   std::vector<std::unique_ptr<Node>> built;
   for (const auto& r : roots)
     built.push_back(MakeNodes(r, by_path, pending));
+  if (for_scene)
+    for (auto& n : built)
+      n->Register(for_scene->slots());
 
   for (const Pending& p : pending) {
     const ComponentDescription& cd = *p.description;

@@ -24,6 +24,7 @@ namespace engine {
 
 class Assets;
 class Node;
+class Scene;
 class ProjectSettings;
 
 class ContentBuilder {
@@ -37,9 +38,12 @@ class ContentBuilder {
   static Json ParseFile(const std::string& text, const std::string& file);
 
   // Builds detached node trees with their components and field values. References resolve
-  // among the nodes built by this call. Throws ContentError; nothing is kept on failure.
+  // among the nodes built by this call. Built for a scene, the nodes take their places in its
+  // reference table at once, so reference fields name them; built for none (to check a file),
+  // reference fields stay empty. Throws ContentError; nothing is kept on failure.
   static std::vector<std::unique_ptr<Node>> Build(const std::vector<NodeDescription>& roots,
-                                                  Assets* assets, const std::string& file);
+                                                  Assets* assets, const std::string& file,
+                                                  Scene* for_scene = nullptr);
 };
 
 }  // namespace engine

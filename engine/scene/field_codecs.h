@@ -4,6 +4,7 @@
 //   Color                    [r, g, b] or [r, g, b, a], each 0 to 1
 //   Quat                     Euler angles in degrees, [x, y, z]
 //   Node* / a component T*   the node's path from the file's top, or null
+//   NodeRef / ComponentRef<T> the same (engine/scene/ref_codecs.h)
 //   shared asset             its asset path, or null
 //   std::vector<X>           a JSON list of X
 #pragma once
@@ -190,3 +191,5 @@ struct FieldCodec<std::vector<X>> {
 };
 
 }  // namespace engine
+
+#include "engine/scene/ref_codecs.h"

@@ -11,7 +11,10 @@ namespace engine {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+  // Children and components go first (members), but references to this node end here.
+  if (slots_) slots_->Release(handle_);
+}
 
 void Node::set_layer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("a layer is a number from 0 to 31");
@@ -106,9 +109,26 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
 
 void Node::AttachTo(Scene* scene) {
   scene_ = scene;
-  if (scene) ++scene->structure_version_;
+  if (scene) {
+    ++scene->structure_version_;
+    if (slots_ != &scene->slots_) {
+      if (slots_) slots_->Release(handle_);
+      slots_ = &scene->slots_;
+      handle_ = slots_->Acquire(*this);
+    }
+  }
   for (auto& c : children_)
     c->AttachTo(scene);
+}
+
+void Node::Register(NodeSlots& slots) {
+  if (slots_ != &slots) {
+    if (slots_) slots_->Release(handle_);
+    slots_ = &slots;
+    handle_ = slots.Acquire(*this);
+  }
+  for (auto& c : children_)
+    c->Register(slots);
 }
 
 bool Node::IsDescendantOf(const Node& other) const {

@@ -10,6 +10,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node_slots.h"
 
 namespace engine {
 
@@ -139,8 +140,12 @@ class Node {
  private:
   friend class Scene;
   friend class Component;
+  friend class NodeRef;
+  friend class ContentBuilder;
 
   void AttachTo(Scene* scene);
+  // Takes a slot in `slots` for this node and its subtree (the one it holds, if the same).
+  void Register(NodeSlots& slots);
   void MarkChanged();
   // Brings the kept world position, rotation and scale up to date.
   void UpdateWorld() const;
@@ -167,6 +172,10 @@ class Node {
 
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
+  // The scene table references to this node resolve through, from the moment the node is
+  // built for a scene or joins one until it is freed.
+  NodeSlots* slots_ = nullptr;
+  NodeSlots::Handle handle_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -31,17 +31,17 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(Assets& assets, const s
   }
 }
 
-std::unique_ptr<Node> ObjectTemplate::BuildDetached() const {
-  auto built = ContentBuilder::Build({root_}, assets_, file_);
+std::unique_ptr<Node> ObjectTemplate::BuildDetached(Scene& scene) const {
+  auto built = ContentBuilder::Build({root_}, assets_, file_, &scene);
   return std::move(built.front());
 }
 
 Node* ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
-  return scene.Adopt(BuildDetached(), parent);
+  return scene.Adopt(BuildDetached(scene), parent);
 }
 
 Node* ObjectTemplate::Instantiate(Scene& scene, Vec3 position, Quat rotation, Node* parent) const {
-  auto node = BuildDetached();
+  auto node = BuildDetached(scene);
   // Place it before it joins the scene, so creation handlers see the final pose.
   Quat parent_rot = parent ? parent->rotation() : Quat::Identity();
   node->SetLocalPosition(parent ? parent->WorldToLocal(position) : position);
@@ -69,7 +69,7 @@ std::shared_ptr<SceneAsset> SceneAsset::FromAsset(Assets& assets, const std::str
 }
 
 void SceneAsset::AddTo(Scene& scene) const {
-  scene.AdoptAll(ContentBuilder::Build(roots_, assets_, file_));
+  scene.AdoptAll(ContentBuilder::Build(roots_, assets_, file_, &scene));
 }
 
 }  // namespace engine

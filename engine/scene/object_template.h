@@ -30,8 +30,9 @@ class ObjectTemplate {
   Node* Instantiate(Scene& scene, Node* parent = nullptr) const;
   // The same, placed at a world position and rotation.
   Node* Instantiate(Scene& scene, Vec3 position, Quat rotation, Node* parent = nullptr) const;
-  // A detached copy, for callers that place it themselves.
-  std::unique_ptr<Node> BuildDetached() const;
+  // A detached copy built for `scene`, for callers that place it themselves; it joins that
+  // scene or is dropped before the scene goes.
+  std::unique_ptr<Node> BuildDetached(Scene& scene) const;
 
  private:
   std::string file_;

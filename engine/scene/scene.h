@@ -11,6 +11,7 @@
 
 #include "engine/scene/handler_list.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
 
 namespace engine {
 
@@ -37,6 +38,16 @@ class Scene {
   Node* Find(std::string_view path) const;
   // Every node whose full path is `path` or ends with "/" + `path`.
   std::vector<Node*> FindBySuffix(std::string_view path) const;
+
+  // The node or component a reference names while it lives; null once it is destroyed.
+  Node* Resolve(const NodeRef& ref) const { return ref.Get(slots_); }
+  template <class T>
+  T* Resolve(const ComponentRef<T>& ref) const {
+    return ref.Get(slots_);
+  }
+  // The table references to this scene's nodes resolve through.
+  const NodeSlots& slots() const { return slots_; }
+  NodeSlots& slots() { return slots_; }
 
   // Destroys the node and its subtree at the end of this frame (or of the first frame after
   // `delay` seconds). Its disable and destroy handlers run then.
@@ -94,6 +105,8 @@ class Scene {
   void DestroySubtreeHandlers(Node& node);
   std::unique_ptr<Node> TakeOut(Node* node);
 
+  // First, so it is destroyed last: every node releases its slot as it goes.
+  NodeSlots slots_;
   Runtime* runtime_;
   std::vector<std::unique_ptr<Node>> roots_;
   HandlerList frame_;
