@@ -74,8 +74,8 @@ void AutoplayBot::Feed(double now) {
 void AutoplayBot::Hold() {
   engine::Input& input = runtime_.input();
   if (!input.PointerHeld()) {
-    anchor_ = {runtime_.System<engine::Screen>().width() * 0.5f,
-               runtime_.System<engine::Screen>().height() * 0.5f};
+    anchor_ = {runtime_.Service<engine::Screen>().width() * 0.5f,
+               runtime_.Service<engine::Screen>().height() * 0.5f};
     input.FeedPointerDown(anchor_);
   }
 }

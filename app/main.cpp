@@ -69,7 +69,7 @@ int Run(const app::Options& options, const char* argv0) {
     std::fprintf(stderr, "ironsink: no display found; playing headless\n");
 
   engine::Runtime runtime(project, *root, nullptr, options.seed);
-  auto& screen = runtime.System<engine::Screen>();
+  auto& screen = runtime.Service<engine::Screen>();
   if (!windowed) {
     try {
       screen.SetSize(options.screen_width, options.screen_height);
@@ -100,11 +100,11 @@ int Run(const app::Options& options, const char* argv0) {
   }
   // The player's preferences sit beside the game's settings file, in memory when headless.
   if (!options.settings_file.empty()) {
-    runtime.System<engine::Preferences>().UseStore(engine::OpenStoredSettings(
+    runtime.Service<engine::Preferences>().UseStore(engine::OpenStoredSettings(
         std::filesystem::path(options.settings_file).parent_path() / engine::Preferences::kFileName,
         runtime.log()));
   } else if (!options.headless) {
-    runtime.System<engine::Preferences>().UseStore(engine::OpenStoredSettings(
+    runtime.Service<engine::Preferences>().UseStore(engine::OpenStoredSettings(
         engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
   }
 

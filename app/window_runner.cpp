@@ -45,7 +45,7 @@ bool SaveScreenshot(engine::Renderer& renderer, int width, int height,
 }
 
 void WindowRunner::MatchScreen() {
-  auto& screen = runtime_.System<engine::Screen>();
+  auto& screen = runtime_.Service<engine::Screen>();
   int w = window_.drawable_width(), h = window_.drawable_height();
   if (w <= 0 || h <= 0) return;  // minimised
   if (screen.width() != w || screen.height() != h) screen.SetSize(w, h);

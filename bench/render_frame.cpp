@@ -79,7 +79,7 @@ struct Stage {
   engine::TextLabel* timer = nullptr;
 
   Stage() {
-    runtime.System<engine::Screen>().SetSize(kWidth, kHeight);
+    runtime.Service<engine::Screen>().SetSize(kWidth, kHeight);
     runtime.System<engine::UiSystem>();
     engine::Scene& scene = runtime.scene();
     engine::Node* sun = scene.CreateNode("Sun");
@@ -198,7 +198,7 @@ struct GameStage0 {
     runtime = std::make_unique<engine::Runtime>(
         engine::ProjectSettings::Parse(text.str(), "project.json"), IRONSINK_SOURCE_ASSETS,
         nullptr);
-    runtime->System<engine::Screen>().SetSize(kWidth, kHeight);
+    runtime->Service<engine::Screen>().SetSize(kWidth, kHeight);
     runtime->System<engine::UiSystem>();
     runtime->LoadScene(runtime->project().default_scene);
     for (int i = 0; i < 60; ++i)

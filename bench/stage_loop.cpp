@@ -45,7 +45,7 @@ class Game {
     runtime_ = std::make_unique<engine::Runtime>(engine::ProjectSettings::Parse(text.str(), file),
                                                  IRONSINK_SOURCE_ASSETS, nullptr, seed);
     runtime_->log().SetConsole(false);
-    runtime_->System<engine::Screen>().SetSize(1080, 1920);
+    runtime_->Service<engine::Screen>().SetSize(1080, 1920);
     runtime_->System<engine::UiSystem>();
     runtime_->LoadScene(runtime_->project().default_scene);
     bot_ = std::make_unique<app::AutoplayBot>(*runtime_, 1.0f, seed);

@@ -34,7 +34,7 @@ struct UiScene {
   int nodes = 0;
 
   UiScene() {
-    runtime.System<engine::Screen>().SetSize(1080, 1920);
+    runtime.Service<engine::Screen>().SetSize(1080, 1920);
     runtime.System<engine::UiSystem>();
     engine::Node* ui = runtime.scene().CreateNode("UI");
     engine::Node* canvas = ui->CreateChild("Canvas");

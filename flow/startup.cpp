@@ -14,7 +14,7 @@ void Startup::Describe(engine::ClassBuilder<Startup>& c) {
 }
 
 void Startup::HandleCreate() {
-  auto& screen = runtime().System<engine::Screen>();
+  auto& screen = runtime().Service<engine::Screen>();
   screen.SetOrientation(engine::ScreenOrientation::kPortrait);
   screen.SetTargetFrameRate(60);
 }

@@ -74,7 +74,7 @@ engine::Vec3 HoleController::HoleScreenPoint() const {
   // A camera standing on the hole has no screen point for it; the popup then rises from the
   // middle of the screen rather than from nowhere.
   if (!camera || !std::isfinite(screen.x) || !std::isfinite(screen.y) || screen.z <= 0) {
-    engine::Vec2 size = runtime().System<engine::Screen>().size();
+    engine::Vec2 size = runtime().Service<engine::Screen>().size();
     screen = {size.x / 2, size.y / 2, 0};
   }
   return screen;

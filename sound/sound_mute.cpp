@@ -6,7 +6,7 @@
 #include "engine/ui/text_label.h"
 
 void SoundMute::HandleCreate() {
-  muted_ = runtime().System<engine::Preferences>().store().GetInt(kPreferenceKey, 0) != 0;
+  muted_ = runtime().Service<engine::Preferences>().store().GetInt(kPreferenceKey, 0) != 0;
   Apply();
 }
 
@@ -16,7 +16,7 @@ void SoundMute::HandleFrame() {
 
 void SoundMute::SetMuted(bool muted) {
   muted_ = muted;
-  runtime().System<engine::Preferences>().store().SetInt(kPreferenceKey, muted ? 1 : 0);
+  runtime().Service<engine::Preferences>().store().SetInt(kPreferenceKey, muted ? 1 : 0);
   Apply();
   runtime().TraceEvent("mute", {{"muted", muted}});
 }

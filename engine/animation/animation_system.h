@@ -13,6 +13,8 @@ class Runtime;
 
 class AnimationSystem : public FrameSystem {
  public:
+  static constexpr FramePlace kPlace = FramePlace::kAnimation;
+
   explicit AnimationSystem(Runtime&) {}
 
   void Add(Animator* animator);

@@ -15,6 +15,8 @@ class Runtime;
 
 class Mixer : public FrameSystem {
  public:
+  static constexpr FramePlace kPlace = FramePlace::kAudio;
+
   explicit Mixer(Runtime& runtime) : runtime_(&runtime) {}
 
   void Add(AudioSource* source);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/component.h"
+#include "engine/scene/handler_fault.h"
 
 namespace engine {
 
@@ -23,7 +24,11 @@ void DelayedCalls::Tick(double now, std::int64_t frame) {
     Call call = std::move(*best);
     calls_.erase(best);
     if (observer_) observer_(*call.target, call.method);
-    call.target->CallByName(call.method);
+    try {
+      call.target->CallByName(call.method);
+    } catch (...) {
+      ReportHandlerFault(*call.target, "delayed call " + call.method, std::current_exception());
+    }
   }
 }
 

@@ -1,6 +1,12 @@
-// A service the game loop drives at fixed points of every frame: the physics simulation, the
-// animation update, drawing. Each is made on first use by Runtime::System<T>().
+// A part of the engine the game loop drives at fixed points of every frame: the physics
+// simulation, the UI, the animation update, sound. Each is made on first use by
+// Runtime::System<T>() and declares its place in the frame, `static constexpr FramePlace
+// kPlace`, from engine/loop/frame_place.h; the runtime keeps its systems in that order.
+// Parts with no per-frame work (the screen, the player's preferences) are services instead
+// (Runtime::Service<T>()).
 #pragma once
+
+#include "engine/loop/frame_place.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #include "engine/loop/runtime.h"
 
+#include <algorithm>
 #include <stdexcept>
+
 #include "engine/scene/object_template.h"
 
 #include "engine/settings/memory_settings.h"
@@ -54,6 +56,7 @@ Runtime::~Runtime() {
   routines_.StopAll();
   scene_.reset();
   systems_.clear();
+  services_.Clear();
 }
 
 void Runtime::SetSettings(std::unique_ptr<StoredSettings> settings) {
@@ -77,8 +80,26 @@ void Runtime::SetTrace(std::unique_ptr<Trace> trace) {
   trace_ = std::move(trace);
 }
 
-// Frame systems are walked by index: one made during a walk (on first use) joins at its end.
+void Runtime::AddSystem(std::type_index type, FramePlace place,
+                        std::unique_ptr<FrameSystem> system) {
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), place,
+                             [](FramePlace p, const SystemSlot& s) { return p < s.place; });
+  const auto index = static_cast<std::size_t>(at - systems_.begin());
+  systems_.insert(at, {type, place, std::move(system)});
+  if (walk_index_ != kNotWalking && index <= walk_index_) ++walk_index_;
+}
+
 void Runtime::RunFrame(float delta) {
+  // Handlers that throw are reported and disabled by the scene; anything else that escapes
+  // leaves the loop ready for the next frame.
+  struct InFrame {
+    bool& flag;
+    std::size_t& walk;
+    ~InFrame() {
+      flag = false;
+      walk = kNotWalking;
+    }
+  } in_frame{in_frame_, walk_index_};
   in_frame_ = true;
   time_.BeginFrame(delta);
   scene_->BeginFrame(time_.since_start());
@@ -94,11 +115,11 @@ void Runtime::RunFrame(float delta) {
       break;
     }
     time_.BeginPhysicsStep();
+    input_.BeginPhysicsStep();
     scene_->RunPhysicsStepHandlers();
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-      systems_[i].system->Simulate(static_cast<float>(step));
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-      systems_[i].system->AfterSimulate();
+    EachSystem([&](FrameSystem& s) { s.Simulate(static_cast<float>(step)); });
+    EachSystem([](FrameSystem& s) { s.AfterSimulate(); });
+    input_.EndPhysicsStep();
     time_.EndPhysicsStep();
   }
 
@@ -106,11 +127,9 @@ void Runtime::RunFrame(float delta) {
   scene_->RunFrameHandlers();
   routines_.Tick(time_.since_start(), time_.frame());
   delayed_.Tick(time_.since_start(), time_.frame());
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    systems_[i].system->Animate(delta);
+  EachSystem([&](FrameSystem& s) { s.Animate(delta); });
   scene_->RunLateFrameHandlers();
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    systems_[i].system->Draw();
+  EachSystem([](FrameSystem& s) { s.Draw(); });
   scene_->EndOfFrame(time_.since_start());
   input_.EndFrame();
   in_frame_ = false;

@@ -1,16 +1,7 @@
 // The engine as the game sees it: the services (time, input, stored settings, random numbers,
 // the log, assets, the trace), the loaded scene and the game loop that calls the handlers.
-//
-// One frame, in order (RunFrame):
-//   1. time advances by the frame's delta; first-frame handlers that are due run
-//   2. as many physics steps as the accumulated time calls for, each: physics-step handlers,
-//      then the simulation, then trigger handlers
-//   3. first-frame handlers of components that became ready meanwhile, then per-frame handlers
-//   4. stepwise routines that are due, then delayed calls that are due
-//   5. animation updates
-//   6. late per-frame handlers
-//   7. drawing
-//   8. end-of-frame destruction, then a pending scene load
+// The order of one frame (RunFrame), with every frame system in its place, is in
+// engine/README.md under "One frame".
 #pragma once
 
 #include <cstdint>
@@ -19,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -33,6 +25,7 @@
 #include "engine/loop/delayed_calls.h"
 #include "engine/loop/frame_system.h"
 #include "engine/loop/routine_scheduler.h"
+#include "engine/loop/service_set.h"
 #include "engine/scene/scene.h"
 #include "engine/settings/stored_settings.h"
 
@@ -72,13 +65,19 @@ class Runtime {
     if (trace_) trace_->Event(ev, fields);
   }
 
-  // A frame system of type T, made with T(Runtime&) on first use.
+  // A frame system of type T, made with T(Runtime&) on first use and run from then on at
+  // its place in the frame (T::kPlace), whichever system was made first.
   template <class T>
   T& System() {
+    static_assert(std::is_base_of_v<FrameSystem, T>,
+                  "Runtime::System<T>: T is not a FrameSystem; use Runtime::Service<T>() for "
+                  "parts with no per-frame work");
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(T::kPlace)>, FramePlace>,
+                  "Runtime::System<T>: T must declare `static constexpr FramePlace kPlace`");
     if (T* found = FindSystem<T>()) return *found;
     auto made = std::make_unique<T>(*this);
     T* raw = made.get();
-    systems_.push_back({typeid(T), std::move(made)});
+    AddSystem(typeid(T), T::kPlace, std::move(made));
     return *raw;
   }
   template <class T>
@@ -86,6 +85,18 @@ class Runtime {
     for (auto& s : systems_)
       if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
     return nullptr;
+  }
+  // A service with no per-frame work (engine::Screen, engine::Preferences), made with
+  // T(Runtime&) on first use.
+  template <class T>
+  T& Service() {
+    static_assert(!std::is_base_of_v<FrameSystem, T>,
+                  "Runtime::Service<T>: T is a FrameSystem; use Runtime::System<T>()");
+    return services_.Get<T>(*this);
+  }
+  template <class T>
+  T* FindService() const {
+    return services_.Find<T>();
   }
 
   // Runs one frame of `delta` seconds.
@@ -109,6 +120,15 @@ class Runtime {
  private:
   void LoadSceneNow(const std::string& path);
   void ListenToSettings();
+  void AddSystem(std::type_index type, FramePlace place, std::unique_ptr<FrameSystem> system);
+  // Calls `f` on every frame system in order. A system made during the walk joins it when its
+  // place comes after the one being called, and waits for the next walk otherwise.
+  template <class F>
+  void EachSystem(F f) {
+    for (walk_index_ = 0; walk_index_ < systems_.size(); ++walk_index_)
+      f(*systems_[walk_index_].system);
+    walk_index_ = kNotWalking;
+  }
 
   ProjectSettings project_;
   Log log_;
@@ -120,11 +140,15 @@ class Runtime {
   std::unique_ptr<Trace> trace_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;
+  ServiceSet services_;
   struct SystemSlot {
     std::type_index type;
+    FramePlace place;
     std::unique_ptr<FrameSystem> system;
   };
-  std::vector<SystemSlot> systems_;
+  std::vector<SystemSlot> systems_;  // in the order of their places
+  static constexpr std::size_t kNotWalking = static_cast<std::size_t>(-1);
+  std::size_t walk_index_ = kNotWalking;
   std::unique_ptr<Scene> scene_;  // last: its nodes let go of the services first
   double physics_accumulator_ = 0;
   bool in_frame_ = false;

@@ -38,6 +38,8 @@ class PolygonCollider2D;
 
 class PhysicsWorld : public FrameSystem {
  public:
+  static constexpr FramePlace kPlace = FramePlace::kPhysics;
+
   explicit PhysicsWorld(Runtime& runtime);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -1,6 +1,9 @@
 #include "engine/scene/handler_list.h"
 
+#include <exception>
+
 #include "engine/scene/component.h"
+#include "engine/scene/handler_fault.h"
 
 namespace engine {
 
@@ -16,16 +19,30 @@ void HandlerList::Remove(Component& c) {
   entries_[slot].component = nullptr;
   c.*slot_ = -1;
   ++blanks_;
-  if (walking_ == 0) Sweep();
+  if (walking_ == 0 && blanks_ * 2 > entries_.size()) Sweep();
+}
+
+std::size_t HandlerList::RunUntilFault(std::size_t begin, std::size_t end) {
+  std::size_t i = begin;
+  Component* current = nullptr;  // kept: the handler may blank its own entry before it throws
+  try {
+    for (; i < end; ++i) {
+      Entry e = entries_[i];
+      current = e.component;
+      if (current) e.fn(*current);
+    }
+  } catch (...) {
+    ReportHandlerFault(*current, handler_, std::current_exception());
+  }
+  return i;
 }
 
 void HandlerList::Run() {
+  if (walking_ == 0 && blanks_ > 0) Sweep();
   ++walking_;
   const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Entry e = entries_[i];
-    if (e.component) e.fn(*e.component);
-  }
+  for (std::size_t i = 0; i < count;)
+    i = RunUntilFault(i, count) + 1;
   --walking_;
   if (walking_ == 0 && blanks_ > 0) Sweep();
 }

@@ -4,14 +4,15 @@
 #include <unordered_set>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/handler_fault.h"
 
 namespace engine {
 
 Scene::Scene(Runtime* runtime)
     : runtime_(runtime),
-      frame_(&Component::frame_slot_),
-      physics_(&Component::physics_slot_),
-      late_(&Component::late_slot_) {}
+      frame_(&Component::frame_slot_, "HandleFrame"),
+      physics_(&Component::physics_slot_, "HandlePhysicsStep"),
+      late_(&Component::late_slot_, "HandleLateFrame") {}
 
 Scene::~Scene() {
   // Run the disable and destroy handlers of everything still here, so that services (physics
@@ -112,7 +113,7 @@ void Scene::DestroySubtreeHandlers(Node& node) {
     if (c.destroyed_) continue;
     StopComponent(c);
     c.destroyed_ = true;
-    if (c.created_ && c.class_->on_destroy) c.class_->on_destroy(c);
+    if (c.created_ && c.class_->on_destroy) RunHandler(c, "HandleDestroy", c.class_->on_destroy);
     if (on_component_destroyed) on_component_destroyed(c);
   }
   for (std::size_t i = 0; i < node.children_.size(); ++i)
@@ -158,13 +159,13 @@ void Scene::StartComponent(Component& c) {
   if (c.running_ || c.destroyed_) return;
   if (!c.created_) {
     c.created_ = true;
-    if (c.class_->on_create) c.class_->on_create(c);
+    if (c.class_->on_create && !RunHandler(c, "HandleCreate", c.class_->on_create)) return;
     if (c.destroyed_ || !c.node_->active_in_hierarchy_) return;
   }
   if (!c.enabled_ || c.running_) return;
   c.running_ = true;
-  if (c.class_->on_enable) c.class_->on_enable(c);
-  if (!c.running_) return;  // the enable handler disabled it again
+  if (c.class_->on_enable) RunHandler(c, "HandleEnable", c.class_->on_enable);
+  if (!c.running_) return;  // the enable handler disabled it again, or threw
   if (c.first_frame_done_) {
     if (c.class_->on_frame) frame_.Add(c, c.class_->on_frame);
     if (c.class_->on_physics_step) physics_.Add(c, c.class_->on_physics_step);
@@ -186,7 +187,7 @@ void Scene::StopComponent(Component& c) {
     std::replace(pending_first_frame_.begin(), pending_first_frame_.end(), &c,
                  static_cast<Component*>(nullptr));
   }
-  if (c.class_->on_disable) c.class_->on_disable(c);
+  if (c.class_->on_disable) RunHandler(c, "HandleDisable", c.class_->on_disable);
   // Routines outlive a disabled component but not an inactive node.
   if (runtime_ && !c.node_->active_in_hierarchy_) runtime_->OnComponentStopped(c);
 }
@@ -200,7 +201,8 @@ void Scene::RunFirstFrameHandlers() {
       c->pending_first_frame_ = false;
       if (!c->first_frame_done_) {
         c->first_frame_done_ = true;
-        if (c->class_->on_first_frame) c->class_->on_first_frame(*c);
+        if (c->class_->on_first_frame)
+          RunHandler(*c, "HandleFirstFrame", c->class_->on_first_frame);
         if (!c->running_) continue;
       }
       if (c->class_->on_frame) frame_.Add(*c, c->class_->on_frame);

@@ -28,6 +28,8 @@ class Runtime;
 
 class PublisherSdk : public FrameSystem {
  public:
+  static constexpr FramePlace kPlace = FramePlace::kSdk;
+
   using ListenerId = std::uint64_t;
 
   explicit PublisherSdk(Runtime& runtime);

@@ -2,20 +2,19 @@
 // their own. The game's stored settings are wiped at every game start and every won stage;
 // these never are.
 //
-// Reached as runtime().System<engine::Preferences>(). Until the program gives it a file store
+// Reached as runtime().Service<engine::Preferences>(). Until the program gives it a file store
 // (UseStore) it keeps the choices in memory, which is what a headless run wants.
 #pragma once
 
 #include <memory>
 
-#include "engine/loop/frame_system.h"
 #include "engine/settings/stored_settings.h"
 
 namespace engine {
 
 class Runtime;
 
-class Preferences : public FrameSystem {
+class Preferences {
  public:
   static constexpr const char* kFileName = "preferences.db";
 

@@ -41,12 +41,12 @@ CanvasScaler* Canvas::scaler() {
 float Canvas::scale_factor() {
   CanvasScaler* s = scaler();
   if (!s || !has_runtime()) return 1;
-  return s->ScaleFor(runtime().System<Screen>().size());
+  return s->ScaleFor(runtime().Service<Screen>().size());
 }
 
 void Canvas::FitToScreen(UiRect& rect) {
   if (!has_runtime()) return;
-  Vec2 screen = runtime().System<Screen>().size();
+  Vec2 screen = runtime().Service<Screen>().size();
   float s = scale_factor();
   Vec2 centre{0.5f, 0.5f};
   rect.anchor_min_ = rect.anchor_max_ = rect.pivot_ = centre;

@@ -26,7 +26,7 @@ std::vector<std::size_t> HierarchyKey(const Node& node) {
 
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(*this) {
   runtime_.locate_on_screen = [this](const Node& n) { return LocateOnScreen(n); };
-  runtime_.System<Screen>().AddChangeListener([this] { Layout(); });
+  runtime_.Service<Screen>().AddChangeListener([this] { Layout(); });
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -76,7 +76,7 @@ void UiSystem::LayoutWhereChanged() {
   // The same root canvases as in the last pass (a canvas that went away was removed first, so
   // all of them are alive). Their trees are apart, so each is laid out on its own: a canvas
   // that rides on a moving node is put back on the screen without touching the others.
-  Vec2 screen = runtime_.System<Screen>().size();
+  Vec2 screen = runtime_.Service<Screen>().size();
   for (RootFit& fit : laid_out_roots_) {
     Canvas& c = *fit.canvas;
     // Still a root canvas, so its scale factor is its own scaler's.
@@ -101,7 +101,7 @@ UiGraphic* UiSystem::TopmostAt(Vec2 point) const {
 
 std::optional<Vec2> UiSystem::LocateOnScreen(const Node& node) const {
   if (!node.active_in_hierarchy()) return std::nullopt;
-  Vec2 screen = runtime_.System<Screen>().size();
+  Vec2 screen = runtime_.Service<Screen>().size();
   Vec2 at;
   if (UiRect* r = node.Get<UiRect>()) {
     at = r->PixelCenter();

@@ -29,6 +29,8 @@ class UiGraphic;
 
 class UiSystem : public FrameSystem {
  public:
+  static constexpr FramePlace kPlace = FramePlace::kUi;
+
   // Installs its screen locator as the runtime's locate_on_screen.
   explicit UiSystem(Runtime& runtime);
 

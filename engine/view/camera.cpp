@@ -56,7 +56,7 @@ Vec3 Camera::ScreenToWorld(Vec3 screen, Vec2 screen_size) const {
 
 Vec2 Camera::EngineScreenSize() const {
   if (!has_runtime()) return {Screen::kDefaultWidth, Screen::kDefaultHeight};
-  return runtime().System<Screen>().size();
+  return runtime().Service<Screen>().size();
 }
 
 Vec3 Camera::WorldToScreen(Vec3 world) const {

@@ -2,7 +2,7 @@
 // bars (pixels, origin at the bottom-left, y up), and the orientation the game asks for. The
 // target frame rate is the time service's (Time::SetTargetFrameRate).
 //
-// Reached from code as runtime().System<engine::Screen>(); a headless run sets it from the
+// Reached from code as runtime().Service<engine::Screen>(); a headless run sets it from the
 // command line, the window sets it from the device.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/loop/frame_system.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
@@ -28,7 +27,7 @@ enum class ScreenOrientation : std::int32_t {
   kFollowDevice = 5,
 };
 
-class Screen : public FrameSystem {
+class Screen {
  public:
   static constexpr int kMaxSide = 16384;
   static constexpr int kDefaultWidth = 1080;

@@ -46,6 +46,7 @@ class EventLog : public engine::Component {
 
 class LaterSystem : public engine::FrameSystem {
  public:
+  static constexpr engine::FramePlace kPlace = engine::FramePlace::kSdk;
   explicit LaterSystem(engine::Runtime&) {}
 };
 

@@ -24,12 +24,12 @@ namespace ironsink_test {
 class UiFixture : public ::testing::Test {
  public:
   UiFixture() : runtime_(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr) {
-    runtime_.System<engine::Screen>().SetSize(1080, 1920);
+    runtime_.Service<engine::Screen>().SetSize(1080, 1920);
     runtime_.System<engine::UiSystem>();
     runtime_.SetTrace(std::make_unique<engine::Trace>(trace_, runtime_.time()));
   }
 
-  engine::Screen& screen() { return runtime_.System<engine::Screen>(); }
+  engine::Screen& screen() { return runtime_.Service<engine::Screen>(); }
   engine::UiSystem& ui() { return runtime_.System<engine::UiSystem>(); }
 
   // Instantiates {"node": <node>} at the top of the scene.

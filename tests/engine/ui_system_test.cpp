@@ -24,6 +24,7 @@ using engine::Node;
 // Shows a UI from the animation phase, as an animation event may.
 class ShowsUiWhileAnimating : public engine::FrameSystem {
  public:
+  static constexpr engine::FramePlace kPlace = engine::FramePlace::kAnimation;
   explicit ShowsUiWhileAnimating(engine::Runtime&) {}
   Node* to_show = nullptr;
   void Animate(float) override {
@@ -34,6 +35,7 @@ class ShowsUiWhileAnimating : public engine::FrameSystem {
 
 class CountsAnimations : public engine::FrameSystem {
  public:
+  static constexpr engine::FramePlace kPlace = engine::FramePlace::kAnimation;
   explicit CountsAnimations(engine::Runtime&) {}
   int count = 0;
   void Animate(float) override { ++count; }
@@ -106,7 +108,7 @@ namespace {
 // still reach the nodes' own positions, which game code reads without asking the rectangle.
 TEST(UiSystem, TheLayoutFollowsWhatChangesBetweenFrames) {
   engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr);
-  runtime.System<engine::Screen>().SetSize(1080, 1920);
+  runtime.Service<engine::Screen>().SetSize(1080, 1920);
   Node* rig = runtime.scene().CreateNode("Rig");
   Node* ui = rig->CreateChild("UI");
   ui->AddComponent<engine::Canvas>();

@@ -30,7 +30,7 @@ inline engine::ProjectSettings GameProject() {
 class GameWorld {
  public:
   GameWorld() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.System<engine::Screen>().SetSize(1080, 1920);
+    runtime_.Service<engine::Screen>().SetSize(1080, 1920);
     runtime_.System<engine::UiSystem>();
     runtime_.SetTrace(std::make_unique<engine::Trace>(trace_, runtime_.time()));
   }

@@ -40,7 +40,7 @@ TEST_F(StartupShellTest, TheMachineStepsOneStateAFrameWhetherReadyComesLaterOrIn
     Startup* startup = f.Find<Startup>();
     EXPECT_EQ(startup->current_state_, State::NONE);
     // The creation handler fixed portrait at 60 frames a second.
-    EXPECT_EQ(f.runtime_.System<engine::Screen>().orientation(),
+    EXPECT_EQ(f.runtime_.Service<engine::Screen>().orientation(),
               engine::ScreenOrientation::kPortrait);
     EXPECT_EQ(f.runtime_.time().target_frame_rate(), 60);
     for (std::size_t i = 0; i < c.after_frame.size(); ++i) {

@@ -13,7 +13,7 @@ namespace {
 class MoveTest : public ::testing::Test {
  protected:
   MoveTest() : runtime_(engine::ProjectSettings(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.System<engine::Screen>().SetSize(1080, 1920);
+    runtime_.Service<engine::Screen>().SetSize(1080, 1920);
     // An orthographic main camera looking along +z with one world unit a pixel: the pointer
     // at screen (540 + dx, 960 + dy) is the world point (dx, dy, 1).
     engine::Node* cam = runtime_.scene().CreateNode("Camera");

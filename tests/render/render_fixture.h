@@ -77,7 +77,7 @@ class RenderFixture : public ::testing::Test {
   void UseRuntime(engine::ProjectSettings project, const std::string& assets_root) {
     renderer_.reset();
     runtime_ = std::make_unique<engine::Runtime>(std::move(project), assets_root, nullptr);
-    runtime_->System<engine::Screen>().SetSize(window_->drawable_width(),
+    runtime_->Service<engine::Screen>().SetSize(window_->drawable_width(),
                                                window_->drawable_height());
     runtime_->System<engine::UiSystem>();
     renderer_ = std::make_unique<engine::Renderer>(*runtime_);

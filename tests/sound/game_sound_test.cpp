@@ -40,10 +40,10 @@ struct Launch {
     runtime.log().AddSink([this](engine::LogLevel level, const std::string& line) {
       if (level != engine::LogLevel::kInfo) problems.push_back(line);
     });
-    runtime.System<engine::Screen>().SetSize(1080, 1920);
+    runtime.Service<engine::Screen>().SetSize(1080, 1920);
     runtime.System<engine::UiSystem>();
     if (!preferences.empty())
-      runtime.System<engine::Preferences>().UseStore(
+      runtime.Service<engine::Preferences>().UseStore(
           engine::OpenStoredSettings(preferences, runtime.log()));
     node = engine::ObjectTemplate::FromAsset(runtime.assets(), "templates/sound/sound")
                ->Instantiate(runtime.scene());

@@ -41,7 +41,7 @@ class AdaptFixture : public ::testing::Test {
     runtime_.System<engine::UiSystem>();
   }
 
-  engine::Screen& screen() { return runtime_.System<engine::Screen>(); }
+  engine::Screen& screen() { return runtime_.Service<engine::Screen>(); }
   void Use(const ScreenShape& shape) {
     screen().ClearSafeArea();
     screen().SetSize(shape.width, shape.height);

@@ -36,7 +36,7 @@ class AdaptSceneTest : public ::testing::TestWithParam<adapt_test::ScreenShape> 
   AdaptSceneTest() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
     runtime_.log().SetConsole(false);
     const auto& shape = GetParam();
-    auto& screen = runtime_.System<engine::Screen>();
+    auto& screen = runtime_.Service<engine::Screen>();
     screen.SetSize(shape.width, shape.height);
     if (shape.safe_area.width > 0) screen.SetSafeArea(shape.safe_area);
     runtime_.System<engine::UiSystem>();
@@ -53,7 +53,7 @@ class AdaptSceneTest : public ::testing::TestWithParam<adapt_test::ScreenShape> 
   }
   // Checks every active rectangle below each of `roots`; returns how many it checked.
   int ExpectInsideSafeArea(const std::vector<engine::Node*>& roots) {
-    engine::Rect safe = runtime_.System<engine::Screen>().safe_area();
+    engine::Rect safe = runtime_.Service<engine::Screen>().safe_area();
     std::vector<engine::UiRect*> rects;
     for (engine::Node* root : roots)
       ActiveRects(*root, rects);
@@ -71,7 +71,7 @@ class AdaptSceneTest : public ::testing::TestWithParam<adapt_test::ScreenShape> 
 
   // The phase's panel covers exactly the safe area.
   void ExpectSafeAreaPanel(engine::Node& panel) {
-    engine::Rect safe = runtime_.System<engine::Screen>().safe_area();
+    engine::Rect safe = runtime_.Service<engine::Screen>().safe_area();
     engine::Rect r = panel.Get<engine::UiRect>()->PixelRect();
     EXPECT_NEAR(r.x, safe.x, 0.5f) << panel.Path();
     EXPECT_NEAR(r.y, safe.y, 0.5f) << panel.Path();

@@ -23,7 +23,7 @@ namespace ironsink_test {
 class ScreenFixture : public ::testing::Test {
  public:
   ScreenFixture() : runtime_(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr) {
-    runtime_.System<engine::Screen>().SetSize(1080, 1920);
+    runtime_.Service<engine::Screen>().SetSize(1080, 1920);
     runtime_.System<engine::UiSystem>();
     runtime_.SetTrace(std::make_unique<engine::Trace>(trace_, runtime_.time()));
   }

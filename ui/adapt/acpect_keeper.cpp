@@ -13,7 +13,7 @@ void AcpectKeeper::HandleFrame() {
   if (!camera_) return;
   // A ratio without both sides keeps nothing: leave the camera as it is.
   if (!(aspect_.x > 0) || !(aspect_.y > 0)) return;
-  const auto& screen = runtime().System<engine::Screen>();
+  const auto& screen = runtime().Service<engine::Screen>();
   float s = (aspect_.x / aspect_.y) /
             (static_cast<float>(screen.width()) / static_cast<float>(screen.height()));
   engine::Rect viewport{0, 0, 1, 1};

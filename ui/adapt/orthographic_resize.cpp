@@ -8,7 +8,7 @@
 #include "engine/view/screen.h"
 
 float OrthographicResize::CalcSize() {
-  const auto& screen = runtime().System<engine::Screen>();
+  const auto& screen = runtime().Service<engine::Screen>();
   aspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
   if (aspect > maxAspect) aspect = maxAspect;
   float z = size ? size->local_scale().z : 1.0f;

@@ -10,7 +10,7 @@
 
 float PerspectiveResize::CalcFov() {
   constexpr float kPi = 3.1415927f;
-  const auto& screen = runtime().System<engine::Screen>();
+  const auto& screen = runtime().Service<engine::Screen>();
   aspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
   if (aspect > kMaxAdaptedAspect) return fov;
   float s = (kDesignAspect / aspect) * std::sin(fov / 2.0f * kPi / 180.0f);

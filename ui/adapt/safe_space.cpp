@@ -45,7 +45,7 @@ engine::Vec2 SafeSpace::GetSizeScaledByCanvasScale(const engine::Screen& screen,
 }
 
 bool SafeSpace::CheckUpdateScreenSize() {
-  const auto& screen = runtime().System<engine::Screen>();
+  const auto& screen = runtime().Service<engine::Screen>();
   if (screen.width() == pre_w && screen.height() == pre_h) return false;
   pre_w = screen.width();
   pre_h = screen.height();
@@ -61,7 +61,7 @@ void SafeSpace::HandleFrame() {
   engine::CanvasScaler* scaler = root->node().Get<engine::CanvasScaler>();
   if (!scaler) return;
   rect->SetSizeDelta(
-      GetSizeScaledByCanvasScale(runtime().System<engine::Screen>(), scaler, safeAreaType));
+      GetSizeScaledByCanvasScale(runtime().Service<engine::Screen>(), scaler, safeAreaType));
 }
 
 IRONSINK_COMPONENT(SafeSpace);

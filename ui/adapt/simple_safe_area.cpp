@@ -10,7 +10,7 @@ engine::Rect SimpleSafeArea::GetSafeArea(const engine::Screen& screen) {
 }
 
 bool SimpleSafeArea::CheckUpdateScreenSize() {
-  const auto& screen = runtime().System<engine::Screen>();
+  const auto& screen = runtime().Service<engine::Screen>();
   if (screen.width() == pre_w && screen.height() == pre_h) return false;
   pre_w = screen.width();
   pre_h = screen.height();
@@ -21,7 +21,7 @@ void SimpleSafeArea::HandleFrame() {
   if (!CheckUpdateScreenSize()) return;
   engine::UiRect* rect = node().Get<engine::UiRect>();
   if (!rect) return;
-  const auto& screen = runtime().System<engine::Screen>();
+  const auto& screen = runtime().Service<engine::Screen>();
   engine::Rect r = GetSafeArea(screen);
   float w = static_cast<float>(screen.width());
   float h = static_cast<float>(screen.height());
