@@ -97,6 +97,32 @@ void BM_BareCoroutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCoroutineResume);
 
+// Removing many components outside a walk: destroying 8,000 ticking nodes at the end of one
+// frame, as a stage's teardown does. Should grow linearly with the count.
+void BM_DestroyTickingNodes(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = MakeRuntime();
+    engine::Node* stage = rt->scene().CreateNode("Stage");
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < count; ++i) {
+      nodes.push_back(stage->CreateChild("n"));
+      nodes.back()->AddComponent<Ticker>();
+    }
+    rt->RunFrame(0.001f);  // every ticker in the per-frame list
+    state.ResumeTiming();
+    for (engine::Node* n : nodes)
+      rt->scene().Destroy(n);
+    rt->RunFrame(0.001f);  // they go at its end
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DestroyTickingNodes)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_EmptyHeadlessFrame(benchmark::State& state) {
   auto rt = MakeRuntime();
   for (auto _ : state)

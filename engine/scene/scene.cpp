@@ -1,7 +1,6 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/loop/runtime.h"
 #include "engine/scene/handler_fault.h"
@@ -85,19 +84,53 @@ std::vector<Node*> Scene::FindBySuffix(std::string_view path) const {
 void Scene::Destroy(Node* node, float delay) {
   if (!node) return;
   double due = delay > 0 ? now_ + delay : now_;
-  pending_destroy_.push_back({node, due});
+  // Held by reference: a node freed meanwhile (with an ancestor, or by a scene load) is skipped.
+  pending_destroy_.push_back({NodeRef::IfRegistered(*node), due});
 }
 
 void Scene::EndOfFrame(double now) {
   now_ = now;
+  // In rounds: the handlers of one round may ask for more destruction that is due at once.
   for (;;) {
-    auto it = std::find_if(pending_destroy_.begin(), pending_destroy_.end(),
-                           [&](const PendingDestroy& p) { return p.due <= now_; });
-    if (it == pending_destroy_.end()) break;
-    Node* node = it->node;
-    pending_destroy_.erase(it);
-    DestroyNow(node);
+    std::vector<PendingDestroy> due;
+    std::erase_if(pending_destroy_, [&](const PendingDestroy& p) {
+      if (p.due > now_) return false;
+      due.push_back(p);
+      return true;
+    });
+    if (due.empty()) break;
+    DestroyBatch(due);
   }
+}
+
+void Scene::DestroyBatch(const std::vector<PendingDestroy>& due) {
+  // Every handler first, in the order asked; then each node leaves its parent's list in one
+  // pass per list, so destroying many siblings costs time in proportion to them.
+  std::vector<Node*> tops;
+  for (const PendingDestroy& p : due) {
+    Node* node = Resolve(p.node);
+    if (!node || node->pending_destroy_) continue;
+    DestroySubtreeHandlers(*node);
+    tops.push_back(node);
+  }
+  std::vector<std::vector<std::unique_ptr<Node>>*> lists;
+  for (Node* node : tops) {
+    Node* parent = node->parent_;
+    if (parent && parent->pending_destroy_) continue;  // goes with its parent
+    auto* list = parent ? &parent->children_ : &roots_;
+    if (std::find(lists.begin(), lists.end(), list) != lists.end()) continue;
+    lists.push_back(list);
+  }
+  std::vector<std::unique_ptr<Node>> freed;
+  for (auto* list : lists) {
+    std::erase_if(*list, [&](std::unique_ptr<Node>& n) {
+      if (!n->pending_destroy_) return false;
+      n->parent_ = nullptr;
+      freed.push_back(std::move(n));
+      return true;
+    });
+  }
+  freed.clear();
 }
 
 void Scene::ClearNonPersistent() {
@@ -122,20 +155,7 @@ void Scene::DestroySubtreeHandlers(Node& node) {
 }
 
 void Scene::DestroyNow(Node* node) {
-  // Later requests for this node or anything below it are void once it is gone.
-  std::unordered_set<const Node*> doomed;
-  std::vector<const Node*> stack;
-  if (!pending_destroy_.empty()) stack.push_back(node);
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    doomed.insert(n);
-    for (std::size_t i = 0; i < n->child_count(); ++i)
-      stack.push_back(n->child(i));
-  }
   DestroySubtreeHandlers(*node);
-  // Stopping the components already took them off the first-frame list.
-  std::erase_if(pending_destroy_, [&](const PendingDestroy& p) { return doomed.count(p.node); });
   std::unique_ptr<Node> owned = TakeOut(node);
   owned.reset();
 }

@@ -102,6 +102,8 @@ class Scene {
   void StartComponent(Component& c);  // creation and enable handlers
   void StopComponent(Component& c);   // disable handler, routines end
   void DestroyNow(Node* node);
+  struct PendingDestroy;
+  void DestroyBatch(const std::vector<PendingDestroy>& due);
   void DestroySubtreeHandlers(Node& node);
   std::unique_ptr<Node> TakeOut(Node* node);
 
@@ -114,7 +116,7 @@ class Scene {
   HandlerList late_;
   std::vector<Component*> pending_first_frame_;
   struct PendingDestroy {
-    Node* node;
+    NodeRef node;
     double due;
   };
   std::vector<PendingDestroy> pending_destroy_;
