@@ -40,7 +40,7 @@ void Animator::Prepare() const {
 }
 
 void Animator::Error(const std::string& message) const {
-  if (has_runtime()) runtime().log().Error(message);
+  if (has_runtime()) runtime().log().Error("animation: " + message);
 }
 
 int Animator::FindIndex(std::string_view name, ParameterType type) const {

@@ -42,7 +42,7 @@ Runtime::Runtime(ProjectSettings project, std::filesystem::path assets_root,
       what = e.what();
     } catch (...) {
     }
-    log_.Error("a routine of " + c.component_class().name + " on \"" + c.node().Path() +
+    log_.Error("loop: a routine of " + c.component_class().name + " on \"" + c.node().Path() +
                "\" stopped: " + what);
   });
 }

@@ -59,7 +59,7 @@ Vec3 RigidBody::velocity() const {
 void RigidBody::SetVelocity(Vec3 v) {
   if (!Finite(v)) {
     if (has_runtime())
-      runtime().log().Warning("rigid body on \"" + node().Path() +
+      runtime().log().Warning("physics: rigid body on \"" + node().Path() +
                               "\": refused a velocity that is not a finite number");
     return;
   }

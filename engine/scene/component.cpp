@@ -44,7 +44,7 @@ bool Component::CallByName(std::string_view method, const MethodArg& arg) {
     return true;
   }
   if (has_runtime())
-    runtime().log().Error(class_->name + " has no method \"" + std::string(method) +
+    runtime().log().Error("scene: " + class_->name + " has no method \"" + std::string(method) +
                           "\" callable by name");
   return false;
 }

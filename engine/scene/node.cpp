@@ -275,7 +275,7 @@ int Node::CallByName(std::string_view method, const MethodArg& arg) {
     }
   }
   if (called == 0 && scene_ && scene_->runtime()) {
-    scene_->runtime()->log().Error("no component on \"" + Path() + "\" has a method \"" +
+    scene_->runtime()->log().Error("scene: no component on \"" + Path() + "\" has a method \"" +
                                    std::string(method) + "\"");
   }
   return called;
