@@ -160,6 +160,20 @@ Node* Runtime::Instantiate(const ObjectTemplate& tmpl, Node* parent) {
   return tmpl.Instantiate(*scene_, parent);
 }
 
+void Runtime::EndRoutinesAndCallsUnder(const Node& root) {
+  std::vector<const Node*> stack{&root};
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    for (std::size_t i = 0; i < n->component_count(); ++i) {
+      routines_.StopFor(*n->component(i));
+      delayed_.DropFor(*n->component(i));
+    }
+    for (std::size_t i = 0; i < n->child_count(); ++i)
+      stack.push_back(n->child(i));
+  }
+}
+
 void Runtime::OnComponentStopped(Component& c) {
   routines_.StopFor(c);
 }

@@ -107,6 +107,11 @@ class Runtime {
   void LoadScene(const std::string& path);
   Node* Instantiate(const ObjectTemplate& tmpl, Node* parent = nullptr);
 
+  // Ends the stepwise routines and drops the delayed calls of every component on `root` and
+  // below it, inactive ones included: what a game attempt leaves running when the next one
+  // starts. A routine that is running now ends at its next wait.
+  void EndRoutinesAndCallsUnder(const Node& root);
+
   // Called by the scene when a component stops or is destroyed.
   void OnComponentStopped(Component& c);
   void OnComponentDestroyed(Component& c);

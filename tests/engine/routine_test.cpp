@@ -122,3 +122,45 @@ TEST(Routine, AThrowingRoutineEndsWithOneLoggedError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starting a game attempt again ends what the previous one left running below its root.
+class Tally : public engine::Component {
+ public:
+  int ticks = 0, calls = 0;
+  engine::Routine Ticks() {
+    for (;;) {
+      ++ticks;
+      co_await engine::NextFrame{};
+    }
+  }
+  void Call() { ++calls; }
+  static void Describe(engine::ClassBuilder<Tally>& c) { c.Method("Call", &Tally::Call); }
+};
+IRONSINK_COMPONENT(Tally);
+
+TEST(Routine, EndingTheWorkUnderANodeLeavesEverythingElseRunning) {
+  auto rt = test::MakeRuntime();
+  engine::Node* attempt = rt->scene().CreateNode("Attempt");
+  engine::Node* hidden = attempt->CreateChild("Hidden");
+  auto* below = attempt->CreateChild("Stage")->AddComponent<Tally>();
+  auto* inactive = hidden->AddComponent<Tally>();
+  auto* outside = rt->scene().CreateNode("Shell")->AddComponent<Tally>();
+  for (Tally* t : {below, inactive, outside}) {
+    t->StartRoutine(t->Ticks());
+    t->CallLater("Call", 0.5f);
+  }
+  hidden->SetActive(false);  // its routine ends with it; its delayed call stays
+  rt->RunFrame(0.1f);
+  rt->EndRoutinesAndCallsUnder(*attempt);
+  for (int i = 0; i < 10; ++i)
+    rt->RunFrame(0.1f);
+  EXPECT_EQ(below->ticks, 2) << "started, one frame, then ended";
+  EXPECT_EQ(below->calls, 0);
+  EXPECT_EQ(inactive->calls, 0);
+  EXPECT_EQ(outside->ticks, 12);
+  EXPECT_EQ(outside->calls, 1);
+}
+
+}  // namespace
