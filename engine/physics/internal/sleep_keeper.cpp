@@ -57,7 +57,7 @@ void SleepKeeper::WakeTouching(btOverlappingPairCache& cache, btCollisionObject&
 }
 
 void SleepKeeper::FlushContacts(btOverlappingPairCache& cache, btCollisionObject& object,
-                                const btVector3* area_lo, const btVector3* area_hi) {
+                                const ChangedRegion* changed) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
@@ -67,8 +67,7 @@ void SleepKeeper::FlushContacts(btOverlappingPairCache& cache, btCollisionObject
                                : pair.m_pProxy1 == proxy ? pair.m_pProxy0
                                                          : nullptr;
     if (!other) continue;
-    if (area_lo && !TestAabbAgainstAabb2(other->m_aabbMin, other->m_aabbMax, *area_lo, *area_hi))
-      continue;
+    if (changed && !changed->Touches(other->m_aabbMin, other->m_aabbMax)) continue;
     auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
     if (!o->isStaticOrKinematicObject()) o->activate(true);
     if (pair.m_algorithm) {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/internal/changed_region.h"
+
 namespace engine::physics_detail {
 
 class SleepKeeper {
@@ -28,11 +30,11 @@ class SleepKeeper {
 
   // Wakes every body that touches `object`, so none is left resting on a shape that goes.
   static void WakeTouching(btOverlappingPairCache& pairs, btCollisionObject& object);
-  // Wakes the bodies touching `object` and drops the contact points of those pairs; with an
-  // area (world box), only the bodies whose box reaches into it: the others rest on a part of
-  // the surface that stayed as it was.
+  // Wakes the bodies touching `object` and drops the contact points of those pairs; with a
+  // changed region, only the bodies whose box touches it: the others rest on a part of the
+  // surface that stayed as it was.
   void FlushContacts(btOverlappingPairCache& pairs, btCollisionObject& object,
-                     const btVector3* area_lo, const btVector3* area_hi);
+                     const ChangedRegion* changed);
 
  private:
   std::vector<btRigidBody*> riders_;

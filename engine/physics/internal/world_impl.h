@@ -4,6 +4,7 @@
 //   world_objects.cpp   making and tearing down a node's simulated objects from its record
 //   shape_building.*    collision shapes from colliders
 //   mesh_swap.cpp       a static mesh collider's new mesh swapped in place
+//   changed_region.*    where a flat mesh swapped for another changed
 //   node_sync.cpp       the world brought in line with moved nodes, and moving bodies' poses
 //                       written back to their nodes
 //   sleep_keeper.*      who wakes when the world around a body changes
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/loop/runtime.h"
+#include "engine/physics/internal/changed_region.h"
 #include "engine/physics/internal/collision_filter.h"
 #include "engine/physics/internal/records.h"
 #include "engine/physics/internal/sleep_keeper.h"
@@ -59,6 +61,7 @@ struct PhysicsWorld::Impl {
   std::unordered_set<Collider*> known;  // colliders that point at this world
   physics_detail::TriggerPairs triggers;
   physics_detail::SleepKeeper sleep_keeper;
+  physics_detail::ChangedRegion changed;  // scratch for SwapMesh
 
   void Warn(const Node& node, std::string_view what) {
     physics_detail::Warn(runtime.log(), node, what);
