@@ -65,8 +65,8 @@ bool StrictlyConvex(const std::vector<Vec2>& path) {
     double ux = double(b.x) - a.x, uy = double(b.y) - a.y, vx = double(c.x) - b.x,
            vy = double(c.y) - b.y;
     double cross = ux * vy - uy * vx;
-    double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-    if (!(std::abs(cross) > 1e-9 * scale)) return false;
+    // |cross| > 1e-9 |u| |v|, squared.
+    if (!(cross * cross > 1e-18 * ((ux * ux + uy * uy) * (vx * vx + vy * vy)))) return false;
     int s = cross > 0 ? 1 : -1;
     if (sign != 0 && s != sign) return false;
     sign = s;

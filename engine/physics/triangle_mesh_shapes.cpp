@@ -46,15 +46,25 @@ FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t)
   for (std::size_t i = 0; i < count; ++i)
     if (std::abs(out.normal.dot(at(static_cast<int>(i)) - out.origin)) > kFlatTolerance) return out;
   // Edges counted by vertex number, vertices at one place sharing the lowest number.
-  std::vector<int> order(count), same(count);
+  // Sorted by place, then number, with the coordinates beside the number so that the sort
+  // reads them in order.
+  struct Place {
+    btScalar x, y, z;
+    int i;
+    bool SameAs(const Place& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  std::vector<Place> order(count);
   for (std::size_t i = 0; i < count; ++i)
-    order[i] = static_cast<int>(i);
-  auto place = [&](int i) { return std::array<btScalar, 3>{v[3 * i], v[3 * i + 1], v[3 * i + 2]}; };
-  std::sort(order.begin(), order.end(),
-            [&](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
+    order[i] = {v[3 * i], v[3 * i + 1], v[3 * i + 2], static_cast<int>(i)};
+  std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    if (a.z != b.z) return a.z < b.z;
+    return a.i < b.i;
+  });
+  std::vector<int> same(count);
   for (std::size_t i = 0; i < count; ++i)
-    same[order[i]] =
-        i > 0 && place(order[i]) == place(order[i - 1]) ? same[order[i - 1]] : order[i];
+    same[order[i].i] = i > 0 && order[i].SameAs(order[i - 1]) ? same[order[i - 1].i] : order[i].i;
   std::vector<std::uint64_t> keys;
   keys.reserve(t.size());
   for (std::size_t i = 0; i + 2 < t.size(); i += 3)
