@@ -14,8 +14,8 @@
 // medians of the ratio counters.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -36,11 +36,21 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-using Clock = std::chrono::steady_clock;
 constexpr float kDelta = 0.02f;
 
+// This thread's processor time: on a machine shared with other work, the time a side spends
+// switched out would otherwise count against whichever side it fell in.
+struct Clock {
+  using time_point = double;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  }
+};
+
 double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
+  return b - a;
 }
 
 std::vector<Vec2> Circle(Vec2 c, float r, int n) {
