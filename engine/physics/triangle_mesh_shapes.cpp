@@ -74,15 +74,23 @@ FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t)
       keys.push_back(std::uint64_t{std::min(a, b)} << 32 | std::max(a, b));
     }
   std::sort(keys.begin(), keys.end());
-  for (std::size_t i = 0; i < keys.size();) {
-    std::size_t j = i;
-    while (j < keys.size() && keys[j] == keys[i])
-      ++j;
-    if ((j - i) % 2 == 1)
-      out.border.emplace_back(static_cast<int>(keys[i] >> 32),
-                              static_cast<int>(keys[i] & 0xffffffffu));
-    i = j;
-  }
+  // Each run of one key is one edge; those of odd length are the border. Counted first, so
+  // that the border is allocated once.
+  auto for_each_border_edge = [&](auto&& take) {
+    for (std::size_t i = 0; i < keys.size();) {
+      std::size_t j = i;
+      while (j < keys.size() && keys[j] == keys[i])
+        ++j;
+      if ((j - i) % 2 == 1) take(keys[i]);
+      i = j;
+    }
+  };
+  std::size_t border = 0;
+  for_each_border_edge([&](std::uint64_t) { ++border; });
+  out.border.reserve(border);
+  for_each_border_edge([&](std::uint64_t key) {
+    out.border.emplace_back(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
+  });
   out.flat = true;
   return out;
 }
@@ -114,6 +122,7 @@ SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
                                const std::vector<int>& indices, const FlatMesh& how) {
   m_shapeType = kSmallMeshShapeType;
   flat_ = how.flat;
+  if (flat_) unscaled_border_.reserve(2 * how.border.size());
   if (flat_)
     for (auto [a, b] : how.border)
       for (int i : {a, b})
@@ -164,6 +173,7 @@ void SmallMeshShape::Place() {
     return;
   }
   btPlaneSpace1(normal_, u_, v_);  // u x v = normal
+  border_.reserve(2 * unscaled_border_.size());
   for (const btVector3& p : unscaled_border_) {
     btVector3 q = p * scaling_ - origin_;
     border_.push_back(u_.dot(q));

@@ -16,6 +16,7 @@ const FlatOutline& OutlineOf(ShapeHolder& h) {
   if (!h.how) h.how = DescribeMesh(h.vertices, h.indices);
   if (!h.how->flat) return out;
   const std::vector<btScalar>& v = h.vertices;
+  out.border.reserve(h.how->border.size());
   for (auto [i0, i1] : h.how->border) {
     Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
     Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
