@@ -1,19 +1,27 @@
-// Physics layer speed, each figure as a ratio to the plain libraries in the same run:
+// Physics layer speed, each figure as a ratio to the plain libraries in the same run (the
+// reference worlds are set up as bench/support/reference_runs.h says):
 //   Step500Boxes       our full physics step (handlers, simulation, trigger bookkeeping) with
 //                      500 boxes settling on a plain ground, over the library stepping them
-//   RebuildHoledGround rebuilding and installing the holed ground, over one library step of
-//                      50 awake bodies resting on it; and our triangulation over the bare call
+//   RebuildHoledGround rebuilding and installing the holed ground, over our own physics step
+//                      of the 50 awake bodies resting on it (ratio) and over one library step
+//                      of them (raw_ratio)
 //   MovingHole200      200 bodies with the hole moving (ground rebuilt every step), over the
 //                      library stepping them on a still holed ground
-// Run with --benchmark_repetitions=5 and read the medians of the ratio counters.
+//   TriangulateHoles   our triangulation of a concave outline with two holes, which takes the
+//                      tessellator (the convex shortcut wants one hole in a convex border),
+//                      over the bare tessellator call
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true and read the
+// medians of the ratio counters.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "bench/support/reference_runs.h"
 #include "engine/core/project_settings.h"
 #include "engine/loop/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -21,7 +29,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/polygon_triangulator.h"
-#include "engine/physics/reference_runs.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/node.h"
 
@@ -29,11 +36,21 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-using Clock = std::chrono::steady_clock;
 constexpr float kDelta = 0.02f;
 
+// This thread's processor time: on a machine shared with other work, the time a side spends
+// switched out would otherwise count against whichever side it fell in.
+struct Clock {
+  using time_point = double;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  }
+};
+
 double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
+  return b - a;
 }
 
 std::vector<Vec2> Circle(Vec2 c, float r, int n) {
@@ -87,7 +104,7 @@ struct OurWorld {
     }
   }
 
-  void AddBodies(const std::vector<engine::reference::BoxBody>& bodies) {
+  void AddBodies(const std::vector<bench::reference::BoxBody>& bodies) {
     for (const auto& b : bodies) {
       engine::Node* n = runtime.scene().CreateNode("Box");
       n->SetPosition(b.position);
@@ -138,7 +155,7 @@ class HoleMover : public engine::Component {
 };
 
 void Step500Boxes(benchmark::State& state) {
-  std::vector<engine::reference::BoxBody> bodies;
+  std::vector<bench::reference::BoxBody> bodies;
   for (int layer = 0; layer < 5; ++layer)
     for (int i = 0; i < 10; ++i)
       for (int j = 0; j < 10; ++j)
@@ -151,7 +168,7 @@ void Step500Boxes(benchmark::State& state) {
     state.PauseTiming();
     auto our_world = std::make_unique<OurWorld>();
     our_world->AddBodies(bodies);
-    auto raw_world = std::make_unique<engine::reference::RawWorld>(bodies, Vec3{20, 1, 20});
+    auto raw_world = std::make_unique<bench::reference::RawWorld>(bodies, Vec3{20, 1, 20});
     state.ResumeTiming();
     Interleaved(
         kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
@@ -172,8 +189,8 @@ void Step500Boxes(benchmark::State& state) {
 BENCHMARK(Step500Boxes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // 50 boxes on a ring well away from where the hole goes.
-std::vector<engine::reference::BoxBody> RingOfBodies(int count, float radius, bool holed) {
-  std::vector<engine::reference::BoxBody> out;
+std::vector<bench::reference::BoxBody> RingOfBodies(int count, float radius, bool holed) {
+  std::vector<bench::reference::BoxBody> out;
   for (int i = 0; i < count; ++i) {
     float a = 2 * std::numbers::pi_v<float> * i / count;
     out.push_back({{radius * std::cos(a), 0.25f, radius * std::sin(a)}, {0.5f, 0.5f, 0.5f}, holed});
@@ -188,19 +205,18 @@ void RebuildHoledGround(benchmark::State& state) {
   ours.AddBodies(bodies);
   for (int i = 0; i < 50; ++i)
     ours.Step();
-  engine::reference::RawWorld raw(bodies, {20, 1, 20});
-  raw.AddHoledGround(*ours.mesh, engine::Quat::FromEuler({90, 0, 0}));
+  std::vector<engine::RigidBody*> our_bodies = ours.runtime.scene().FindAll<engine::RigidBody>();
+  bench::reference::RawWorld raw(bodies, {20, 1, 20});
+  raw.AddHoledGround(kBorder, ours.hole_2d->WorldPath(0), engine::Quat::FromEuler({90, 0, 0}));
   raw.KeepAwake();
   for (int i = 0; i < 50; ++i)
     raw.Step(kDelta);
 
-  engine::PolygonTriangulator triangulator;
-  engine::reference::BareTessellator bare;
-  std::vector<int> triangles;
   constexpr int kRounds = 100;
-  double rebuild = 0, step = 0, ours_tess = 0, bare_tess = 0;
+  double rebuild = 0, our_step = 0, raw_step = 0;
   long rounds = 0;
   int at = 0;
+  std::size_t our_awake = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     for (int i = 0; i < kRounds; ++i) {
@@ -212,33 +228,29 @@ void RebuildHoledGround(benchmark::State& state) {
     for (int i = 0; i < kRounds; ++i)
       raw.Step(kDelta);
     auto t2 = Clock::now();
-    std::vector<std::vector<Vec2>> paths = {kBorder, ours.hole_2d->WorldPath(0)};
-    // Call by call, taking turns at going first, so neither finds the caches warmer.
-    std::size_t sink = 0;
+    // Our step of the same bodies, each woken before (untimed), so that all 50 are simulated.
     for (int i = 0; i < kRounds; ++i) {
-      for (int turn = 0; turn < 2; ++turn) {
-        auto u0 = Clock::now();
-        if ((turn + i) % 2 == 0) {
-          triangulator.TriangulateInto(paths, triangles);
-          sink += triangles.size();
-        } else {
-          sink += bare.Triangulate(paths);
-        }
-        auto u1 = Clock::now();
-        ((turn + i) % 2 == 0 ? ours_tess : bare_tess) += Seconds(u0, u1);
-      }
+      for (engine::RigidBody* b : our_bodies)
+        b->WakeUp();
+      auto u0 = Clock::now();
+      ours.Step();
+      our_step += Seconds(u0, Clock::now());
     }
-    benchmark::DoNotOptimize(sink);
-    rebuild += Seconds(t0, t1), step += Seconds(t1, t2);
+    our_awake = 0;
+    for (engine::RigidBody* b : our_bodies)
+      our_awake += b->sleeping() ? 0 : 1;
+    rebuild += Seconds(t0, t1), raw_step += Seconds(t1, t2);
     rounds += kRounds;
   }
   if (raw.awake_count() != bodies.size()) state.SkipWithError("the reference bodies fell asleep");
+  if (our_awake != bodies.size()) state.SkipWithError("our bodies fell asleep");
+  if (std::abs(raw.position(0).y - our_bodies[0]->node().position().y) > 0.01f)
+    state.SkipWithError("our world and the reference parted ways");
   state.counters["rebuild_us"] = rebuild / rounds * 1e6;
-  state.counters["raw_step_us"] = step / rounds * 1e6;
-  state.counters["ratio"] = rebuild / step;
-  state.counters["triangulate_us"] = ours_tess / rounds * 1e6;
-  state.counters["bare_triangulate_us"] = bare_tess / rounds * 1e6;
-  state.counters["triangulate_ratio"] = ours_tess / bare_tess;
+  state.counters["our_step_us"] = our_step / rounds * 1e6;
+  state.counters["raw_step_us"] = raw_step / rounds * 1e6;
+  state.counters["ratio"] = rebuild / our_step;
+  state.counters["raw_ratio"] = rebuild / raw_step;
 }
 BENCHMARK(RebuildHoledGround)->Arg(24)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond);
 
@@ -262,8 +274,9 @@ void MovingHole200(benchmark::State& state) {
     auto* mover = our_world->runtime.scene().CreateNode("Mover")->AddComponent<HoleMover>();
     mover->world = our_world.get();
     our_world->runtime.scene().RunFirstFrameHandlers();  // the mover joins the physics steps
-    auto raw_world = std::make_unique<engine::reference::RawWorld>(bodies, Vec3{20, 1, 20});
-    raw_world->AddHoledGround(*our_world->mesh, engine::Quat::FromEuler({90, 0, 0}));
+    auto raw_world = std::make_unique<bench::reference::RawWorld>(bodies, Vec3{20, 1, 20});
+    raw_world->AddHoledGround(kBorder, our_world->hole_2d->WorldPath(0),
+                              engine::Quat::FromEuler({90, 0, 0}));
     state.ResumeTiming();
     Interleaved(
         kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
@@ -286,6 +299,52 @@ void MovingHole200(benchmark::State& state) {
   if (rebuilds != kSteps) state.SkipWithError("the holed ground was not rebuilt in every step");
 }
 BENCHMARK(MovingHole200)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A concave border (a cross) with two round holes in its arms.
+std::vector<std::vector<Vec2>> ConcaveOutlineWithHoles(int sides) {
+  std::vector<Vec2> cross = {{-3, -10}, {3, -10}, {3, -3}, {10, -3}, {10, 3},   {3, 3},
+                             {3, 10},   {-3, 10}, {-3, 3}, {-10, 3}, {-10, -3}, {-3, -3}};
+  return {cross, Circle({-6, 0}, 2, sides), Circle({0, 6}, 2, sides)};
+}
+
+void TriangulateHoles(benchmark::State& state) {
+  const auto paths = ConcaveOutlineWithHoles(static_cast<int>(state.range(0)));
+  engine::PolygonTriangulator triangulator;
+  bench::reference::BareTessellator bare;
+  std::vector<int> triangles;
+  constexpr int kRounds = 100;
+  double ours = 0, raw = 0;
+  long rounds = 0;
+  std::size_t sink = 0;
+  std::string error;
+  for (auto _ : state) {
+    // Call by call, taking turns at going first, so neither finds the caches warmer.
+    for (int i = 0; i < kRounds; ++i) {
+      for (int turn = 0; turn < 2; ++turn) {
+        bool our_turn = (turn + i) % 2 == 0;
+        auto u0 = Clock::now();
+        if (our_turn) {
+          error = triangulator.TriangulateInto(paths, triangles);
+          sink += triangles.size();
+        } else {
+          sink += bare.Triangulate(paths);
+        }
+        auto u1 = Clock::now();
+        (our_turn ? ours : raw) += Seconds(u0, u1);
+      }
+    }
+    rounds += kRounds;
+  }
+  benchmark::DoNotOptimize(sink);
+  if (!error.empty())
+    state.SkipWithError(("our triangulator refused the outline: " + error).c_str());
+  if (triangles.size() != bare.triangles().size())
+    state.SkipWithError("our triangulator and the bare call made different triangles");
+  state.counters["triangulate_us"] = ours / rounds * 1e6;
+  state.counters["bare_triangulate_us"] = raw / rounds * 1e6;
+  state.counters["ratio"] = ours / raw;
+}
+BENCHMARK(TriangulateHoles)->Arg(24)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

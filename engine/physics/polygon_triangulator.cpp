@@ -54,25 +54,41 @@ std::string CheckOutline(const std::vector<std::vector<Vec2>>& paths) {
   return {};
 }
 
-// Strictly convex and winding once: every turn the same way and none straight, and the turns
-// add up to one full circle (a star drawn around twice turns the same way at every corner).
+// The order of directions by angle in [0, 2 pi) from +x: the upper half-plane (with +x) first.
+bool AngleBefore(double ux, double uy, double vx, double vy) {
+  int hu = uy < 0 || (uy == 0 && ux < 0), hv = vy < 0 || (vy == 0 && vx < 0);
+  return hu != hv ? hu < hv : ux * vy - uy * vx > 0;
+}
+
+// Strictly convex and winding once: every turn the same way and none straight, and the edges'
+// direction passing +x once on the way round (a star drawn around twice turns the same way
+// at every corner, and passes it twice).
 bool StrictlyConvex(const std::vector<Vec2>& path) {
   std::size_t n = path.size();
   int sign = 0;
-  double turned = 0;
+  int passes = 0;
   for (std::size_t i = 0; i < n; ++i) {
     Vec2 a = path[i], b = path[(i + 1) % n], c = path[(i + 2) % n];
     double ux = double(b.x) - a.x, uy = double(b.y) - a.y, vx = double(c.x) - b.x,
            vy = double(c.y) - b.y;
     double cross = ux * vy - uy * vx;
-    double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-    if (!(std::abs(cross) > 1e-9 * scale)) return false;
+    // |cross| > 1e-9 |u| |v|, squared.
+    if (!(cross * cross > 1e-18 * ((ux * ux + uy * uy) * (vx * vx + vy * vy)))) return false;
     int s = cross > 0 ? 1 : -1;
     if (sign != 0 && s != sign) return false;
     sign = s;
-    turned += std::atan2(cross, ux * vx + uy * vy);
+    // A turn of less than half a circle passes +x exactly when it ends at a smaller angle
+    // than it began (counter-clockwise), or a larger one (clockwise).
+    if (s > 0 ? AngleBefore(vx, vy, ux, uy) : AngleBefore(ux, uy, vx, vy)) ++passes;
   }
-  return std::abs(std::abs(turned) - 2 * 3.141592653589793) < 1e-3;
+  return passes == 1;
+}
+
+// A number that orders directions as their angle from +x in (-pi, pi] does (as std::atan2(y,
+// x) gives it, a negative zero y counting as below), without the angle: it runs from -2 to 2.
+double PseudoAngle(double x, double y) {
+  double d = x / (std::abs(x) + std::abs(y));
+  return std::signbit(y) ? d - 1 : 1 - d;
 }
 
 // The region between a convex border and one convex hole strictly inside it, joined without
@@ -95,13 +111,13 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
       return offset + static_cast<int>(forward ? k % n : (n - k % n) % n);
     }
     Vec2 At(std::size_t k) const { return (*points)[static_cast<std::size_t>(Index(k) - offset)]; }
-    // The direction edge k (point k to point k + 1) faces outwards, as an angle.
+    // The direction edge k (point k to point k + 1) faces outwards, as a pseudo-angle.
     std::vector<double> facing;
     void Face() {
       facing.resize(size());
       for (std::size_t k = 0; k < size(); ++k) {
         Vec2 a = At(k), b = At(k + 1);
-        facing[k] = std::atan2(-(double(b.x) - a.x), double(b.y) - a.y);
+        facing[k] = PseudoAngle(double(b.y) - a.y, -(double(b.x) - a.x));
       }
     }
     double Facing(std::size_t k) const { return facing[k % size()]; }

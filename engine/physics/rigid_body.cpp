@@ -59,8 +59,8 @@ Vec3 RigidBody::velocity() const {
 void RigidBody::SetVelocity(Vec3 v) {
   if (!Finite(v)) {
     if (has_runtime())
-      runtime().log().Warning("physics: rigid body on \"" + node().Path() +
-                              "\": refused a velocity that is not a finite number");
+      runtime().log().Warning("physics: \"" + node().Path() +
+                              "\": refused a rigid body velocity that is not a finite number");
     return;
   }
   velocity_ = v;

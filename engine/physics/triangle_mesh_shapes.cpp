@@ -46,15 +46,25 @@ FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t)
   for (std::size_t i = 0; i < count; ++i)
     if (std::abs(out.normal.dot(at(static_cast<int>(i)) - out.origin)) > kFlatTolerance) return out;
   // Edges counted by vertex number, vertices at one place sharing the lowest number.
-  std::vector<int> order(count), same(count);
+  // Sorted by place, then number, with the coordinates beside the number so that the sort
+  // reads them in order.
+  struct Place {
+    btScalar x, y, z;
+    int i;
+    bool SameAs(const Place& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  std::vector<Place> order(count);
   for (std::size_t i = 0; i < count; ++i)
-    order[i] = static_cast<int>(i);
-  auto place = [&](int i) { return std::array<btScalar, 3>{v[3 * i], v[3 * i + 1], v[3 * i + 2]}; };
-  std::sort(order.begin(), order.end(),
-            [&](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
+    order[i] = {v[3 * i], v[3 * i + 1], v[3 * i + 2], static_cast<int>(i)};
+  std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    if (a.z != b.z) return a.z < b.z;
+    return a.i < b.i;
+  });
+  std::vector<int> same(count);
   for (std::size_t i = 0; i < count; ++i)
-    same[order[i]] =
-        i > 0 && place(order[i]) == place(order[i - 1]) ? same[order[i - 1]] : order[i];
+    same[order[i].i] = i > 0 && order[i].SameAs(order[i - 1]) ? same[order[i - 1].i] : order[i].i;
   std::vector<std::uint64_t> keys;
   keys.reserve(t.size());
   for (std::size_t i = 0; i + 2 < t.size(); i += 3)
@@ -64,15 +74,23 @@ FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t)
       keys.push_back(std::uint64_t{std::min(a, b)} << 32 | std::max(a, b));
     }
   std::sort(keys.begin(), keys.end());
-  for (std::size_t i = 0; i < keys.size();) {
-    std::size_t j = i;
-    while (j < keys.size() && keys[j] == keys[i])
-      ++j;
-    if ((j - i) % 2 == 1)
-      out.border.emplace_back(static_cast<int>(keys[i] >> 32),
-                              static_cast<int>(keys[i] & 0xffffffffu));
-    i = j;
-  }
+  // Each run of one key is one edge; those of odd length are the border. Counted first, so
+  // that the border is allocated once.
+  auto for_each_border_edge = [&](auto&& take) {
+    for (std::size_t i = 0; i < keys.size();) {
+      std::size_t j = i;
+      while (j < keys.size() && keys[j] == keys[i])
+        ++j;
+      if ((j - i) % 2 == 1) take(keys[i]);
+      i = j;
+    }
+  };
+  std::size_t border = 0;
+  for_each_border_edge([&](std::uint64_t) { ++border; });
+  out.border.reserve(border);
+  for_each_border_edge([&](std::uint64_t key) {
+    out.border.emplace_back(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
+  });
   out.flat = true;
   return out;
 }
@@ -104,6 +122,7 @@ SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
                                const std::vector<int>& indices, const FlatMesh& how) {
   m_shapeType = kSmallMeshShapeType;
   flat_ = how.flat;
+  if (flat_) unscaled_border_.reserve(2 * how.border.size());
   if (flat_)
     for (auto [a, b] : how.border)
       for (int i : {a, b})
@@ -154,6 +173,7 @@ void SmallMeshShape::Place() {
     return;
   }
   btPlaneSpace1(normal_, u_, v_);  // u x v = normal
+  border_.reserve(2 * unscaled_border_.size());
   for (const btVector3& p : unscaled_border_) {
     btVector3 q = p * scaling_ - origin_;
     border_.push_back(u_.dot(q));

@@ -112,6 +112,22 @@ TEST_F(HoleWorldTest, MovingTheHoleFarFromARestingObjectLetsItRest) {
   EXPECT_EQ(away_->node().position(), before);
 }
 
+TEST_F(HoleWorldTest, MovingTheHoleLeavesAnObjectRestingOffItsCornerAsleep) {
+  // Diagonally off the hole: inside the box around the hole's old and new outlines, but clear
+  // of both outlines and not over the hole.
+  away_->node().SetPosition({1.2f, 0.3f, 1.2f});
+  Steps(200);
+  RigidBody* away = away_->node().Get<RigidBody>();
+  ASSERT_TRUE(away->sleeping());
+  engine::Vec3 before = away_->node().position();
+  hole_2d_->node().SetPosition({0.1f, 0, 0});
+  Rebuild();
+  Steps(1);
+  EXPECT_TRUE(away->sleeping());
+  Steps(20);
+  EXPECT_EQ(away_->node().position(), before);
+}
+
 TEST_F(HoleWorldTest, ObjectOnThePlainGroundStandsOverTheHole) {
   // An object that keeps the plain ground does not drop, hole or not.
   auto* keeper = runtime_.scene().CreateNode("Keeper");

@@ -1,13 +1,18 @@
-#include "engine/physics/reference_runs.h"
+#include "bench/support/reference_runs.h"
 
 #include <GL/glu.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
-namespace engine::reference {
+namespace bench::reference {
 
 namespace {
+
 btVector3 ToBt(Vec3 v) {
   return {v.x, v.y, v.z};
 }
@@ -25,6 +30,16 @@ struct GroundFilter : btOverlapFilterCallback {
     return body->getUserIndex2() == ground;
   }
 };
+
+// Our world's figures for the same bodies (RigidBody's defaults and the world's time before
+// sleep); the sleep thresholds are the library's defaults in both.
+constexpr btScalar kAngularDamping = 0.05f;
+constexpr btScalar kLinearDamping = 0;
+constexpr btScalar kRestBeforeSleep = 0.4f;
+
+// How far the rim mesh reaches out around the hole's bounds.
+constexpr float kRimMargin = 0.5f;
+
 }  // namespace
 
 struct RawWorld::Impl {
@@ -34,15 +49,24 @@ struct RawWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   GroundFilter filter;
-  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::unique_ptr<btBoxShape> ground_shape;
-  std::unique_ptr<btCollisionObject> ground;
+  std::vector<std::unique_ptr<btRigidBody>> grounds;
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
-  std::unique_ptr<btBvhTriangleMeshShape> mesh_shape;
-  std::unique_ptr<btCollisionObject> holed;
+
+  // A static body that rests from the start, as a careful user adds a ground.
+  void AddGround(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, int index) {
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape.get());
+    ci.m_startWorldTransform = pose;
+    auto ground = std::make_unique<btRigidBody>(ci);
+    ground->setUserIndex(index);
+    world.addRigidBody(ground.get());
+    ground->setActivationState(ISLAND_SLEEPING);
+    shapes.push_back(std::move(shape));
+    grounds.push_back(std::move(ground));
+  }
 };
 
 RawWorld::RawWorld(const std::vector<BoxBody>& bodies, Vec3 ground_size)
@@ -50,20 +74,18 @@ RawWorld::RawWorld(const std::vector<BoxBody>& bodies, Vec3 ground_size)
   Impl& m = *impl_;
   m.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m.filter);
   m.world.setGravity(btVector3(0, -9.81f, 0));
-  m.ground_shape = std::make_unique<btBoxShape>(ToBt(ground_size) * 0.5f);
-  m.ground = std::make_unique<btCollisionObject>();
-  m.ground->setCollisionShape(m.ground_shape.get());
-  m.ground->setWorldTransform(
-      btTransform(btQuaternion::getIdentity(), btVector3(0, -ground_size.y / 2, 0)));
-  m.ground->setUserIndex(1);
-  m.world.addCollisionObject(m.ground.get());
+  m.world.setForceUpdateAllAabbs(false);
+  gDeactivationTime = kRestBeforeSleep;  // the library keeps one for the whole program
+  m.AddGround(std::make_unique<btBoxShape>(ToBt(ground_size) * 0.5f),
+              btTransform(btQuaternion::getIdentity(), btVector3(0, -ground_size.y / 2, 0)), 1);
   for (const BoxBody& b : bodies) {
     auto shape = std::make_unique<btBoxShape>(ToBt(b.size) * 0.5f);
     btVector3 inertia;
     shape->calculateLocalInertia(1, inertia);
     btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shape.get(), inertia);
     ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), ToBt(b.position));
-    ci.m_angularDamping = 0.05f;
+    ci.m_linearDamping = kLinearDamping;
+    ci.m_angularDamping = kAngularDamping;
     auto body = std::make_unique<btRigidBody>(ci);
     body->setUserIndex(0);
     body->setUserIndex2(b.on_holed_ground ? 2 : 1);
@@ -77,27 +99,67 @@ RawWorld::~RawWorld() {
   Impl& m = *impl_;
   for (auto& b : m.bodies)
     m.world.removeRigidBody(b.get());
-  m.world.removeCollisionObject(m.ground.get());
-  if (m.holed) m.world.removeCollisionObject(m.holed.get());
+  for (auto& g : m.grounds)
+    m.world.removeRigidBody(g.get());
 }
 
-void RawWorld::AddHoledGround(const Mesh& mesh, Quat rotation) {
+void RawWorld::AddHoledGround(const std::vector<Vec2>& border, const std::vector<Vec2>& hole,
+                              Quat rotation) {
   Impl& m = *impl_;
-  for (Vec3 v : mesh.vertices)
-    m.vertices.insert(m.vertices.end(), {v.x, v.y, v.z});
-  for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
-    m.indices.insert(m.indices.end(), mesh.triangles(s).begin(), mesh.triangles(s).end());
+  auto bounds = [](const std::vector<Vec2>& path, Vec2& lo, Vec2& hi) {
+    lo = hi = path.front();
+    for (Vec2 p : path) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+  };
+  if (border.size() != 4 || hole.size() < 3)
+    throw std::invalid_argument(
+        "reference holed ground: the border needs 4 points (an axis-aligned rectangle) and the "
+        "hole at least 3; got " +
+        std::to_string(border.size()) + " and " + std::to_string(hole.size()));
+  Vec2 b_lo, b_hi, h_lo, h_hi;
+  bounds(border, b_lo, b_hi);
+  bounds(hole, h_lo, h_hi);
+  for (Vec2 p : border)
+    if ((p.x != b_lo.x && p.x != b_hi.x) || (p.y != b_lo.y && p.y != b_hi.y))
+      throw std::invalid_argument(
+          "reference holed ground: the border is not an axis-aligned rectangle");
+  // The rim: the hole's bounds grown by the margin, which must stay inside the border.
+  Vec2 r_lo{h_lo.x - kRimMargin, h_lo.y - kRimMargin},
+      r_hi{h_hi.x + kRimMargin, h_hi.y + kRimMargin};
+  if (!(r_lo.x > b_lo.x && r_lo.y > b_lo.y && r_hi.x < b_hi.x && r_hi.y < b_hi.y))
+    throw std::invalid_argument("reference holed ground: the hole and its rim of " +
+                                std::to_string(kRimMargin) +
+                                " do not lie inside the border; move the hole inwards");
+
+  btTransform turn(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+  // The flat part: four boxes around the rim, their tops in the plane, solid on the +z side
+  // (under the surface, which faces -z).
+  auto slab = [&](Vec2 lo, Vec2 hi) {
+    btVector3 half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, 0.5f);
+    btVector3 center((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.5f);
+    m.AddGround(std::make_unique<btBoxShape>(half),
+                turn * btTransform(btQuaternion::getIdentity(), center), 2);
+  };
+  slab(b_lo, {r_lo.x, b_hi.y});
+  slab({r_hi.x, b_lo.y}, b_hi);
+  slab({r_lo.x, b_lo.y}, {r_hi.x, r_lo.y});
+  slab({r_lo.x, r_hi.y}, {r_hi.x, b_hi.y});
+
+  // The rim: the square around the hole minus the hole, in a triangle mesh.
+  std::vector<Vec2> square = {r_lo, {r_hi.x, r_lo.y}, r_hi, {r_lo.x, r_hi.y}};
+  BareTessellator tessellator;
+  tessellator.Triangulate({square, hole});
+  m.indices = tessellator.triangles();
+  for (const std::vector<Vec2>& path : {std::cref(square), std::cref(hole)})
+    for (Vec2 p : path)
+      m.vertices.insert(m.vertices.end(), {p.x, p.y, 0});
   m.triangles = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(m.indices.size() / 3), m.indices.data(), static_cast<int>(3 * sizeof(int)),
-      static_cast<int>(mesh.vertices.size()), m.vertices.data(),
+      static_cast<int>(m.vertices.size() / 3), m.vertices.data(),
       static_cast<int>(3 * sizeof(btScalar)));
-  m.mesh_shape = std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true);
-  m.holed = std::make_unique<btCollisionObject>();
-  m.holed->setCollisionShape(m.mesh_shape.get());
-  m.holed->setWorldTransform(
-      btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w)));
-  m.holed->setUserIndex(2);
-  m.world.addCollisionObject(m.holed.get());
+  m.AddGround(std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true), turn, 2);
 }
 
 void RawWorld::KeepAwake() {
@@ -136,6 +198,7 @@ struct BareTessellator::Impl {
 
 BareTessellator::BareTessellator() : impl_(std::make_unique<Impl>()) {
   GLUtesselator* t = impl_->tess = gluNewTess();
+  if (!t) throw std::runtime_error("bare tessellator: the library could not make a tessellator");
   gluTessCallback(t, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&Impl::Begin));
   gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&Impl::Edge));
   gluTessCallback(t, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&Impl::End));
@@ -172,4 +235,8 @@ std::size_t BareTessellator::Triangulate(const std::vector<std::vector<Vec2>>& p
   return m.out.size();
 }
 
-}  // namespace engine::reference
+const std::vector<int>& BareTessellator::triangles() const {
+  return impl_->out;
+}
+
+}  // namespace bench::reference

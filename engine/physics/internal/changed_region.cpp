@@ -1,0 +1,95 @@
+#include "engine/physics/internal/changed_region.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/triangle_mesh_shapes.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// The outline of a mesh shape, worked out the first time it is asked for.
+const FlatOutline& OutlineOf(ShapeHolder& h) {
+  if (h.outline) return *h.outline;
+  FlatOutline& out = h.outline.emplace();
+  if (!h.how) h.how = DescribeMesh(h.vertices, h.indices);
+  if (!h.how->flat) return out;
+  const std::vector<btScalar>& v = h.vertices;
+  out.border.reserve(h.how->border.size());
+  for (auto [i0, i1] : h.how->border) {
+    Edge p{v[3 * i0], v[3 * i0 + 1], v[3 * i0 + 2], v[3 * i1], v[3 * i1 + 1], v[3 * i1 + 2]};
+    Edge q{p[3], p[4], p[5], p[0], p[1], p[2]};
+    out.border.push_back(std::min(p, q));
+  }
+  std::sort(out.border.begin(), out.border.end());
+  out.flat = true;
+  out.normal = h.how->normal;
+  out.origin = h.how->origin;
+  return out;
+}
+
+}  // namespace
+
+bool ChangedRegion::Find(ShapeHolder& before, ShapeHolder& after, const btTransform& pose) {
+  const FlatOutline& a = OutlineOf(before);
+  const FlatOutline& b = OutlineOf(after);
+  if (!a.flat || !b.flat) return false;
+  if (std::abs(a.normal.dot(b.normal)) < 1 - 1e-6f ||
+      std::abs(b.normal.dot(a.origin - b.origin)) > kFlatTolerance)
+    return false;
+  to_local_ = pose.inverse();
+  origin_ = b.origin;
+  btPlaneSpace1(b.normal, u_, v_);
+  lo_.clear(), hi_.clear(), flat_.clear();
+  btVector3 local_lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), local_hi = -local_lo;
+  const btVector3 grow(kMargin, kMargin, kMargin);
+  auto take = [&](const Edge& e) {
+    btVector3 p(e[0], e[1], e[2]), q(e[3], e[4], e[5]);
+    btVector3 lo = p, hi = p;
+    lo.setMin(q), hi.setMax(q);
+    lo_.push_back(lo - grow), hi_.push_back(hi + grow);
+    local_lo.setMin(lo), local_hi.setMax(hi);
+    btVector3 dp = p - origin_, dq = q - origin_;
+    flat_.insert(flat_.end(), {u_.dot(dp), v_.dot(dp), u_.dot(dq), v_.dot(dq)});
+  };
+  // The symmetric difference of the two sorted border lists.
+  auto i = a.border.begin(), j = b.border.begin();
+  while (i != a.border.end() || j != b.border.end()) {
+    if (j == b.border.end() || (i != a.border.end() && *i < *j)) {
+      take(*i++);
+    } else if (i == a.border.end() || *j < *i) {
+      take(*j++);
+    } else {
+      ++i, ++j;
+    }
+  }
+  if (lo_.empty()) {
+    all_lo_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);  // nothing changed
+    all_hi_ = -all_lo_;
+  } else {
+    btTransformAabb(local_lo, local_hi, kMargin, pose, all_lo_, all_hi_);
+  }
+  return true;
+}
+
+bool ChangedRegion::Touches(const btVector3& lo, const btVector3& hi) const {
+  if (!TestAabbAgainstAabb2(lo, hi, all_lo_, all_hi_)) return false;
+  // The body's box in local space (a box around the turned box, so never smaller).
+  btVector3 local_lo, local_hi;
+  btTransformAabb(lo, hi, 0, to_local_, local_lo, local_hi);
+  for (std::size_t k = 0; k < lo_.size(); ++k)
+    if (TestAabbAgainstAabb2(local_lo, local_hi, lo_[k], hi_[k])) return true;
+  // Clear of every changed edge: over a changed part when a ray from the middle along +u
+  // crosses an odd number of them.
+  btVector3 middle = (local_lo + local_hi) * 0.5f - origin_;
+  btScalar mx = u_.dot(middle), my = v_.dot(middle);
+  bool inside = false;
+  for (std::size_t k = 0; k + 3 < flat_.size(); k += 4) {
+    btScalar ax = flat_[k], ay = flat_[k + 1], bx = flat_[k + 2], by = flat_[k + 3];
+    if ((ay > my) != (by > my) && ax + (my - ay) * (bx - ax) / (by - ay) > mx) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace engine::physics_detail

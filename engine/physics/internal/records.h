@@ -1,0 +1,143 @@
+// What the world keeps for the nodes it simulates: one record per node that has colliders or
+// a body, the simulated objects made from it, and the collision shapes they use.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/triangle_mesh_shapes.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::physics_detail {
+
+struct NodeRec;
+
+// Attached to every simulated object: which node and which colliders it stands for.
+struct ObjInfo {
+  NodeRec* rec = nullptr;
+  std::vector<Collider*> colliders;  // child shape i is colliders[i]
+  bool trigger = false;
+  Collider* ColliderAt(int child) const {
+    if (colliders.size() == 1 || child < 0 || static_cast<std::size_t>(child) >= colliders.size())
+      return colliders.front();
+    return colliders[child];
+  }
+};
+
+// An edge of a triangle mesh by its two end points, the lesser first, so that an edge shared
+// by two triangles compares equal.
+using Edge = std::array<btScalar, 6>;
+
+// What tells two flat meshes apart: their plane and their border.
+struct FlatOutline {
+  bool flat = false;  // every vertex in one plane
+  btVector3 normal{0, 0, 0};
+  btVector3 origin{0, 0, 0};
+  std::vector<Edge> border;  // the edges used by an odd number of triangles, sorted
+};
+
+// One collision shape and whatever triangle data it reads.
+struct ShapeHolder {
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::optional<FlatMesh> how;         // for a mesh, once worked out
+  std::optional<FlatOutline> outline;  // for a mesh, once asked for
+};
+
+// A collider standing on its own: static, a trigger, or both.
+struct Piece {
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<ObjInfo> info;
+};
+
+// Everything the world keeps for one node that has colliders or a body.
+struct NodeRec {
+  Node* node = nullptr;
+  RigidBody* body = nullptr;
+  std::vector<Collider*> colliders;
+  std::size_t index = 0;  // in Records::all
+
+  std::vector<std::unique_ptr<ShapeHolder>> shapes;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<ObjInfo> rigid_info;
+  std::vector<Piece> pieces;
+
+  Vec3 position{};
+  Quat rotation{};
+  // The node's own pose under its parent when last looked at: a move that leaves it as it
+  // was came from an ancestor.
+  const Node* parent = nullptr;
+  Vec3 local_position{};
+  Quat local_rotation{};
+  Vec3 scale{};       // the scale in use
+  Vec3 seen_scale{};  // the node's scale when last looked at, which may be refused
+  int layer = 0;
+  bool built = false;
+
+  bool dynamic() const { return rigid && !body->is_kinematic(); }
+
+  void NoteLocalPose() {
+    parent = node->parent();
+    local_position = node->local_position();
+    local_rotation = node->local_rotation();
+  }
+  bool CarriedByParent() const {
+    return node->parent() == parent && node->local_position() == local_position &&
+           node->local_rotation() == local_rotation;
+  }
+  btTransform Pose() const {
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                       btVector3(position.x, position.y, position.z));
+  }
+};
+
+// The records by node, and in the order they were made (with the last moved into a dropped
+// one's place), which is the order the world walks them in every step.
+class NodeRecords {
+ public:
+  // The node's record, made empty if it has none.
+  NodeRec& For(Node& node) {
+    auto& slot = by_node_[&node];
+    if (!slot) {
+      slot = std::make_unique<NodeRec>();
+      slot->node = &node;
+      slot->index = all_.size();
+      all_.push_back(slot.get());
+    }
+    return *slot;
+  }
+  NodeRec* Find(const Node& node) const {
+    auto it = by_node_.find(&node);
+    return it == by_node_.end() ? nullptr : it->second.get();
+  }
+  // Frees `rec`.
+  void Erase(NodeRec& rec) {
+    std::size_t i = rec.index;
+    all_[i] = all_.back();
+    all_[i]->index = i;
+    all_.pop_back();
+    by_node_.erase(rec.node);
+  }
+  const std::vector<NodeRec*>& all() const { return all_; }
+
+ private:
+  std::unordered_map<const Node*, std::unique_ptr<NodeRec>> by_node_;
+  std::vector<NodeRec*> all_;
+};
+
+}  // namespace engine::physics_detail
