@@ -96,6 +96,40 @@ TEST_F(PhysicsTriggerTest, EntryAndExitOncePerPairOnBothNodes) {
   EXPECT_EQ(world().counts().trigger_pairs, 0u);
 }
 
+// Throws from its entry handler.
+class ThrowsOnEntry : public Component {
+ public:
+  int entries = 0;
+  void HandleTriggerEntry(Collider&) {
+    ++entries;
+    throw std::runtime_error("no room in the trigger");
+  }
+};
+
+TEST_F(PhysicsTriggerTest, AThrowingTriggerHandlerIsReportedAndDisabledAndTheOtherSideIsTold) {
+  std::vector<std::string> errors;
+  runtime_.log().AddSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::kError) errors.push_back(line);
+  });
+  BoxCollider* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, 0, true);
+  auto* thrower = trigger->node().AddComponent<ThrowsOnEntry>();
+  auto* trigger_log = trigger->node().AddComponent<TriggerLog>();
+  BoxCollider* mover = Drifter("Mover", {-3, 0, 0}, {5, 0, 0});
+  auto* mover_log = mover->node().AddComponent<TriggerLog>();
+  Drifter("Second", {-6, 0, 0}, {5, 0, 0});
+  Steps(90);
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(
+      errors[0].find("scene: HandleTriggerEntry of ThrowsOnEntry on \"Trigger\" threw: no room"),
+      std::string::npos)
+      << errors[0];
+  EXPECT_EQ(thrower->entries, 1) << "disabled after its fault: the second body is not told";
+  EXPECT_FALSE(thrower->enabled());
+  EXPECT_THAT(trigger_log->events,
+              ElementsAre("enter Mover", "exit Mover", "enter Second", "exit Second"));
+  EXPECT_THAT(mover_log->events, ElementsAre("enter Trigger", "exit Trigger"));
+}
+
 TEST_F(PhysicsTriggerTest, BodyWithTwoCollidersEntersOncePerCollider) {
   BoxCollider* trigger = Box("Trigger", {0, -3, 0}, {4, 1, 4}, 0, true);
   auto* log = trigger->node().AddComponent<TriggerLog>();

@@ -1,6 +1,7 @@
 #include "engine/physics/internal/trigger_pairs.h"
 
 #include "engine/physics/collider.h"
+#include "engine/scene/handler_fault.h"
 #include "engine/scene/node.h"
 
 namespace engine::physics_detail {
@@ -57,7 +58,8 @@ void TriggerPairs::Tell(Collider& self, Collider& other, bool entry) {
     Component* comp = node.component(i);
     TriggerFn fn =
         entry ? comp->component_class().on_trigger_entry : comp->component_class().on_trigger_exit;
-    if (fn && comp->is_active_and_enabled()) fn(*comp, other);
+    if (fn && comp->is_active_and_enabled())
+      RunTriggerHandler(*comp, entry ? "HandleTriggerEntry" : "HandleTriggerExit", fn, other);
   }
 }
 
