@@ -54,8 +54,15 @@ int GameView::StageCount() const {
   return static_cast<int>(stage_controller_->bosses_.size());
 }
 
+void GameView::EndPreviousAttempt() {
+  // The banner, throwing, lift and battle of an attempt run as routines and delayed calls on
+  // the stage's components; none of them may reach into the next attempt.
+  runtime().EndRoutinesAndCallsUnder(node());
+}
+
 void GameView::StartStage(CommandCallback _callback) {
   if (_callback) callback_ = std::move(_callback);
+  EndPreviousAttempt();
   ClearAll();
   const int n = StageCount();
   if (n == 0) {
@@ -74,6 +81,7 @@ void GameView::StartStage(CommandCallback _callback) {
 void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) {
   if (_dev_stage_idx >= 0) dev_stage_idx = _dev_stage_idx;
   if (_callback) callback_ = std::move(_callback);
+  EndPreviousAttempt();
   ClearAll();
   if (StageCount() == 0) {
     runtime().log().Error("GameView: the stage controller has no stages; nothing to start");

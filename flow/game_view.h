@@ -74,6 +74,8 @@ class GameView : public engine::Component {
   }
 
  private:
+  // Ends the routines and delayed calls the previous attempt left on the stage's components.
+  void EndPreviousAttempt();
   void ArrivalUpGrade();
   void EraseUpGrade();
   void SetLabel(engine::Node* button, const std::string& text);
