@@ -65,7 +65,7 @@ TEST_F(ScreenBaseTest, GathersDepthFirstWithInactiveNodesAndWithoutTheScreensOwn
   EXPECT_EQ(ui->GetButton("Screen"), nullptr);
   EXPECT_EQ(ui->GetButton("twin"), nullptr);  // exact case
   EXPECT_EQ(ui->GetText("Rich"), nullptr);
-  EXPECT_EQ(ui->size_->Path(), "Screen/UI/Canvas/Size");
+  EXPECT_EQ(Live(ui->size_)->Path(), "Screen/UI/Canvas/Size");
 }
 
 TEST_F(ScreenBaseTest, BindingReplacesTheHandlerAndAnUnknownNameDoesNothing) {
@@ -97,7 +97,7 @@ TEST_F(ScreenBaseTest, AComponentDestroyedAfterTheGatheringIsSkipped) {
 TEST_F(ScreenBaseTest, TheGameScreenShowsOnePanelTheWholeUiAndTheWaitScreen) {
   GameUI* ui = BuildScreen();
   ui->Init();
-  engine::Node* size = ui->size_;
+  engine::Node* size = Live(ui->size_);
   engine::Node* shown = ui->VisibleChildByName("Hidden");
   ASSERT_NE(shown, nullptr);
   for (std::size_t i = 0; i < size->child_count(); ++i)
@@ -130,12 +130,12 @@ TEST_F(ScreenBaseTest, ALockButtonShowsTheVariantItsPredicateChooses) {
     lock.btn_on_ = on;
     lock.btn_off_ = off;
     lock.PermitUnLock = c.permit;
-    lock.UpdateView();
+    lock.UpdateView(runtime_.scene());
     EXPECT_EQ(on->node().active_self(), c.on_active);
     EXPECT_EQ(off->node().active_self(), !c.on_active);
   }
   GameUI::LockButton empty;
-  empty.UpdateView();  // no buttons: nothing to do
+  empty.UpdateView(runtime_.scene());  // no buttons: nothing to do
 }
 
 TEST_F(ScreenBaseTest, TheHomeScreenFindsItsThreeAreas) {
@@ -152,9 +152,9 @@ TEST_F(ScreenBaseTest, TheHomeScreenFindsItsThreeAreas) {
                         Ui("Left")})}}}}}}}}};
   HomeUI* ui = Build(home)->Get<HomeUI>();
   ui->Init();
-  EXPECT_EQ(ui->ui_center_->name(), "Center");
-  EXPECT_EQ(ui->ui_right_->name(), "Right");
-  EXPECT_EQ(ui->ui_left_->name(), "Left");
+  EXPECT_EQ(Live(ui->ui_center_)->name(), "Center");
+  EXPECT_EQ(Live(ui->ui_right_)->name(), "Right");
+  EXPECT_EQ(Live(ui->ui_left_)->name(), "Left");
   EXPECT_NE(ui->GetButton("Play"), nullptr);
 }
 
