@@ -220,4 +220,30 @@ TEST_F(StageViewTest, ClearingDisablesBothCamerasAndShowsTheUi) {
   EXPECT_TRUE(Live(view_->game_ui_)->node().Find("UI")->active_self());
 }
 
+// A hole camera and an upgrade button destroyed under the stage view: the next start, the
+// upgrade presses and the timed hiding go on without them.
+TEST_F(StageViewTest, AStartAfterTheHoleCameraAndAButtonWereDestroyedGoesOnWithoutThem) {
+  Started();
+  runtime_.scene().Destroy(&Live(view_->main_camera_hole_)->node());
+  runtime_.scene().Destroy(Live(view_->button_size_));
+  Frames(1);
+  ASSERT_EQ(Live(view_->main_camera_hole_), nullptr);
+  ASSERT_EQ(Live(view_->button_size_), nullptr);
+
+  ClearTrace();
+  view_->StartStage();
+  EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_started 0"}));
+  EXPECT_FALSE(Live(view_->main_camera_battle_)->enabled());
+  EXPECT_TRUE(Live(view_->button_timer_)->active_self());
+  EXPECT_TRUE(Live(view_->button_weight_)->active_self());
+  Press(Live(view_->button_timer_));
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.2");
+  Frames(31);
+  EXPECT_FALSE(Live(view_->button_timer_)->active_self()) << "hidden half a second later";
+  EXPECT_FALSE(Live(view_->button_weight_)->active_self());
+  view_->ArrivalUI("Battle");
+  view_->ArrivalUI("Hole");
+  EXPECT_TRUE(Live(view_->button_weight_)->active_self());
+}
+
 }  // namespace

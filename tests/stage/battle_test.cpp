@@ -211,5 +211,60 @@ TEST_F(Battle, OutOfTimeTheBossAttacksAndTheCharacterFallsHalfASecondLater) {
   EXPECT_TRUE(runtime_->settings().HasKey("TimerLevel")) << "a loss keeps stored settings";
 }
 
+// The boss area goes (a stage rebuilt under a running fight): the frames after it walk and
+// fight nothing, and neither the stage controller nor the character touches the freed nodes.
+TEST_F(Battle, ABossAreaDestroyedMidFightLeavesTheNextFramesHarmless) {
+  struct Case {
+    const char* name;
+    StageController::MODE mode;
+  };
+  for (const Case& c : {Case{"walking", StageController::MODE::MOVE},
+                        Case{"fighting", StageController::MODE::BATTLE}}) {
+    SCOPED_TRACE(c.name);
+    if (!Live(stage_->bosses)) {
+      BuildBossArea();
+      Frames(1);
+    }
+    stage_->mode_ = c.mode;
+    stage_->time_battle_ = 5;
+    Frames(2);
+    runtime_->scene().Destroy(Live(stage_->bosses));
+    Frames(1);
+    ASSERT_EQ(Live(stage_->boss_), nullptr);
+    ASSERT_EQ(Live(stage_->player_controller_), nullptr) << "the character went with its area";
+
+    // New nodes take the freed slots: the old references must not pick them up.
+    for (int i = 0; i < 20; ++i)
+      runtime_->scene().CreateNode("Boss");
+    Frames(10);
+    EXPECT_EQ(Live(stage_->boss_), nullptr);
+    EXPECT_EQ(stage_->mode(), c.mode) << "nothing left to end the walk or the fight";
+    EXPECT_FALSE(Live(stage_->lose_ui_)->active_self());
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The character outlives its boss: its walk, blows and taps skip the boss that is gone.
+TEST_F(Battle, TheCharacterWithItsBossDestroyedStandsStillAndHitsNothing) {
+  runtime_->scene().Destroy(Live(stage_->boss_));
+  Frames(1);
+  ASSERT_EQ(Live(player_->boss_), nullptr);
+  engine::Vec3 where = player_->node().position();
+  stage_->mode_ = StageController::MODE::MOVE;
+  Frames(5);
+  EXPECT_EQ(player_->node().position(), where) << "no battle point to walk to";
+  EXPECT_EQ(stage_->mode(), StageController::MODE::MOVE);
+
+  stage_->gross_weight_ = 100;
+  stage_->mode_ = StageController::MODE::BATTLE;
+  player_->Hit();
+  EXPECT_FLOAT_EQ(stage_->boss_hp_, 150) << "the blow still counts on the stage controller";
+  player_->AttackSpeedUp();
+  player_->BossAttack();
+  Seconds(0.6f);
+  EXPECT_TRUE(Live(stage_->lose_ui_)->active_self());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 }  // namespace
 }  // namespace stage_test

@@ -94,6 +94,37 @@ TEST_F(ScreenBaseTest, AComponentDestroyedAfterTheGatheringIsSkipped) {
   EXPECT_EQ(ui->GetButton("Twin")->node().Path(), "Screen/UI/Canvas/Size/Twin");
 }
 
+TEST_F(ScreenBaseTest, ALookupFollowsAButtonMovedOutOfTheScreenAndSkipsADestroyedOne) {
+  GameUI* ui = BuildScreen();
+  ui->Init();
+  engine::Button* asleep = ui->GetButton("Asleep");
+  ASSERT_NE(asleep, nullptr);
+  engine::Node* elsewhere = runtime_.scene().CreateNode("Elsewhere");
+  asleep->node().SetParent(elsewhere);
+  Frames(1);
+  EXPECT_EQ(ui->GetButton("Asleep"), asleep) << "moved out from under the screen, still there";
+  EXPECT_EQ(ui->buttons().size(), 4u);
+
+  engine::Node* both = ui->GetButton("Both")->node().parent()->Find("Both");
+  runtime_.scene().Destroy(both);
+  Frames(1);
+  EXPECT_EQ(ui->GetButton("Both"), nullptr);
+  EXPECT_EQ(ui->GetText("Both"), nullptr);
+  // Fresh nodes take the freed slots; the gathered entries must not find them.
+  for (int i = 0; i < 8; ++i)
+    runtime_.scene().CreateNode("Both")->AddComponent<engine::Button>();
+  EXPECT_EQ(ui->GetButton("Both"), nullptr);
+  EXPECT_EQ(ui->GetText("Both"), nullptr);
+  ui->AddButtonCallback("Both", [] {});  // nothing to bind: no effect
+  std::vector<std::string> left;
+  for (auto* b : ui->buttons())
+    left.push_back(b->node().Path());
+  const std::string size = "Screen/UI/Canvas/Size/";
+  EXPECT_EQ(left,
+            (std::vector<std::string>{size + "Twin", size + "Twin/Twin", "Elsewhere/Asleep"}));
+  EXPECT_EQ(ui->texts().size(), 2u);
+}
+
 TEST_F(ScreenBaseTest, TheGameScreenShowsOnePanelTheWholeUiAndTheWaitScreen) {
   GameUI* ui = BuildScreen();
   ui->Init();
