@@ -16,7 +16,7 @@ class DebugUI : public UIBase {
  public:
   // Whether the overlay's canvas shows; for the whole run, toggled by the developer menu.
   static inline bool display_ = false;
-  App* app_ = nullptr;
+  engine::ComponentRef<App> app_;
   engine::ComponentRef<DevTop> devtop_;
   engine::ComponentRef<GameMain> game_main_;
   std::function<void(const std::string&)> callback_ = engine::DoNothing<const std::string&>();
