@@ -384,7 +384,11 @@ void StageController::HandlePhysicsStep() {
 void StageController::HandleLateFrame() {
   engine::Node* boss_root = Resolve(bosses);
   if (!boss_root) return;
-  if (engine::Node* battle_hole = boss_root->Find("Holes_Battle/HoleParent"))
+  if (!(battle_hole_of_ == bosses)) {
+    battle_hole_ = boss_root->Find("Holes_Battle/HoleParent");
+    battle_hole_of_ = bosses;
+  }
+  if (engine::Node* battle_hole = Resolve(battle_hole_))
     ShowCanvasesWithRig(*battle_hole, Resolve(camera_battle));
 }
 

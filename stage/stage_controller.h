@@ -111,6 +111,9 @@ class StageController : public engine::Component {
   engine::NodeRef victory_ui_;
   engine::NodeRef lose_ui_;
   engine::NodeRef pound_ui_;
+  // The boss area's hole, looked up once per boss area (`battle_hole_of_`) for the late frame.
+  engine::NodeRef battle_hole_;
+  engine::NodeRef battle_hole_of_;
   float time_max_ = 0;
   float time_battle_max_ = 0;  // editor
   float time_ = 0;
