@@ -92,7 +92,8 @@ void AutoplayBot::Aim(engine::Vec2 direction) {
 }
 
 void AutoplayBot::Steer(StageController& stage, double now) {
-  if (stage.hole_parent_ == nullptr) return;
+  const engine::Node* hole_parent = stage.Resolve(stage.hole_parent_);
+  if (hole_parent == nullptr) return;
   if (now < rest_until_) {
     Release();
     return;
@@ -115,9 +116,9 @@ void AutoplayBot::Steer(StageController& stage, double now) {
     return;
   }
   if (now < pressed_at_ + kStillAfterPress) return;
-  engine::Vec3 hole = stage.hole_parent_->position();
+  engine::Vec3 hole = hole_parent->position();
   engine::Vec2 direction{random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
-  if (stage.bosses != ignored_for_) {
+  if (!(stage.bosses == ignored_for_)) {
     ignored_.clear();
     ignored_for_ = stage.bosses;
   }
@@ -144,16 +145,19 @@ void AutoplayBot::Steer(StageController& stage, double now) {
 
 const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
                                                engine::Vec3 from) const {
-  if (stage.stage == nullptr || fall_layer_ < 0) return nullptr;
+  const engine::Node* layouts = stage.Resolve(stage.stage);
+  const engine::Node* hole_parent = stage.Resolve(stage.hole_parent_);
+  const engine::Node* bosses = stage.Resolve(stage.bosses);
+  if (layouts == nullptr || hole_parent == nullptr || fall_layer_ < 0) return nullptr;
   const engine::Node* best = nullptr;
   float best_distance = std::numeric_limits<float>::max();
   // Depth first over the stage's layouts (not the hole, not the boss area); an object is the
   // topmost node of its branch on the falling-object layer.
-  const float max_size = stage.hole_parent_->lossy_scale().x * kFitShare;
+  const float max_size = hole_parent->lossy_scale().x * kFitShare;
   std::vector<const engine::Node*> stack;
-  for (std::size_t i = 0; i < stage.stage->child_count(); ++i) {
-    const engine::Node* child = stage.stage->child(i);
-    if (child->name() == "Holes" || child == stage.bosses) continue;
+  for (std::size_t i = 0; i < layouts->child_count(); ++i) {
+    const engine::Node* child = layouts->child(i);
+    if (child->name() == "Holes" || child == bosses) continue;
     stack.push_back(child);
   }
   while (!stack.empty()) {

@@ -11,6 +11,7 @@
 #include <vector>
 #include "engine/core/random.h"
 #include "engine/math/vector.h"
+#include "engine/scene/node_ref.h"
 
 namespace engine {
 class Node;
@@ -57,7 +58,7 @@ class AutoplayBot {
   int fall_layer_ = -1;
   // Objects given up on in this stage (compared by address only, never followed).
   std::vector<const engine::Node*> ignored_;
-  const engine::Node* ignored_for_ = nullptr;  // the boss area of the stage they belong to
+  engine::NodeRef ignored_for_;  // the boss area of the stage they belong to
   const engine::Node* target_ = nullptr;
   double reached_at_ = -1;
 };

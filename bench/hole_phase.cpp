@@ -86,7 +86,7 @@ struct HoleStage {
     stage->SetGameUI(hole_ui, battle_ui);
     stage->CreateStage(0);
     holed = root->Find("Size/Center/Rot/Stage/Holes/HoledGround")->Get<engine::MeshCollider>();
-    objects = stage->stage->Find("FallObjects0");
+    objects = s.Resolve(stage->stage)->Find("FallObjects0");
     for (int i = 0; i < 100; ++i)
       runtime.RunFrame(0.02f);  // the objects settle
     runtime.input().FeedPointerDown({540, 900});

@@ -6,21 +6,27 @@
 IRONSINK_COMPONENT(GameMain);
 
 void GameMain::HandleCreate() {
-  blackScreen = node().Find("GameView/GameUI/UI/Canvas/Size/BlackScreen");
-  blackScreen->SetActive(true);
+  engine::Node* cover = node().Find("GameView/GameUI/UI/Canvas/Size/BlackScreen");
+  blackScreen = cover;
+  cover->SetActive(true);
+}
+
+GameView* GameMain::GetGameView() const {
+  return Resolve(game_view_);
 }
 
 void GameMain::Init() {
   if (isinit_) return;
   isinit_ = true;
-  game_view_ = node().Find("GameView")->Get<GameView>();
-  game_view_->game_main_ = this;
-  game_view_->Init();
+  auto* view = node().Find("GameView")->Get<GameView>();
+  game_view_ = view;
+  view->game_main_ = this;
+  view->Init();
 }
 
 void GameMain::ClearAll() {
   Init();
-  game_view_->ClearAll();
+  if (auto* view = Resolve(game_view_)) view->ClearAll();
 }
 
 CommandCallback GameMain::StageViewForwarder() {
@@ -33,7 +39,7 @@ void GameMain::StartGame(CommandCallback _callback) {
   restart_func_ = [this, _callback] { StartGame(_callback); };
   // A normal start begins with no upgrades and no stored hole growth.
   runtime().settings().DeleteAll();
-  game_view_->StartStage(StageViewForwarder());
+  if (auto* view = Resolve(game_view_)) view->StartStage(StageViewForwarder());
   mode_callback_("home");
 }
 
@@ -41,7 +47,8 @@ void GameMain::StartDevelopGame(int _dev_stage_idx, CommandCallback _callback) {
   ClearAll();
   if (_callback) callback_ = std::move(_callback);
   restart_func_ = [this, _dev_stage_idx] { StartDevelopGame(_dev_stage_idx); };
-  game_view_->StartDevelopStage(_dev_stage_idx, StageViewForwarder());
+  if (auto* view = Resolve(game_view_))
+    view->StartDevelopStage(_dev_stage_idx, StageViewForwarder());
   mode_callback_("play");
-  blackScreen->SetActive(false);
+  if (engine::Node* cover = Resolve(blackScreen)) cover->SetActive(false);
 }

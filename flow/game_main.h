@@ -19,9 +19,9 @@ class GameMain : public engine::Component {
   CommandCallback callback_ = engine::DoNothing<const std::string&, int>();
   std::function<void()> restart_func_ = engine::DoNothing<>();
   std::function<void(const std::string&)> mode_callback_ = engine::DoNothing<const std::string&>();
-  GameView* game_view_ = nullptr;
+  engine::ComponentRef<GameView> game_view_;
   bool isinit_ = false;
-  engine::Node* blackScreen = nullptr;
+  engine::NodeRef blackScreen;
 
   // Finds the black cover and shows it.
   void HandleCreate();
@@ -35,7 +35,8 @@ class GameMain : public engine::Component {
     auto restart = restart_func_;
     restart();
   }
-  GameView* GetGameView() const { return game_view_; }
+  // Null before the first start and once the stage view is gone.
+  GameView* GetGameView() const;
   void SetCallBack(CommandCallback func) { callback_ = std::move(func); }
   void SetModeCallBack(std::function<void(const std::string&)> func) {
     mode_callback_ = std::move(func);

@@ -15,43 +15,61 @@ void GameView::Init() {
   if (isinit_) return;
   isinit_ = true;
   engine::Node& self = node();
-  camera_hole_ = self.Find("HoleCamera");
+  engine::Node* camera_hole = self.Find("HoleCamera");
+  engine::Node* camera_battle = self.Find("BattleCamera");
+  camera_hole_ = camera_hole;
   main_camera_hole_ = self.Find("HoleCamera/Center/Rot/Zoom/MainCamera")->Get<engine::Camera>();
-  camera_battle_ = self.Find("BattleCamera");
+  camera_battle_ = camera_battle;
   main_camera_battle_ = self.Find("BattleCamera/Center/Rot/Zoom/MainCamera")->Get<engine::Camera>();
 
-  stage_controller_ = self.Find("StageController")->Get<StageController>();
-  stage_controller_->game_view_ = this;
-  stage_controller_->SetCamera(camera_hole_, camera_battle_);
-  stage_controller_->SetCallBackArrivalUI([this](const std::string& part) { ArrivalUI(part); });
-  stage_controller_->SetCallBackEraseUpgrade([this] { EraseUpGrade(); });
+  auto* stage_controller = self.Find("StageController")->Get<StageController>();
+  stage_controller_ = stage_controller;
+  stage_controller->game_view_ = this;
+  stage_controller->SetCamera(camera_hole, camera_battle);
+  stage_controller->SetCallBackArrivalUI([this](const std::string& part) { ArrivalUI(part); });
+  stage_controller->SetCallBackEraseUpgrade([this] { EraseUpGrade(); });
 
-  game_ui_ = self.Find("GameUI")->Get<GameUI>();
-  game_ui_->game_view_ = this;
-  game_ui_->Init();
+  auto* game_ui = self.Find("GameUI")->Get<GameUI>();
+  game_ui_ = game_ui;
+  game_ui->game_view_ = this;
+  game_ui->Init();
 
-  game_ui_hole_ = self.Find("GameUI/UI/Canvas/Size/Hole");
-  game_ui_battle_ = self.Find("GameUI/UI/Canvas/Size/Battle");
-  stage_controller_->SetGameUI(game_ui_hole_, game_ui_battle_);
+  engine::Node* game_ui_hole = self.Find("GameUI/UI/Canvas/Size/Hole");
+  engine::Node* game_ui_battle = self.Find("GameUI/UI/Canvas/Size/Battle");
+  game_ui_hole_ = game_ui_hole;
+  game_ui_battle_ = game_ui_battle;
+  stage_controller->SetGameUI(game_ui_hole, game_ui_battle);
 
-  button_timer_ = game_ui_hole_->Find("ButtonTimer");
-  button_size_ = game_ui_hole_->Find("ButtonSize");
-  button_weight_ = game_ui_hole_->Find("ButtonWeight");
-  button_timer_->Get<engine::Button>()->AddClickListener([this] { OnClickTimer(); });
-  button_size_->Get<engine::Button>()->AddClickListener([this] { OnClickSize(); });
-  button_weight_->Get<engine::Button>()->AddClickListener([this] { OnClickWeight(); });
+  engine::Node* button_timer = game_ui_hole->Find("ButtonTimer");
+  engine::Node* button_size = game_ui_hole->Find("ButtonSize");
+  engine::Node* button_weight = game_ui_hole->Find("ButtonWeight");
+  button_timer_ = button_timer;
+  button_size_ = button_size;
+  button_weight_ = button_weight;
+  button_timer->Get<engine::Button>()->AddClickListener([this] { OnClickTimer(); });
+  button_size->Get<engine::Button>()->AddClickListener([this] { OnClickSize(); });
+  button_weight->Get<engine::Button>()->AddClickListener([this] { OnClickWeight(); });
+}
+
+void GameView::SetGameMain(GameMain* obj) {
+  game_main_ = obj;
+}
+
+GameUI* GameView::GetGameUI() const {
+  return Resolve(game_ui_);
 }
 
 void GameView::ClearAll() {
   Init();
-  main_camera_hole_->SetEnabled(false);
-  main_camera_battle_->SetEnabled(false);
-  stage_controller_->node().SetActive(true);
-  game_ui_->SetVisibleUI(true);
+  if (auto* camera = Resolve(main_camera_hole_)) camera->SetEnabled(false);
+  if (auto* camera = Resolve(main_camera_battle_)) camera->SetEnabled(false);
+  if (auto* sc = Resolve(stage_controller_)) sc->node().SetActive(true);
+  if (auto* game_ui = Resolve(game_ui_)) game_ui->SetVisibleUI(true);
 }
 
 int GameView::StageCount() const {
-  return static_cast<int>(stage_controller_->bosses_.size());
+  auto* sc = Resolve(stage_controller_);
+  return sc ? static_cast<int>(sc->bosses_.size()) : 0;
 }
 
 void GameView::EndPreviousAttempt() {
@@ -74,7 +92,7 @@ void GameView::StartStage(CommandCallback _callback) {
   if (current_stage_idx >= n || current_stage_idx < 0)
     current_stage_idx = ((current_stage_idx % n) + n) % n;
   engine::PublisherSdk::Instance(runtime()).LevelStarted(current_stage_idx);
-  stage_controller_->CreateStage(current_stage_idx);
+  Resolve(stage_controller_)->CreateStage(current_stage_idx);  // there are stages: it lives
   EnableHoleCamera();
 }
 
@@ -87,7 +105,7 @@ void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) 
     runtime().log().Error("GameView: the stage controller has no stages; nothing to start");
     return;
   }
-  stage_controller_->CreateStage(DevelopStageIndex(dev_stage_idx));
+  Resolve(stage_controller_)->CreateStage(DevelopStageIndex(dev_stage_idx));
   EnableHoleCamera();
 }
 
@@ -102,25 +120,31 @@ int GameView::DevelopStageIndex(int index) {
 }
 
 void GameView::EnableHoleCamera() {
-  main_camera_hole_->SetEnabled(true);
-  main_camera_battle_->SetEnabled(false);
+  if (auto* camera = Resolve(main_camera_hole_)) camera->SetEnabled(true);
+  if (auto* camera = Resolve(main_camera_battle_)) camera->SetEnabled(false);
 }
 
 void GameView::ArrivalUI(const std::string& partname) {
+  engine::Node* hole = Resolve(game_ui_hole_);
+  engine::Node* battle = Resolve(game_ui_battle_);
   if (partname == "Hole") {
-    game_ui_hole_->SetActive(true);
-    game_ui_battle_->SetActive(false);
+    if (hole) hole->SetActive(true);
+    if (battle) battle->SetActive(false);
     ArrivalUpGrade();
   } else if (partname == "Battle") {
-    game_ui_battle_->SetActive(true);
-    game_ui_hole_->SetActive(false);
-    if (engine::Node* n = game_ui_battle_->Find("TMP_Context")) n->SetActive(true);
-    if (engine::Node* n = game_ui_battle_->Find("Pound")) n->SetActive(true);
+    if (battle) battle->SetActive(true);
+    if (hole) hole->SetActive(false);
+    if (!battle) return;
+    if (engine::Node* n = battle->Find("TMP_Context")) n->SetActive(true);
+    if (engine::Node* n = battle->Find("Pound")) n->SetActive(true);
   }
 }
 
-void GameView::SetLabel(engine::Node* button, const std::string& text) {
-  button->Find("TMP_Context")->Get<engine::TextLabel>()->SetText(text);
+void GameView::SetLabel(const engine::NodeRef& button, const std::string& text) {
+  engine::Node* node = Resolve(button);
+  if (!node) return;
+  if (engine::Node* context = node->Find("TMP_Context"))
+    if (auto* label = context->Get<engine::TextLabel>()) label->SetText(text);
 }
 
 void GameView::ArrivalUpGrade() {
@@ -131,23 +155,22 @@ void GameView::ArrivalUpGrade() {
   SetLabel(button_timer_, "TIMER LVL." + std::to_string(timer_level_));
   SetLabel(button_size_, "SIZE LVL." + std::to_string(size_level_));
   SetLabel(button_weight_, "WEIGHT LVL." + std::to_string(weight_level_));
-  button_timer_->SetActive(true);
-  button_size_->SetActive(true);
-  button_weight_->SetActive(true);
+  for (const engine::NodeRef* button : {&button_timer_, &button_size_, &button_weight_})
+    if (engine::Node* n = Resolve(*button)) n->SetActive(true);
 }
 
 void GameView::EraseUpGrade() {
-  button_timer_->SetActive(false);
-  button_size_->SetActive(false);
-  button_weight_->SetActive(false);
+  for (const engine::NodeRef* button : {&button_timer_, &button_size_, &button_weight_})
+    if (engine::Node* n = Resolve(*button)) n->SetActive(false);
 }
 
 void GameView::EraseBlackScreen() {
-  if (game_main_ && game_main_->blackScreen) game_main_->blackScreen->SetActive(false);
+  if (auto* game_main = Resolve(game_main_))
+    if (engine::Node* cover = Resolve(game_main->blackScreen)) cover->SetActive(false);
 }
 
 void GameView::OnClickTimer() {
-  stage_controller_->TimeUpGrade();
+  if (auto* sc = Resolve(stage_controller_)) sc->TimeUpGrade();
   CallLater("EraseUpGrade", 0.5f);
   timer_level_ += 1;
   runtime().settings().SetInt("TimerLevel", timer_level_);
@@ -156,7 +179,7 @@ void GameView::OnClickTimer() {
 
 // One size step of the current hole, through the stage controller's size upgrade.
 void GameView::OnClickSize() {
-  stage_controller_->SizeUpGrade();
+  if (auto* sc = Resolve(stage_controller_)) sc->SizeUpGrade();
   CallLater("EraseUpGrade", 0.5f);
   size_level_ += 1;
   runtime().settings().SetInt("SizeLevel", size_level_);
@@ -164,7 +187,7 @@ void GameView::OnClickSize() {
 }
 
 void GameView::OnClickWeight() {
-  stage_controller_->WeightUpGrade();
+  if (auto* sc = Resolve(stage_controller_)) sc->WeightUpGrade();
   CallLater("EraseUpGrade", 0.5f);
   weight_level_ += 1;
   runtime().settings().SetInt("WeightLevel", weight_level_);
@@ -173,11 +196,11 @@ void GameView::OnClickWeight() {
 
 void GameView::LevelClear() {
   runtime().settings().DeleteAll();
-  stage_controller_->CallLater("NextStage", 3.0f);
+  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", 3.0f);
   engine::PublisherSdk::Instance(runtime()).LevelCompleted(current_stage_idx);
 }
 
 void GameView::LevelFail() {
-  stage_controller_->CallLater("RetryStage", 3.0f);
+  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("RetryStage", 3.0f);
   engine::PublisherSdk::Instance(runtime()).LevelFailed(current_stage_idx);
 }

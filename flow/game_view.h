@@ -21,18 +21,18 @@ class StageController;
 class GameView : public engine::Component {
  public:
   CommandCallback callback_ = engine::DoNothing<const std::string&, int>();
-  GameMain* game_main_ = nullptr;
-  StageController* stage_controller_ = nullptr;
-  engine::Node* camera_hole_ = nullptr;
-  engine::Camera* main_camera_hole_ = nullptr;
-  engine::Node* camera_battle_ = nullptr;
-  engine::Camera* main_camera_battle_ = nullptr;
-  GameUI* game_ui_ = nullptr;
-  engine::Node* game_ui_hole_ = nullptr;
-  engine::Node* game_ui_battle_ = nullptr;
-  engine::Node* button_timer_ = nullptr;
-  engine::Node* button_size_ = nullptr;
-  engine::Node* button_weight_ = nullptr;
+  engine::ComponentRef<GameMain> game_main_;
+  engine::ComponentRef<StageController> stage_controller_;
+  engine::NodeRef camera_hole_;
+  engine::ComponentRef<engine::Camera> main_camera_hole_;
+  engine::NodeRef camera_battle_;
+  engine::ComponentRef<engine::Camera> main_camera_battle_;
+  engine::ComponentRef<GameUI> game_ui_;
+  engine::NodeRef game_ui_hole_;
+  engine::NodeRef game_ui_battle_;
+  engine::NodeRef button_timer_;
+  engine::NodeRef button_size_;
+  engine::NodeRef button_weight_;
   int timer_level_ = 1;
   int size_level_ = 1;
   int weight_level_ = 1;
@@ -51,8 +51,9 @@ class GameView : public engine::Component {
   void EraseBlackScreen();
   void LevelClear();
   void LevelFail();
-  void SetGameMain(GameMain* obj) { game_main_ = obj; }
-  GameUI* GetGameUI() const { return game_ui_; }
+  void SetGameMain(GameMain* obj);
+  // Null before Init and once the game's UI screen is gone.
+  GameUI* GetGameUI() const;
 
   // The upgrade buttons' click handlers.
   void OnClickTimer();
@@ -78,7 +79,7 @@ class GameView : public engine::Component {
   void EndPreviousAttempt();
   void ArrivalUpGrade();
   void EraseUpGrade();
-  void SetLabel(engine::Node* button, const std::string& text);
+  void SetLabel(const engine::NodeRef& button, const std::string& text);
   void EnableHoleCamera();
   int StageCount() const;
 };

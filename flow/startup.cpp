@@ -78,11 +78,15 @@ void Startup::Update_INIT_START_PS() {
 }
 
 void Startup::Update_START_GAME() {
-  if (start_dev_top_) {
-    app_->StartDevTop();
-  } else {
-    app_->StartGame();
-  }
+  App* app = Resolve(app_);
+  if (!app)
+    runtime().log().Error(
+        "startup: no shell to start (the App that app_ names is not set or was destroyed); set "
+        "app_ to the shell's node in the scene");
+  else if (start_dev_top_)
+    app->StartDevTop();
+  else
+    app->StartGame();
   current_state_ = STATE::READY;
 }
 

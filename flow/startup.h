@@ -24,7 +24,7 @@ class Startup : public engine::Component {
     ERROR_QUIT_WAIT = 8,
   };
 
-  App* app_ = nullptr;  // set in the scene
+  engine::ComponentRef<App> app_;  // set in the scene
   STATE current_state_ = STATE::NONE;
   // Launch option: open the developer menu instead of the game once the service is ready.
   bool start_dev_top_ = false;

@@ -11,14 +11,18 @@ bool ColliderDementionChanger::IsFallObject(const engine::Collider& c) const {
 
 void ColliderDementionChanger::StandOnPlainGround(engine::Collider& c) {
   auto& world = runtime().System<engine::PhysicsWorld>();
-  if (groundDefaultCollider) world.IgnoreCollision(c, *groundDefaultCollider, false);
-  if (groundHoledCollider) world.IgnoreCollision(c, *groundHoledCollider, true);
+  if (engine::Collider* plain = Resolve(groundDefaultCollider))
+    world.IgnoreCollision(c, *plain, false);
+  if (engine::Collider* holed = Resolve(groundHoledCollider))
+    world.IgnoreCollision(c, *holed, true);
 }
 
 void ColliderDementionChanger::StandOnHoledGround(engine::Collider& c) {
   auto& world = runtime().System<engine::PhysicsWorld>();
-  if (groundDefaultCollider) world.IgnoreCollision(c, *groundDefaultCollider, true);
-  if (groundHoledCollider) world.IgnoreCollision(c, *groundHoledCollider, false);
+  if (engine::Collider* plain = Resolve(groundDefaultCollider))
+    world.IgnoreCollision(c, *plain, true);
+  if (engine::Collider* holed = Resolve(groundHoledCollider))
+    world.IgnoreCollision(c, *holed, false);
 }
 
 void ColliderDementionChanger::AllFallObjectsIgnoreHoledCollider() {
@@ -32,6 +36,11 @@ void ColliderDementionChanger::HandleTriggerEntry(engine::Collider& other) {
 
 void ColliderDementionChanger::HandleTriggerExit(engine::Collider& other) {
   if (IsFallObject(other)) StandOnPlainGround(other);
+}
+
+void ColliderDementionChanger::Describe(engine::ClassBuilder<ColliderDementionChanger>& c) {
+  c.Field("groundDefaultCollider", &ColliderDementionChanger::groundDefaultCollider);
+  c.Field("groundHoledCollider", &ColliderDementionChanger::groundHoledCollider);
 }
 
 IRONSINK_COMPONENT(ColliderDementionChanger);

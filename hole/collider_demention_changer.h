@@ -19,13 +19,12 @@ class ColliderDementionChanger : public engine::Component {
   void HandleTriggerEntry(engine::Collider& other);
   void HandleTriggerExit(engine::Collider& other);
 
-  engine::Collider* groundDefaultCollider = nullptr;  // editor: the ground without a hole
-  engine::Collider* groundHoledCollider = nullptr;    // editor: the ground with the hole cut out
+  engine::ComponentRef<engine::Collider>
+      groundDefaultCollider;  // editor: the ground without a hole
+  engine::ComponentRef<engine::Collider>
+      groundHoledCollider;  // editor: the ground with the hole cut out
 
-  static void Describe(engine::ClassBuilder<ColliderDementionChanger>& c) {
-    c.Field("groundDefaultCollider", &ColliderDementionChanger::groundDefaultCollider);
-    c.Field("groundHoledCollider", &ColliderDementionChanger::groundHoledCollider);
-  }
+  static void Describe(engine::ClassBuilder<ColliderDementionChanger>& c);
 
  private:
   bool IsFallObject(const engine::Collider& c) const;

@@ -14,12 +14,12 @@ class GetCollider : public engine::Component {
  public:
   static constexpr float kRemoveAfter = 3;
 
-  void SetStageController(StageController* stagecontroller) { stage_controller_ = stagecontroller; }
+  void SetStageController(StageController* stagecontroller);
   void HandleFirstFrame();
   void HandleTriggerEntry(engine::Collider& other);
 
-  HoleController* hole_controller_ = nullptr;
-  StageController* stage_controller_ = nullptr;
+  engine::ComponentRef<HoleController> hole_controller_;
+  engine::ComponentRef<StageController> stage_controller_;
 
   static void Describe(engine::ClassBuilder<GetCollider>&) {}
 };

@@ -6,9 +6,14 @@
 void HoleColliderReposition::HandlePhysicsStep() {
   if (!node().changed()) return;
   node().ClearChanged();
-  if (!_collider) return;
+  engine::PolygonCollider2D* collider = Resolve(_collider);
+  if (!collider) return;
   engine::Vec3 own = node().position();
-  _collider->node().SetPosition({own.x, own.z, 0});
+  collider->node().SetPosition({own.x, own.z, 0});
+}
+
+void HoleColliderReposition::Describe(engine::ClassBuilder<HoleColliderReposition>& c) {
+  c.Field("_collider", &HoleColliderReposition::_collider);
 }
 
 IRONSINK_COMPONENT(HoleColliderReposition);

@@ -12,9 +12,7 @@ class HoleColliderReposition : public engine::Component {
  public:
   void HandlePhysicsStep();
 
-  engine::PolygonCollider2D* _collider = nullptr;  // editor
+  engine::ComponentRef<engine::PolygonCollider2D> _collider;  // editor
 
-  static void Describe(engine::ClassBuilder<HoleColliderReposition>& c) {
-    c.Field("_collider", &HoleColliderReposition::_collider);
-  }
+  static void Describe(engine::ClassBuilder<HoleColliderReposition>& c);
 };

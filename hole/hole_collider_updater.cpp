@@ -8,37 +8,50 @@
 #include "engine/scene/node.h"
 
 void HoleColliderUpdater::HandleFirstFrame() {
-  if (holeSimulate2DCollider) _holeSimulateTransform = &holeSimulate2DCollider->node();
+  if (auto* outline = Resolve(holeSimulate2DCollider)) _holeSimulateTransform = &outline->node();
 }
 
 void HoleColliderUpdater::HandlePhysicsStep() {
-  if (!holeTransform || !_holeSimulateTransform) return;
-  if (!holeTransform->changed()) return;
-  holeTransform->ClearChanged();
-  engine::Vec3 hole = holeTransform->position();
-  engine::Vec3 scale = holeTransform->local_scale();
-  _holeSimulateTransform->SetPosition({hole.x, hole.z, 0});
-  _holeSimulateTransform->SetLocalScale({scale.x, scale.z, 1});
+  engine::Node* hole_node = Resolve(holeTransform);
+  engine::Node* simulated = Resolve(_holeSimulateTransform);
+  if (!hole_node || !simulated) return;
+  if (!hole_node->changed()) return;
+  hole_node->ClearChanged();
+  engine::Vec3 hole = hole_node->position();
+  engine::Vec3 scale = hole_node->local_scale();
+  simulated->SetPosition({hole.x, hole.z, 0});
+  simulated->SetLocalScale({scale.x, scale.z, 1});
   UpdateSimulateColliders();
   UpdateGroundCollider();
 }
 
 void HoleColliderUpdater::UpdateSimulateColliders() {
-  if (!holeSimulate2DCollider || !groundSimulate2DCollider) return;
-  groundSimulate2DCollider->SetPathCount(2);
-  groundSimulate2DCollider->SetPath(1, holeSimulate2DCollider->WorldPath(0));
+  auto* hole_outline = Resolve(holeSimulate2DCollider);
+  auto* ground_outline = Resolve(groundSimulate2DCollider);
+  if (!hole_outline || !ground_outline) return;
+  ground_outline->SetPathCount(2);
+  ground_outline->SetPath(1, hole_outline->WorldPath(0));
 }
 
 void HoleColliderUpdater::UpdateGroundCollider() {
-  if (!groundSimulate2DCollider || !groundCollider) return;
+  auto* ground_outline = Resolve(groundSimulate2DCollider);
+  auto* ground = Resolve(groundCollider);
+  if (!ground_outline || !ground) return;
   std::shared_ptr<engine::Mesh> mesh =
-      runtime().System<engine::PhysicsWorld>().CreateMesh(*groundSimulate2DCollider);
+      runtime().System<engine::PhysicsWorld>().CreateMesh(*ground_outline);
   // An outline the mesh builder refuses (it logged why) would leave the objects near the hole
   // standing on nothing: the last good ground stays instead.
   if (!mesh || mesh->empty()) return;
   _groundColliderMesh.reset();
   _groundColliderMesh = std::move(mesh);
-  groundCollider->SetSharedMesh(_groundColliderMesh);
+  ground->SetSharedMesh(_groundColliderMesh);
+}
+
+void HoleColliderUpdater::Describe(engine::ClassBuilder<HoleColliderUpdater>& c) {
+  c.Field("holeTransform", &HoleColliderUpdater::holeTransform);
+  c.Field("holeSimulate2DCollider", &HoleColliderUpdater::holeSimulate2DCollider);
+  c.Field("groundSimulate2DCollider", &HoleColliderUpdater::groundSimulate2DCollider);
+  c.Field("groundCollider", &HoleColliderUpdater::groundCollider);
 }
 
 IRONSINK_COMPONENT(HoleColliderUpdater);

@@ -21,17 +21,12 @@ class HoleColliderUpdater : public engine::Component {
   // Builds the holed mesh from the ground outline and installs it on the ground collider.
   void UpdateGroundCollider();
 
-  engine::Node* holeTransform = nullptr;                          // editor
-  engine::PolygonCollider2D* holeSimulate2DCollider = nullptr;    // editor
-  engine::PolygonCollider2D* groundSimulate2DCollider = nullptr;  // editor
-  engine::MeshCollider* groundCollider = nullptr;                 // editor
+  engine::NodeRef holeTransform;                                             // editor
+  engine::ComponentRef<engine::PolygonCollider2D> holeSimulate2DCollider;    // editor
+  engine::ComponentRef<engine::PolygonCollider2D> groundSimulate2DCollider;  // editor
+  engine::ComponentRef<engine::MeshCollider> groundCollider;                 // editor
   std::shared_ptr<engine::Mesh> _groundColliderMesh;
-  engine::Node* _holeSimulateTransform = nullptr;
+  engine::NodeRef _holeSimulateTransform;
 
-  static void Describe(engine::ClassBuilder<HoleColliderUpdater>& c) {
-    c.Field("holeTransform", &HoleColliderUpdater::holeTransform);
-    c.Field("holeSimulate2DCollider", &HoleColliderUpdater::holeSimulate2DCollider);
-    c.Field("groundSimulate2DCollider", &HoleColliderUpdater::groundSimulate2DCollider);
-    c.Field("groundCollider", &HoleColliderUpdater::groundCollider);
-  }
+  static void Describe(engine::ClassBuilder<HoleColliderUpdater>& c);
 };

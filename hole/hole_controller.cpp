@@ -65,7 +65,8 @@ std::string FormatCountdown(float time) {
 }
 
 engine::Node* HoleController::ZoomNode() const {
-  return camera_ ? camera_->Find("Center/Rot/Zoom") : nullptr;
+  engine::Node* camera = Resolve(camera_);
+  return camera ? camera->Find("Center/Rot/Zoom") : nullptr;
 }
 
 engine::Vec3 HoleController::HoleScreenPoint() const {
@@ -103,25 +104,27 @@ void HoleController::Init() {
   move_speed_ = settings.HasKey(kHoleSpeedKey) ? settings.GetFloat(kHoleSpeedKey) : 5.5f;
 
   engine::Node* gauge = node().Find("Canvas/imgGauge");
-  img_gauge_ = gauge ? gauge->Get<engine::Image>() : nullptr;
+  auto* img_gauge = gauge ? gauge->Get<engine::Image>() : nullptr;
+  img_gauge_ = img_gauge;
   engine::Node* time_gauge = node().Find("CanvasTime/TimeCount/imgTimeGauge");
   img_time_gauge_ = time_gauge ? time_gauge->Get<engine::Image>() : nullptr;
   tmp_time_ = node().Find("CanvasTime/TimeCount/TMP_Time");
 
   current_evo_num_ = 0;
-  if (img_gauge_) img_gauge_->SetFillAmount(0 / evo_max_num_);
+  if (img_gauge) img_gauge->SetFillAmount(0 / evo_max_num_);
   camera_back_factor = 0;
 
   update_func_ = &HoleController::UpdateIdle;
   rigid_ = node().Get<engine::RigidBody>();
-  animator_ = node().Get<engine::Animator>();
+  auto* animator = node().Get<engine::Animator>();
+  animator_ = animator;
   // A new attempt starts the countdown's animation afresh: the last attempt's time-up left it
   // in its erased state, which would keep the countdown hidden for good.
-  if (animator_) animator_->Restart();
+  if (animator) animator->Restart();
 }
 
 void HoleController::HandleLateFrame() {
-  ShowCanvasesWithRig(node(), camera_);
+  ShowCanvasesWithRig(node(), Resolve(camera_));
 }
 
 void HoleController::SelfUpdate() {
@@ -129,7 +132,7 @@ void HoleController::SelfUpdate() {
   AddSize();
   CameraBack();
   (this->*update_func_)();
-  if (rigid_) rigid_->SetVelocity({move_.x, 0, move_.z});
+  if (auto* rigid = Resolve(rigid_)) rigid->SetVelocity({move_.x, 0, move_.z});
 }
 
 void HoleController::TapCheck() {
@@ -172,25 +175,27 @@ void HoleController::UpdateMove() {
 
 void HoleController::TimeCount(float time, float timemax) {
   float r = time / timemax;
-  if (img_time_gauge_) img_time_gauge_->SetFillAmount(r);
-  SetLabel(tmp_time_, FormatCountdown(time));
+  auto* time_gauge = Resolve(img_time_gauge_);
+  auto* animator = Resolve(animator_);
+  if (time_gauge) time_gauge->SetFillAmount(r);
+  SetLabel(Resolve(tmp_time_), FormatCountdown(time));
 
   if (r <= 0) {
-    if (animator_) {
-      animator_->SetBool("EmergencyTime", false);
-      animator_->SetTrigger("EraseTimer");
+    if (animator) {
+      animator->SetBool("EmergencyTime", false);
+      animator->SetTrigger("EraseTimer");
     }
     update_func_ = &HoleController::UpdateIdle;
     istap_ = false;
     move_ = {};
   } else if (r < 0.25f) {
-    if (img_time_gauge_) img_time_gauge_->SetColor(kGaugeRed);
-    if (animator_ && animator_->CurrentStateName(0) != "EmergencyTime")
-      animator_->SetBool("EmergencyTime", true);
+    if (time_gauge) time_gauge->SetColor(kGaugeRed);
+    if (animator && animator->CurrentStateName(0) != "EmergencyTime")
+      animator->SetBool("EmergencyTime", true);
   } else if (r < 0.5f) {
-    if (img_time_gauge_) img_time_gauge_->SetColor(kGaugeYellow);
+    if (time_gauge) time_gauge->SetColor(kGaugeYellow);
   } else {
-    if (img_time_gauge_) img_time_gauge_->SetColor(kGaugeGreen);
+    if (time_gauge) time_gauge->SetColor(kGaugeGreen);
   }
 }
 
@@ -200,7 +205,8 @@ void HoleController::AddGauge(float add) {
   engine::Vec3 screen = HoleScreenPoint();
 
   engine::Scene& scene = runtime().scene();
-  engine::Node* popups = Container(game_ui_, "AddWeight");
+  engine::Node* game_ui = Resolve(game_ui_);
+  engine::Node* popups = Container(game_ui, "AddWeight");
   if (add_weight_ui_ && popups) {
     engine::Node* popup = add_weight_ui_->Instantiate(scene, popups);
     popup->SetPosition({screen.x, screen.y + kPopupRise, 0});
@@ -214,7 +220,7 @@ void HoleController::AddGauge(float add) {
   if (current_evo_num_ >= evo_max_num_) {
     current_evo_num_ -= evo_max_num_;
     StartAddSize();
-    engine::Node* banners = Container(game_ui_, "SizeUp");
+    engine::Node* banners = Container(game_ui, "SizeUp");
     if (size_up_ui_ && banners) {
       engine::Node* banner = size_up_ui_->Instantiate(scene, banners);
       float s = std::clamp(current_scale_ * 0.3f - 0.15f, 0.0f, 0.4f);
@@ -223,7 +229,8 @@ void HoleController::AddGauge(float add) {
     }
   }
 
-  if (img_gauge_) img_gauge_->SetFillAmount(current_evo_num_ / evo_max_num_);
+  if (auto* img_gauge = Resolve(img_gauge_))
+    img_gauge->SetFillAmount(current_evo_num_ / evo_max_num_);
 }
 
 void HoleController::StartAddSize() {

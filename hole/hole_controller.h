@@ -65,12 +65,12 @@ class HoleController : public engine::Component {
   float target_scale_ = 0;
   bool is_addscale_ = false;
   float evo_max_num_ = 0;  // editor; above 0
-  engine::Image* img_gauge_ = nullptr;
-  engine::Image* img_time_gauge_ = nullptr;
-  engine::Node* tmp_time_ = nullptr;
+  engine::ComponentRef<engine::Image> img_gauge_;
+  engine::ComponentRef<engine::Image> img_time_gauge_;
+  engine::NodeRef tmp_time_;
   float current_evo_num_ = 0;
-  engine::Node* camera_ = nullptr;
-  engine::Node* game_ui_ = nullptr;
+  engine::NodeRef camera_;
+  engine::NodeRef game_ui_;
   bool is_cameraback_ = false;
   float current_zoom_ = 0;
   float target_zoom_ = 0;
@@ -82,8 +82,8 @@ class HoleController : public engine::Component {
   TemplateRef add_weight_ui_;   // editor
   int camera_back_factor = 0;
   UpdateFunc update_func_ = &HoleController::UpdateNothing;
-  engine::Animator* animator_ = nullptr;
-  engine::RigidBody* rigid_ = nullptr;
+  engine::ComponentRef<engine::Animator> animator_;
+  engine::ComponentRef<engine::RigidBody> rigid_;
   bool isstart_ = false;
   std::function<void()> callback_erase_upgrade_ = engine::DoNothing<>();
 

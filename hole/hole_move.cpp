@@ -20,20 +20,25 @@ engine::Vec2 HoleMove::GetKeyBoardAxis() const {
   return axis;
 }
 
-engine::Vec3 HoleMove::PointerWorld() const {
+engine::Vec3 HoleMove::PointerWorld(const engine::Camera& camera) const {
   engine::Vec2 p = runtime().input().PointerPosition();
-  return _camera->ScreenToWorld(engine::Vec3{p.x, p.y, 1});
+  return camera.ScreenToWorld(engine::Vec3{p.x, p.y, 1});
 }
 
 engine::Vec2 HoleMove::GetDragAxis() {
   // A main camera made after the first frame is picked up here; without one there is no
   // world point under the finger.
-  if (!_camera) _camera = engine::Camera::Main(runtime().scene());
-  if (!_camera || !(dragDistance > 0)) return {0, 0};
+  // The same goes for one made after the camera it used was destroyed.
+  engine::Camera* camera = Resolve(_camera);
+  if (!camera) {
+    camera = engine::Camera::Main(runtime().scene());
+    _camera = camera;
+  }
+  if (!camera || !(dragDistance > 0)) return {0, 0};
   const engine::Input& input = runtime().input();
-  if (input.PointerPressed()) _startMousePos = PointerWorld();
+  if (input.PointerPressed()) _startMousePos = PointerWorld(*camera);
   if (!input.PointerHeld()) return {0, 0};
-  engine::Vec3 p = PointerWorld();
+  engine::Vec3 p = PointerWorld(*camera);
   engine::Vec3 to_finger = p - _startMousePos;
   float length = to_finger.Length();
   if (length > dragDistance) {

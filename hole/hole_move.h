@@ -31,8 +31,8 @@ class HoleMove : public engine::Component {
   }
 
  private:
-  engine::Vec3 PointerWorld() const;
+  engine::Vec3 PointerWorld(const engine::Camera& camera) const;
 
   engine::Vec3 _startMousePos{};
-  engine::Camera* _camera = nullptr;
+  engine::ComponentRef<engine::Camera> _camera;
 };

@@ -3,8 +3,9 @@
 #include "engine/scene/node.h"
 
 void TrackingCamera::HandleLateFrame() {
-  if (!target) return;
-  node().SetPosition(target->position() + offset);
+  engine::Node* followed = Resolve(target);
+  if (!followed) return;
+  node().SetPosition(followed->position() + offset);
 }
 
 IRONSINK_COMPONENT(TrackingCamera);

@@ -11,7 +11,7 @@ class Node;
 
 class TrackingCamera : public engine::Component {
  public:
-  engine::Node* target = nullptr;
+  engine::NodeRef target;
   engine::Vec3 offset{0, 6.51f, -7.69f};
 
   void HandleLateFrame();

@@ -10,11 +10,13 @@
 GameSoundCues::Seen GameSoundCues::Look(const StageController& stage) const {
   Seen now;
   now.stage = &stage;
+  const HoleController* hole = Resolve(stage.hole_controller_);
+  const PlayerController* player = Resolve(stage.player_controller_);
   now.mode = static_cast<int>(stage.mode_);
   now.captures = stage.falled_.size();
-  now.size_steps = stage.hole_controller_ ? stage.hole_controller_->camera_back_factor : 0;
+  now.size_steps = hole ? hole->camera_back_factor : 0;
   now.basket = stage.basket_in_cnt;
-  now.lifts = stage.player_controller_ ? stage.player_controller_->lift_cnt_ : 0;
+  now.lifts = player ? player->lift_cnt_ : 0;
   now.boss_hp = stage.boss_hp_;
   now.boss_down = stage.boss_die_;
   return now;

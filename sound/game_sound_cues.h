@@ -28,7 +28,8 @@ class GameSoundCues : public engine::Component {
 
  private:
   struct Seen {
-    const StageController* stage = nullptr;
+    // Compared only: a new stage controller is told apart even at a freed one's address.
+    engine::ComponentRef<StageController> stage;
     int mode = 0;
     std::size_t captures = 0;
     int size_steps = 0;

@@ -23,7 +23,12 @@ void SoundMute::SetMuted(bool muted) {
 
 void SoundMute::Apply() {
   runtime().System<engine::Mixer>().set_master_volume(muted_ ? 0.0f : 1.0f);
-  if (label_) label_->SetText(muted_ ? kOffText : kOnText);
+  if (auto* label = Resolve(label_)) label->SetText(muted_ ? kOffText : kOnText);
+}
+
+void SoundMute::Describe(engine::ClassBuilder<SoundMute>& c) {
+  c.Field("label_", &SoundMute::label_);
+  c.Method("Toggle", &SoundMute::Toggle);
 }
 
 IRONSINK_COMPONENT(SoundMute);

@@ -19,7 +19,7 @@ class SoundMute : public engine::Component {
   static constexpr const char* kOnText = "Sound On";
   static constexpr const char* kOffText = "Sound Off";
 
-  engine::TextLabel* label_ = nullptr;
+  engine::ComponentRef<engine::TextLabel> label_;
 
   bool muted() const { return muted_; }
   void SetMuted(bool muted);
@@ -28,10 +28,7 @@ class SoundMute : public engine::Component {
   void HandleCreate();
   void HandleFrame();
 
-  static void Describe(engine::ClassBuilder<SoundMute>& c) {
-    c.Field("label_", &SoundMute::label_);
-    c.Method("Toggle", &SoundMute::Toggle);
-  }
+  static void Describe(engine::ClassBuilder<SoundMute>& c);
 
  private:
   void Apply();

@@ -3,11 +3,13 @@
 #include "engine/scene/node.h"
 
 void BasketController::HandleFirstFrame() {
-  hand_z_pos = hand_->position().z;
+  if (engine::Node* hand = Resolve(hand_)) hand_z_pos = hand->position().z;
 }
 
 void BasketController::HandleFrame() {
-  node().SetPosition({0, hand_->position().y + 2.8f, hand_z_pos});
+  // Without the hand the basket stays where it is.
+  if (engine::Node* hand = Resolve(hand_))
+    node().SetPosition({0, hand->position().y + 2.8f, hand_z_pos});
 }
 
 void BasketController::Describe(engine::ClassBuilder<BasketController>& c) {

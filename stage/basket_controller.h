@@ -10,7 +10,7 @@ class Node;
 
 class BasketController : public engine::Component {
  public:
-  engine::Node* hand_ = nullptr;  // editor
+  engine::NodeRef hand_;  // editor
   float hand_z_pos = 0;
 
   void HandleFirstFrame();

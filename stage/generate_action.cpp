@@ -30,10 +30,15 @@ float GenerateAction::BaseWeight(int num) {
   return kBaseWeights[num];
 }
 
+void GenerateAction::SetStageController(StageController* stagecontroller) {
+  stage_controller_ = stagecontroller;
+}
+
 void GenerateAction::SetParameter(int num) {
   // Kind 8 and unknown kinds keep the weight they have (0).
+  auto* sc = Resolve(stage_controller_);
   if (num >= 0 && num < kKindCount - 1)
-    weight_ = stage_controller_->weight_magnification_ * BaseWeight(num);
+    weight_ = (sc ? sc->weight_magnification_ : 1.0f) * BaseWeight(num);
 
   engine::Node* target = nullptr;
   engine::Scene& scene = runtime().scene();
@@ -46,8 +51,10 @@ void GenerateAction::SetParameter(int num) {
   }
   // An index from 0 to the child count - 1.
   int count = static_cast<int>(target->child_count());
-  endPos = target->child(static_cast<std::size_t>(runtime().random().Range(0, count)));
-  StartRoutine(Jump(endPos->position(), flightTime, speedRate, gravity));
+  engine::Node* landing =
+      target->child(static_cast<std::size_t>(runtime().random().Range(0, count)));
+  endPos = landing;
+  StartRoutine(Jump(landing->position(), flightTime, speedRate, gravity));
 
   auto& random = runtime().random();
   rot_.x = random.Range(-180.0f, 180.0f);
@@ -76,9 +83,11 @@ engine::Routine GenerateAction::Jump(engine::Vec3 endPos, float flightTime, floa
   node().SetPosition(target);
   if (auto* body = node().Get<engine::RigidBody>()) body->SetUseGravity(true);
   if (auto* box = node().Get<engine::BoxCollider>()) box->SetTrigger(false);
-  stage_controller_->gross_weight_ += weight_;
-  stage_controller_->basket_in_cnt += 1;
-  if (basket_ != nullptr) node().SetParent(basket_, true);
+  if (auto* sc = Resolve(stage_controller_)) {
+    sc->gross_weight_ += weight_;
+    sc->basket_in_cnt += 1;
+  }
+  if (engine::Node* basket = Resolve(basket_)) node().SetParent(basket, true);
   node().set_layer(0);
   SetEnabled(false);
 }

@@ -20,7 +20,7 @@ class GenerateAction : public engine::Component {
   // The base weight of an object kind; 0 for kind 8 and anything outside 0 to 8.
   static float BaseWeight(int num);
 
-  void SetStageController(StageController* stagecontroller) { stage_controller_ = stagecontroller; }
+  void SetStageController(StageController* stagecontroller);
   void SetBasket(engine::Node* basket) { basket_ = basket; }
   // Sets the weight and spin of kind `num`, picks the landing point and starts the flight.
   void SetParameter(int num);
@@ -30,11 +30,11 @@ class GenerateAction : public engine::Component {
 
   static void Describe(engine::ClassBuilder<GenerateAction>& c);
 
-  StageController* stage_controller_ = nullptr;
-  engine::Node* basket_ = nullptr;
+  engine::ComponentRef<StageController> stage_controller_;
+  engine::NodeRef basket_;
   float weight_ = 0;
   engine::Vec3 rot_{};
-  engine::Node* endPos = nullptr;
+  engine::NodeRef endPos;
   float flightTime = 1;  // editor: seconds of routine time from the hole to the basket
   float speedRate = 1;   // editor: routine time runs this many times faster than frame time
   static constexpr float gravity = -250;

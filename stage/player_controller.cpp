@@ -41,12 +41,21 @@ void PlayEmitter(engine::Node* node) {
 
 }  // namespace
 
+void PlayerController::SetStageController(StageController* stagecontroller) {
+  stage_controller_ = stagecontroller;
+}
+
+void PlayerController::SetGameView(GameView* gameview) {
+  game_view_ = gameview;
+}
+
 engine::Animator* PlayerController::animator() const {
   return node().Get<engine::Animator>();
 }
 
 engine::Animator* PlayerController::boss_animator() const {
-  return boss_ ? boss_->Get<engine::Animator>() : nullptr;
+  engine::Node* boss = Resolve(boss_);
+  return boss ? boss->Get<engine::Animator>() : nullptr;
 }
 
 void PlayerController::HandleFirstFrame() {
@@ -78,22 +87,21 @@ void PlayerController::LevelUp() {
   lift_cnt_ = n + 1;
   if (n < static_cast<int>(kLiftColors.size()) && player_material_)
     player_material_->SetColor(kLiftColors[static_cast<std::size_t>(n)]);
+  auto* sc = Resolve(stage_controller_);
   if (n == 2) {
     animator()->SetTrigger("Move");
     engine::Scene& scene = runtime().scene();
-    for (engine::Node* weight : stage_controller_->generated_)
-      if (weight != nullptr) scene.Destroy(weight);
-    // The list would otherwise hold nodes that are gone by the end of this frame.
-    stage_controller_->generated_.clear();
-    if (engine::Node* parent = node().parent()) {
-      if (engine::Node* basket = parent->Find("Basket")) {
-        if (stage_controller_->basket_ == basket) stage_controller_->basket_ = nullptr;
-        scene.Destroy(basket);
-      }
+    if (sc) {
+      for (const engine::NodeRef& weight : sc->generated_)
+        if (engine::Node* w = Resolve(weight)) scene.Destroy(w);
+      // All of them are gone by the end of this frame.
+      sc->generated_.clear();
     }
-    stage_controller_->CallLater("EndTraining", 0.2f);
+    if (engine::Node* parent = node().parent())
+      if (engine::Node* basket = parent->Find("Basket")) scene.Destroy(basket);
+    if (sc) sc->CallLater("EndTraining", 0.2f);
   }
-  stage_controller_->BulkUp(lift_cnt_);
+  if (sc) sc->BulkUp(lift_cnt_);
   GrowBones();
 }
 
@@ -118,13 +126,16 @@ void PlayerController::GrowBones() {
 }
 
 void PlayerController::Move() {
+  engine::Node* boss_node = Resolve(boss_);
+  engine::Node* battle_point = boss_node ? boss_node->Find("BattlePoint") : nullptr;
+  if (battle_point == nullptr) return;  // no boss left to walk to
   engine::Vec3 here = node().position();
-  engine::Vec3 boss = boss_->position();
+  engine::Vec3 boss = boss_node->position();
   // Faces the boss, staying upright.
   if (engine::Vec3{boss.x - here.x, 0, boss.z - here.z}.Length() > 0)
     node().LookAt({boss.x, here.y, boss.z});
 
-  engine::Vec3 target = boss_->Find("BattlePoint")->position();
+  engine::Vec3 target = battle_point->position();
   engine::Vec3 to_target = target - here;
   float distance = to_target.Length();
   float step = runtime().time().fixed_delta() * move_speed_;
@@ -132,7 +143,7 @@ void PlayerController::Move() {
   node().SetPosition(next);
   if ((target - next).Length() <= kArrivalDistance) {
     animator()->SetTrigger("Idle");
-    stage_controller_->BattleStart();
+    if (auto* sc = Resolve(stage_controller_)) sc->BattleStart();
   }
 }
 
@@ -150,14 +161,14 @@ void PlayerController::AttackSpeedUp() {
 }
 
 void PlayerController::Hit() {
-  stage_controller_->SubtructBossHP();
+  if (auto* sc = Resolve(stage_controller_)) sc->SubtructBossHP();
   if (auto* boss = boss_animator()) boss->SetTrigger("Hit");
-  PlayEmitter(boss_->Find("HitEffect"));
+  if (engine::Node* boss = Resolve(boss_)) PlayEmitter(boss->Find("HitEffect"));
 }
 
 void PlayerController::BossDie() {
   runtime().settings().DeleteAll();
-  if (game_view_ != nullptr) game_view_->LevelClear();
+  if (auto* game_view = Resolve(game_view_)) game_view->LevelClear();
   animator()->set_speed(1);
   if (auto* boss = boss_animator()) boss->set_speed(1);
   animator()->SetTrigger("Win");
@@ -173,10 +184,10 @@ void PlayerController::BossAttack() {
 }
 
 void PlayerController::PlayerDie() {
-  if (game_view_ != nullptr) game_view_->LevelFail();
+  if (auto* game_view = Resolve(game_view_)) game_view->LevelFail();
   PlayEmitter(node().Find("HitEffect"));
   animator()->SetTrigger("Die");
-  stage_controller_->PlayerDie();
+  if (auto* sc = Resolve(stage_controller_)) sc->PlayerDie();
 }
 
 void PlayerController::Describe(engine::ClassBuilder<PlayerController>& c) {

@@ -35,8 +35,8 @@ class PlayerController : public engine::Component {
   static constexpr float kTapSpeedStep = 0.25f;
   static constexpr float kArrivalDistance = 0.01f;
 
-  void SetStageController(StageController* stagecontroller) { stage_controller_ = stagecontroller; }
-  void SetGameView(GameView* gameview) { game_view_ = gameview; }
+  void SetStageController(StageController* stagecontroller);
+  void SetGameView(GameView* gameview);
   void SetBoss(engine::Node* boss) { boss_ = boss; }
 
   void Weight1();
@@ -56,9 +56,9 @@ class PlayerController : public engine::Component {
 
   static void Describe(engine::ClassBuilder<PlayerController>& c);
 
-  StageController* stage_controller_ = nullptr;
-  GameView* game_view_ = nullptr;
-  engine::Node* boss_ = nullptr;
+  engine::ComponentRef<StageController> stage_controller_;
+  engine::ComponentRef<GameView> game_view_;
+  engine::NodeRef boss_;
   std::shared_ptr<engine::Material> player_material_;  // editor
   int lift_cnt_ = 0;
   float move_speed_ = 15;

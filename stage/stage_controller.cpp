@@ -108,6 +108,10 @@ void StageController::TraceMode() {
 
 // --- wiring
 
+void StageController::SetGameView(GameView* obj) {
+  game_view_ = obj;
+}
+
 void StageController::SetCamera(engine::Node* camera1, engine::Node* camera2) {
   camera_hole_ = camera1;
   camera_battle = camera2;
@@ -121,10 +125,11 @@ void StageController::SetGameUI(engine::Node* gameuihole, engine::Node* gameuiba
 // --- building a stage
 
 void StageController::Init() {
-  stage = Lookup(*this, &node(), "Size/Center/Rot/Stage");
-  if (stage) {
-    for (std::size_t i = 0; i < stage->child_count(); ++i) {
-      engine::Node* child = stage->child(i);
+  engine::Node* stage_node = Lookup(*this, &node(), "Size/Center/Rot/Stage");
+  stage = stage_node;
+  if (stage_node) {
+    for (std::size_t i = 0; i < stage_node->child_count(); ++i) {
+      engine::Node* child = stage_node->child(i);
       if (child->name() != "Holes") runtime().scene().Destroy(child);
     }
   }
@@ -136,22 +141,25 @@ void StageController::Init() {
   time_ = t;
   time_battle_ = time_battle_max_;
 
-  timeup_ui_ = Lookup(*this, game_ui_hole_, "TimeUp");
-  battle_start_ui_ = Lookup(*this, game_ui_battle_, "BattleStart");
-  tmp_context_ = Lookup(*this, game_ui_battle_, "TMP_Context");
-  pound_ui_ = Lookup(*this, game_ui_battle_, "Pound");
-  SetLabel(*this, pound_ui_, "Size/TMP_Pound", "0");
-  boss_hp_ui_ = Lookup(*this, game_ui_battle_, "BossHp");
-  tap_context_ = Lookup(*this, game_ui_battle_, "TapContext");
-  battle_timer_ = Lookup(*this, game_ui_battle_, "Timer");
-  victory_ui_ = Lookup(*this, game_ui_battle_, "Victory");
-  lose_ui_ = Lookup(*this, game_ui_battle_, "Lose");
+  engine::Node* game_ui_battle = Resolve(game_ui_battle_);
+  timeup_ui_ = Lookup(*this, Resolve(game_ui_hole_), "TimeUp");
+  battle_start_ui_ = Lookup(*this, game_ui_battle, "BattleStart");
+  tmp_context_ = Lookup(*this, game_ui_battle, "TMP_Context");
+  engine::Node* pound_ui = Lookup(*this, game_ui_battle, "Pound");
+  pound_ui_ = pound_ui;
+  SetLabel(*this, pound_ui, "Size/TMP_Pound", "0");
+  engine::Node* boss_hp_ui = Lookup(*this, game_ui_battle, "BossHp");
+  boss_hp_ui_ = boss_hp_ui;
+  tap_context_ = Lookup(*this, game_ui_battle, "TapContext");
+  battle_timer_ = Lookup(*this, game_ui_battle, "Timer");
+  victory_ui_ = Lookup(*this, game_ui_battle, "Victory");
+  lose_ui_ = Lookup(*this, game_ui_battle, "Lose");
 
   std::size_t index = static_cast<std::size_t>(current_stage_num_);
   float hp_max = index < boss_hp_max_.size() ? boss_hp_max_[index] : 0;
   boss_hp_ = hp_max;
-  SetFill(*this, boss_hp_ui_, "GaugeHP", hp_max != 0 ? boss_hp_ / hp_max : 0);
-  SetLabel(*this, boss_hp_ui_, "GaugeHP/TMP_HP", OneDecimal(boss_hp_));
+  SetFill(*this, boss_hp_ui, "GaugeHP", hp_max != 0 ? boss_hp_ / hp_max : 0);
+  SetLabel(*this, boss_hp_ui, "GaugeHP/TMP_HP", OneDecimal(boss_hp_));
 
   boss_die_ = false;
   is_generating_ = false;
@@ -160,12 +168,11 @@ void StageController::Init() {
   falled_.clear();
   generated_.clear();
 
-  if (camera_battle) {
-    if (engine::Node* center = Lookup(*this, camera_battle, "Center"))
+  if (engine::Node* battle_rig = Resolve(camera_battle)) {
+    if (engine::Node* center = Lookup(*this, battle_rig, "Center"))
       center->SetLocalPosition(kBattleCenterStart);
-    if (engine::Node* rot = Lookup(*this, camera_battle, "Center/Rot"))
-      rot->SetLocalEuler({0, 0, 0});
-    if (engine::Node* zoom = Lookup(*this, camera_battle, "Center/Rot/Zoom"))
+    if (engine::Node* rot = Lookup(*this, battle_rig, "Center/Rot")) rot->SetLocalEuler({0, 0, 0});
+    if (engine::Node* zoom = Lookup(*this, battle_rig, "Center/Rot/Zoom"))
       zoom->SetLocalPosition(kBattleZoomStart);
   }
 }
@@ -192,39 +199,49 @@ void StageController::CreateStage(int stagenum) {
   engine::Scene& scene = runtime().scene();
   std::size_t index = static_cast<std::size_t>(stagenum);
 
-  if (fall_obj_[index]) fall_obj_[index]->Instantiate(scene, stage);
+  engine::Node* stage_node = Resolve(stage);
+  if (fall_obj_[index]) fall_obj_[index]->Instantiate(scene, stage_node);
 
-  bosses = bosses_[index] ? bosses_[index]->Instantiate(scene, stage) : nullptr;
-  boss_ = Lookup(*this, bosses, "Boss");
-  basket_ = Lookup(*this, bosses, "Basket");
-  img_gauge_ = Lookup(*this, bosses, "Holes_Battle/HoleParent/Canvas/imgGauge");
-  player_ = Lookup(*this, bosses, "Player");
-  player_controller_ = player_ ? player_->Get<PlayerController>() : nullptr;
+  engine::Node* boss_root =
+      bosses_[index] ? bosses_[index]->Instantiate(scene, stage_node) : nullptr;
+  bosses = boss_root;
+  engine::Node* boss = Lookup(*this, boss_root, "Boss");
+  boss_ = boss;
+  basket_ = Lookup(*this, boss_root, "Basket");
+  img_gauge_ = Lookup(*this, boss_root, "Holes_Battle/HoleParent/Canvas/imgGauge");
+  engine::Node* player = Lookup(*this, boss_root, "Player");
+  player_ = player;
+  auto* player_controller = player ? player->Get<PlayerController>() : nullptr;
+  player_controller_ = player_controller;
 
-  if (player_controller_) {
-    player_controller_->stage_controller_ = this;
-    player_controller_->game_view_ = game_view_;
-    player_controller_->boss_ = boss_;
-    player_controller_->callback_ = [this] { SubtructBossHP(); };
+  if (player_controller) {
+    player_controller->stage_controller_ = this;
+    player_controller->game_view_ = game_view_;
+    player_controller->boss_ = boss;
+    player_controller->callback_ = [this] { SubtructBossHP(); };
   }
 
   callback_arrival_ui_("Hole");
 
-  hole_parent_ = Lookup(*this, &node(), "Size/Center/Rot/Stage/Holes/HoleParent");
-  hole_controller_ = hole_parent_ ? hole_parent_->Get<HoleController>() : nullptr;
-  if (hole_controller_) {
-    hole_controller_->camera_ = camera_hole_;
-    hole_controller_->game_ui_ = game_ui_hole_;
-    hole_controller_->callback_erase_upgrade_ = callback_erase_upgrade_;
-    hole_controller_->Init();
-    hole_controller_->TimeCount(time_, time_max_);
+  engine::Node* hole_parent = Lookup(*this, &node(), "Size/Center/Rot/Stage/Holes/HoleParent");
+  hole_parent_ = hole_parent;
+  auto* hole_controller = hole_parent ? hole_parent->Get<HoleController>() : nullptr;
+  hole_controller_ = hole_controller;
+  if (hole_controller) {
+    hole_controller->camera_ = camera_hole_;
+    hole_controller->game_ui_ = game_ui_hole_;
+    hole_controller->callback_erase_upgrade_ = callback_erase_upgrade_;
+    hole_controller->Init();
+    hole_controller->TimeCount(time_, time_max_);
   }
 
-  engine::Node* capture = Lookup(*this, hole_parent_, "GetCollider");
-  get_collider_ = capture ? capture->Get<GetCollider>() : nullptr;
-  if (get_collider_) get_collider_->stage_controller_ = this;
+  engine::Node* capture = Lookup(*this, hole_parent, "GetCollider");
+  auto* get_collider = capture ? capture->Get<GetCollider>() : nullptr;
+  get_collider_ = get_collider;
+  if (get_collider) get_collider->stage_controller_ = this;
 
-  if (game_view_) game_view_->CallLater("EraseBlackScreen", kBlackScreenAfter);
+  if (auto* game_view = Resolve(game_view_))
+    game_view->CallLater("EraseBlackScreen", kBlackScreenAfter);
 
   SetMode(MODE::HOLE);
 }
@@ -234,25 +251,29 @@ void StageController::CreateStage(int stagenum) {
 namespace {
 
 void StepHole(StageController& s) {
-  if (!s.hole_controller_) return;
-  s.hole_controller_->SelfUpdate();
-  if (s.camera_hole_ && s.hole_parent_) s.camera_hole_->SetPosition(s.hole_parent_->position());
+  auto* hole_controller = s.Resolve(s.hole_controller_);
+  if (!hole_controller) return;
+  hole_controller->SelfUpdate();
+  engine::Node* camera_hole = s.Resolve(s.camera_hole_);
+  engine::Node* hole_parent = s.Resolve(s.hole_parent_);
+  if (camera_hole && hole_parent) camera_hole->SetPosition(hole_parent->position());
   // The countdown does not run before the first real drag.
-  if (!s.hole_controller_->isstart_) return;
+  if (!hole_controller->isstart_) return;
   if (s.time_ > 0) {
     s.time_ -= s.runtime().time().fixed_delta();
-    s.hole_controller_->TimeCount(s.time_, s.time_max_);
+    hole_controller->TimeCount(s.time_, s.time_max_);
     return;
   }
   s.time_ = 0;
-  if (s.timeup_ui_) s.timeup_ui_->SetActive(true);
+  if (engine::Node* timeup = s.Resolve(s.timeup_ui_)) timeup->SetActive(true);
   s.StartRoutine(s.StartTraining());
   s.SetMode(StageController::MODE::NONE);
 }
 
 void StepCameraBack(StageController& s) {
-  engine::Node* rot = Lookup(s, s.camera_battle, "Center/Rot");
-  engine::Node* zoom = Lookup(s, s.camera_battle, "Center/Rot/Zoom");
+  engine::Node* camera_battle = s.Resolve(s.camera_battle);
+  engine::Node* rot = Lookup(s, camera_battle, "Center/Rot");
+  engine::Node* zoom = Lookup(s, camera_battle, "Center/Rot/Zoom");
   if (!rot || !zoom) return;
   rot->SetLocalEuler(Ease(rot->local_euler(), kCameraBackEuler));
   zoom->SetLocalPosition(Ease(zoom->local_position(), kCameraBackZoom));
@@ -267,7 +288,7 @@ void StepGenerate(StageController& s) {
   else if (input.PointerReleased())
     s.is_generating_ = false;
 
-  SetLabel(s, s.pound_ui_, "Size/TMP_Pound",
+  SetLabel(s, s.Resolve(s.pound_ui_), "Size/TMP_Pound",
            s.gross_weight_ == 0 ? "0" : OneDecimal(s.gross_weight_));
 
   // With nothing captured there is nothing to throw: the stage goes on to the lift, and the
@@ -275,55 +296,60 @@ void StepGenerate(StageController& s) {
   float r = s.falled_max_ > 0 ? static_cast<float>(s.basket_in_cnt) / s.falled_max_ : 1.0f;
   if (r == 1) {
     s.StartRoutine(s.LiftUp());
-    if (s.tmp_context_) s.tmp_context_->SetActive(false);
+    if (engine::Node* context = s.Resolve(s.tmp_context_)) context->SetActive(false);
     s.SetMode(StageController::MODE::CAMERAZOOM);
     return;
   }
-  if (!s.player_controller_) return;
+  auto* player_controller = s.Resolve(s.player_controller_);
+  if (!player_controller) return;
   if (r >= 0.9f)
-    s.player_controller_->Weight3();
+    player_controller->Weight3();
   else if (r >= 0.6f)
-    s.player_controller_->Weight2();
+    player_controller->Weight2();
   else if (r >= 0.3f)
-    s.player_controller_->Weight1();
+    player_controller->Weight1();
 }
 
 void StepCameraZoom(StageController& s) {
-  engine::Node* rot = Lookup(s, s.camera_battle, "Center/Rot");
-  engine::Node* zoom = Lookup(s, s.camera_battle, "Center/Rot/Zoom");
+  engine::Node* camera_battle = s.Resolve(s.camera_battle);
+  engine::Node* rot = Lookup(s, camera_battle, "Center/Rot");
+  engine::Node* zoom = Lookup(s, camera_battle, "Center/Rot/Zoom");
   if (!rot || !zoom) return;
   rot->SetLocalEuler(Ease(rot->local_euler(), {0, 0, 0}));
   zoom->SetLocalPosition(Ease(zoom->local_position(), {0, 0, 0}));
 }
 
-void FollowPlayer(StageController& s) {
-  if (!s.camera_battle || !s.player_) return;
-  s.camera_battle->SetPosition(Ease(s.camera_battle->position(), s.player_->position()));
-  if (engine::Node* center = Lookup(s, s.camera_battle, "Center"))
+void FollowPlayer(StageController& s, engine::Node* camera_battle, engine::Node* player) {
+  if (!camera_battle || !player) return;
+  camera_battle->SetPosition(Ease(camera_battle->position(), player->position()));
+  if (engine::Node* center = Lookup(s, camera_battle, "Center"))
     center->SetLocalPosition(Ease(center->local_position(), s.battle_camera_pos_));
 }
 
 void StepMove(StageController& s) {
-  if (s.player_controller_) s.player_controller_->Move();
-  FollowPlayer(s);
-  if (!s.player_) return;
-  if (engine::Node* rot = Lookup(s, s.camera_battle, "Center/Rot"))
-    rot->LookAt(s.player_->position() + engine::Vec3::Up() * 4 + s.player_->forward() * 2);
+  if (auto* player_controller = s.Resolve(s.player_controller_)) player_controller->Move();
+  // Moving may end the walk and the handlers it runs may destroy nodes: resolve after it.
+  engine::Node* camera_battle = s.Resolve(s.camera_battle);
+  engine::Node* player = s.Resolve(s.player_);
+  FollowPlayer(s, camera_battle, player);
+  if (!player) return;
+  if (engine::Node* rot = Lookup(s, camera_battle, "Center/Rot"))
+    rot->LookAt(player->position() + engine::Vec3::Up() * 4 + player->forward() * 2);
 }
 
 void StepBattle(StageController& s) {
-  FollowPlayer(s);
+  FollowPlayer(s, s.Resolve(s.camera_battle), s.Resolve(s.player_));
   s.time_battle_ -= s.runtime().time().fixed_delta();
-  SetFill(s, s.battle_timer_, "Size/TimeGauge",
+  SetFill(s, s.Resolve(s.battle_timer_), "Size/TimeGauge",
           s.time_battle_max_ != 0 ? s.time_battle_ / s.time_battle_max_ : 0);
+  auto* player_controller = s.Resolve(s.player_controller_);
   if (s.time_battle_ <= 0) {
     s.SetMode(StageController::MODE::NONE);
-    if (s.tap_context_) s.tap_context_->SetActive(false);
-    if (s.player_controller_) s.player_controller_->BossAttack();
+    if (engine::Node* tap = s.Resolve(s.tap_context_)) tap->SetActive(false);
+    if (player_controller) player_controller->BossAttack();
     return;
   }
-  if (s.runtime().input().PointerPressed() && s.player_controller_)
-    s.player_controller_->AttackSpeedUp();
+  if (s.runtime().input().PointerPressed() && player_controller) player_controller->AttackSpeedUp();
 }
 
 }  // namespace
@@ -356,30 +382,37 @@ void StageController::HandlePhysicsStep() {
 }
 
 void StageController::HandleLateFrame() {
-  if (!bosses) return;
-  if (engine::Node* battle_hole = bosses->Find("Holes_Battle/HoleParent"))
-    ShowCanvasesWithRig(*battle_hole, camera_battle);
+  engine::Node* boss_root = Resolve(bosses);
+  if (!boss_root) return;
+  if (!(battle_hole_of_ == bosses)) {
+    battle_hole_ = boss_root->Find("Holes_Battle/HoleParent");
+    battle_hole_of_ = bosses;
+  }
+  if (engine::Node* battle_hole = Resolve(battle_hole_))
+    ShowCanvasesWithRig(*battle_hole, Resolve(camera_battle));
 }
 
 // --- the end of the training and the next attempt
 
 void StageController::EndTraining() {
   SetMode(MODE::MOVE);
-  if (battle_start_ui_) battle_start_ui_->SetActive(true);
+  if (engine::Node* banner = Resolve(battle_start_ui_)) banner->SetActive(true);
 }
 
 void StageController::NextStage() {
-  if (!game_view_) return;
-  game_view_->current_stage_idx += 1;
-  game_view_->StartStage(nullptr);
-  if (victory_ui_) victory_ui_->SetActive(false);
+  auto* game_view = Resolve(game_view_);
+  if (!game_view) return;
+  game_view->current_stage_idx += 1;
+  game_view->StartStage(nullptr);
+  if (engine::Node* victory = Resolve(victory_ui_)) victory->SetActive(false);
 }
 
 void StageController::RetryStage() {
-  if (!game_view_) return;
-  game_view_->StartStage(nullptr);
-  if (victory_ui_) victory_ui_->SetActive(false);
-  if (lose_ui_) lose_ui_->SetActive(false);
+  auto* game_view = Resolve(game_view_);
+  if (!game_view) return;
+  game_view->StartStage(nullptr);
+  if (engine::Node* victory = Resolve(victory_ui_)) victory->SetActive(false);
+  if (engine::Node* lose = Resolve(lose_ui_)) lose->SetActive(false);
 }
 
 // --- upgrades
@@ -387,12 +420,13 @@ void StageController::RetryStage() {
 void StageController::TimeUpGrade() {
   time_max_ += kUpgradeTime;
   time_ = time_max_;
-  if (hole_controller_) hole_controller_->TimeCount(time_max_, time_max_);
+  if (auto* hole_controller = Resolve(hole_controller_))
+    hole_controller->TimeCount(time_max_, time_max_);
   runtime().settings().SetFloat("Time", time_max_);
 }
 
 void StageController::SizeUpGrade() {
-  if (hole_controller_) hole_controller_->StartAddSize();
+  if (auto* hole_controller = Resolve(hole_controller_)) hole_controller->StartAddSize();
 }
 
 void StageController::WeightUpGrade() {

@@ -42,7 +42,7 @@ class StageController : public engine::Component {
   using TemplateRef = std::shared_ptr<const engine::ObjectTemplate>;
 
   // --- wiring (the stage view)
-  void SetGameView(GameView* obj) { game_view_ = obj; }
+  void SetGameView(GameView* obj);
   void SetCallBackArrivalUI(std::function<void(const std::string&)> callback) {
     callback_arrival_ui_ = std::move(callback);
   }
@@ -82,35 +82,38 @@ class StageController : public engine::Component {
   void SetMode(MODE mode);
 
   // Fields in declaration order; "editor" ones come from content.
-  GameView* game_view_ = nullptr;
-  HoleController* hole_controller_ = nullptr;
-  GetCollider* get_collider_ = nullptr;
-  PlayerController* player_controller_ = nullptr;
+  engine::ComponentRef<GameView> game_view_;
+  engine::ComponentRef<HoleController> hole_controller_;
+  engine::ComponentRef<GetCollider> get_collider_;
+  engine::ComponentRef<PlayerController> player_controller_;
   std::vector<TemplateRef> fall_obj_;      // editor: one per stage
   std::vector<TemplateRef> bosses_;        // editor: one per stage
   std::vector<TemplateRef> generate_obj_;  // editor: one per object kind 0 to 8
   TemplateRef damage_;                     // editor
   TemplateRef bulk_up_;                    // editor
-  engine::Node* stage = nullptr;
-  engine::Node* bosses = nullptr;
-  engine::Node* boss_ = nullptr;
-  engine::Node* player_ = nullptr;
-  engine::Node* basket_ = nullptr;
-  engine::Node* camera_hole_ = nullptr;
-  engine::Node* camera_battle = nullptr;
-  engine::Node* hole_parent_ = nullptr;
-  engine::Node* game_ui_hole_ = nullptr;
-  engine::Node* game_ui_battle_ = nullptr;
-  engine::Node* timeup_ui_ = nullptr;
-  engine::Node* battle_start_ui_ = nullptr;
-  engine::Node* tmp_context_ = nullptr;
-  engine::Node* img_gauge_ = nullptr;
-  engine::Node* boss_hp_ui_ = nullptr;
-  engine::Node* tap_context_ = nullptr;
-  engine::Node* battle_timer_ = nullptr;
-  engine::Node* victory_ui_ = nullptr;
-  engine::Node* lose_ui_ = nullptr;
-  engine::Node* pound_ui_ = nullptr;
+  engine::NodeRef stage;
+  engine::NodeRef bosses;
+  engine::NodeRef boss_;
+  engine::NodeRef player_;
+  engine::NodeRef basket_;
+  engine::NodeRef camera_hole_;
+  engine::NodeRef camera_battle;
+  engine::NodeRef hole_parent_;
+  engine::NodeRef game_ui_hole_;
+  engine::NodeRef game_ui_battle_;
+  engine::NodeRef timeup_ui_;
+  engine::NodeRef battle_start_ui_;
+  engine::NodeRef tmp_context_;
+  engine::NodeRef img_gauge_;
+  engine::NodeRef boss_hp_ui_;
+  engine::NodeRef tap_context_;
+  engine::NodeRef battle_timer_;
+  engine::NodeRef victory_ui_;
+  engine::NodeRef lose_ui_;
+  engine::NodeRef pound_ui_;
+  // The boss area's hole, looked up once per boss area (`battle_hole_of_`) for the late frame.
+  engine::NodeRef battle_hole_;
+  engine::NodeRef battle_hole_of_;
   float time_max_ = 0;
   float time_battle_max_ = 0;  // editor
   float time_ = 0;
@@ -118,7 +121,7 @@ class StageController : public engine::Component {
   float gross_weight_ = 0;
   float weight_magnification_ = 1;
   std::vector<std::string> falled_;
-  std::vector<engine::Node*> generated_;
+  std::vector<engine::NodeRef> generated_;
   engine::Vec3 battle_camera_pos_{-3, 11, -15.7f};
   bool is_generating_ = false;
   std::vector<float> boss_hp_max_;  // editor: one per stage

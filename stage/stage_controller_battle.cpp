@@ -27,14 +27,21 @@ void SetLabel(engine::Node* node, const std::string& text) {
   if (auto* label = node->Get<engine::UiText>()) label->SetText(text);
 }
 
+// A screen part that is gone has nothing to show or hide.
+void SetActive(engine::Node* node, bool active) {
+  if (node != nullptr) node->SetActive(active);
+}
+
 }  // namespace
 
 void StageController::BulkUp(int cnt) {
-  engine::Node* banner = bulk_up_->Instantiate(runtime().scene(), game_ui_battle_);
+  engine::Node* banner = bulk_up_->Instantiate(runtime().scene(), Resolve(game_ui_battle_));
   runtime().scene().Destroy(banner, cnt == 3 ? 0.25f : 1.0f);
 
+  engine::Node* player = Resolve(player_);
+  if (player == nullptr) return;
   engine::Node* effects =
-      player_->Find("Game_engine/Root/pelvis/spine_01/spine_02/spine_03/EvolutionEffect");
+      player->Find("Game_engine/Root/pelvis/spine_01/spine_02/spine_03/EvolutionEffect");
   if (effects == nullptr) return;
   for (std::size_t i = 0; i < effects->child_count(); ++i)
     if (auto* emitter = effects->child(i)->Get<engine::ParticleEmitter>()) emitter->Play();
@@ -42,39 +49,42 @@ void StageController::BulkUp(int cnt) {
 
 void StageController::BattleStart() {
   mode_ = MODE::BATTLE;
-  battle_start_ui_->SetActive(false);
-  boss_hp_ui_->SetActive(true);
-  tap_context_->SetActive(true);
-  battle_timer_->SetActive(true);
-  player_controller_->CallLater("Attack", 0.5f);
+  SetActive(Resolve(battle_start_ui_), false);
+  SetActive(Resolve(boss_hp_ui_), true);
+  SetActive(Resolve(tap_context_), true);
+  SetActive(Resolve(battle_timer_), true);
+  if (auto* player_controller = Resolve(player_controller_))
+    player_controller->CallLater("Attack", 0.5f);
 }
 
 void StageController::SubtructBossHP() {
   if (!(boss_hp_ > 0)) return;
   boss_hp_ = std::clamp(boss_hp_ - gross_weight_, 0.0f, kMaxBossHp);
 
-  engine::Node* gauge = boss_hp_ui_->Find("GaugeHP");
-  if (auto* image = gauge ? gauge->Get<engine::Image>() : nullptr)
-    image->SetFillAmount(boss_hp_ / boss_hp_max_[static_cast<std::size_t>(current_stage_num_)]);
-  SetLabel(boss_hp_ui_->Find("GaugeHP/TMP_HP"), OneDecimal(boss_hp_));
+  if (engine::Node* boss_hp_ui = Resolve(boss_hp_ui_)) {
+    engine::Node* gauge = boss_hp_ui->Find("GaugeHP");
+    if (auto* image = gauge ? gauge->Get<engine::Image>() : nullptr)
+      image->SetFillAmount(boss_hp_ / boss_hp_max_[static_cast<std::size_t>(current_stage_num_)]);
+    SetLabel(boss_hp_ui->Find("GaugeHP/TMP_HP"), OneDecimal(boss_hp_));
+  }
 
-  engine::Node* popup = damage_->Instantiate(runtime().scene(), game_ui_battle_);
+  engine::Node* popup = damage_->Instantiate(runtime().scene(), Resolve(game_ui_battle_));
   SetLabel(popup->Find("Size/TMP_Damage"), OneDecimal(gross_weight_));
   runtime().scene().Destroy(popup, 0.5f);
 
   if (boss_hp_ == 0 && !boss_die_) {
     boss_die_ = true;
-    player_controller_->BossDie();
-    boss_hp_ui_->SetActive(false);
-    tap_context_->SetActive(false);
-    battle_timer_->SetActive(false);
-    victory_ui_->SetActive(true);
+    if (auto* player_controller = Resolve(player_controller_)) player_controller->BossDie();
+    SetActive(Resolve(boss_hp_ui_), false);
+    SetActive(Resolve(tap_context_), false);
+    SetActive(Resolve(battle_timer_), false);
+    SetActive(Resolve(victory_ui_), true);
     mode_ = MODE::NONE;
   }
 }
 
 void StageController::PlayerDie() {
-  boss_hp_ui_->SetActive(false);
-  battle_timer_->SetActive(false);
-  lose_ui_->SetActive(true);
+  SetActive(Resolve(boss_hp_ui_), false);
+  SetActive(Resolve(battle_timer_), false);
+  SetActive(Resolve(lose_ui_), true);
 }

@@ -30,10 +30,13 @@ int KindOfTag(const std::string& tag, int previous) {
 
 engine::Routine StageController::StartTraining() {
   co_await engine::WaitSeconds{2.5f};
-  timeup_ui_->SetActive(false);
-  camera_battle->SetPosition(bosses->Find("Holes_Battle/HoleParent")->position());
-  EnableRigCamera(camera_hole_, false);
-  EnableRigCamera(camera_battle, true);
+  if (engine::Node* timeup = Resolve(timeup_ui_)) timeup->SetActive(false);
+  engine::Node* battle_rig = Resolve(camera_battle);
+  engine::Node* boss_root = Resolve(bosses);
+  engine::Node* battle_hole = boss_root ? boss_root->Find("Holes_Battle/HoleParent") : nullptr;
+  if (battle_rig && battle_hole) battle_rig->SetPosition(battle_hole->position());
+  EnableRigCamera(Resolve(camera_hole_), false);
+  EnableRigCamera(battle_rig, true);
   callback_arrival_ui_("Battle");
   StartRoutine(GenerateWeight());
   co_await engine::WaitSeconds{0.1f};
@@ -43,29 +46,35 @@ engine::Routine StageController::StartTraining() {
 engine::Routine StageController::GenerateWeight() {
   int kind = 0;
   falled_max_ = static_cast<float>(falled_.size());
-  engine::Node* hole_body = bosses->Find("Holes_Battle/HoleParent/HoleBody");
+  engine::Node* boss_root = Resolve(bosses);
+  // Held across frames: the hole may go with its stage while this waits.
+  engine::NodeRef hole_body =
+      boss_root ? boss_root->Find("Holes_Battle/HoleParent/HoleBody") : nullptr;
   for (;;) {
     co_await engine::WaitSeconds{0.01f};
     if (!is_generating_) continue;
     if (falled_.empty()) co_return;
+    engine::Node* from = Resolve(hole_body);
+    if (from == nullptr) co_return;
 
     kind = KindOfTag(falled_.front(), kind);
     falled_.erase(falled_.begin());
     engine::Node* weight = generate_obj_[static_cast<std::size_t>(kind)]->Instantiate(
-        runtime().scene(), hole_body->position(), engine::Quat{}, nullptr);
+        runtime().scene(), from->position(), engine::Quat{}, nullptr);
     if (auto* action = weight->Get<GenerateAction>()) {
       action->stage_controller_ = this;
       action->basket_ = basket_;
       action->SetParameter(kind);
     }
     generated_.push_back(weight);
-    if (auto* gauge = img_gauge_->Get<engine::Image>())
+    engine::Node* gauge_node = Resolve(img_gauge_);
+    if (auto* gauge = gauge_node ? gauge_node->Get<engine::Image>() : nullptr)
       gauge->SetFillAmount(static_cast<float>(falled_.size()) / falled_max_);
   }
 }
 
 engine::Routine StageController::LiftUp() {
   co_await engine::WaitSeconds{1.0f};
-  pound_ui_->SetActive(false);
-  player_controller_->LiftUp();
+  if (engine::Node* pound = Resolve(pound_ui_)) pound->SetActive(false);
+  if (auto* player_controller = Resolve(player_controller_)) player_controller->LiftUp();
 }

@@ -39,26 +39,30 @@ void DebugUI::ClearAll() {
 }
 
 bool DebugUI::IsShowPopup() const {
-  return (popup_ui1_ && popup_ui1_->active_self()) || (popup_ui2_ && popup_ui2_->active_self());
+  engine::Node* popup1 = Resolve(popup_ui1_);
+  engine::Node* popup2 = Resolve(popup_ui2_);
+  return (popup1 && popup1->active_self()) || (popup2 && popup2->active_self());
 }
 
 engine::Node* DebugUI::VisibleChildByName(const std::string& child_name) {
-  if (!size_) return nullptr;
-  for (std::size_t i = 0; i < size_->child_count(); ++i)
-    size_->child(i)->SetActive(false);
+  engine::Node* size = Resolve(size_);
+  if (!size) return nullptr;
+  for (std::size_t i = 0; i < size->child_count(); ++i)
+    size->child(i)->SetActive(false);
   if (child_name == "all") return nullptr;
-  engine::Node* found = size_->Find(child_name);
+  engine::Node* found = size->Find(child_name);
   if (!found) return nullptr;
   found->SetActive(true);
   return found;
 }
 
 void DebugUI::HandleEnable() {
-  if (!canvas_) {
+  engine::Node* canvas = Resolve(canvas_);
+  if (!canvas) {
     node().SetActive(false);
     return;
   }
-  canvas_->SetActive(display_);
+  canvas->SetActive(display_);
 }
 
 void DebugUI::OnOpenPopup1() {
@@ -78,7 +82,7 @@ void DebugUI::ClosePopup() {
 
 void DebugUI::OnRestart() {
   runtime().log().Info("リスタートボタン処理");
-  if (game_main_) game_main_->Restart();
+  if (auto* game_main = Resolve(game_main_)) game_main->Restart();
   VisibleChildByName("Buttons");
 }
 

@@ -16,15 +16,15 @@ class DebugUI : public UIBase {
  public:
   // Whether the overlay's canvas shows; for the whole run, toggled by the developer menu.
   static inline bool display_ = false;
-  App* app_ = nullptr;
-  DevTop* devtop_ = nullptr;
-  GameMain* game_main_ = nullptr;
+  engine::ComponentRef<App> app_;
+  engine::ComponentRef<DevTop> devtop_;
+  engine::ComponentRef<GameMain> game_main_;
   std::function<void(const std::string&)> callback_ = engine::DoNothing<const std::string&>();
-  engine::Node* canvas_ = nullptr;
-  engine::Node* size_ = nullptr;
-  engine::Node* buttons_ = nullptr;
-  engine::Node* popup_ui1_ = nullptr;
-  engine::Node* popup_ui2_ = nullptr;
+  engine::NodeRef canvas_;
+  engine::NodeRef size_;
+  engine::NodeRef buttons_;
+  engine::NodeRef popup_ui1_;
+  engine::NodeRef popup_ui2_;
 
   void SetCallBack(std::function<void(const std::string&)> func) { callback_ = std::move(func); }
   void Init();

@@ -4,9 +4,14 @@
 #include "engine/scene/node.h"
 #include "engine/ui/text_label.h"
 #include "flow/game_main.h"
+#include "flow/game_view.h"
 #include "ui/debug_ui.h"
 
 IRONSINK_COMPONENT(DevTop);
+
+void DevTop::SetGameMain(GameMain* game) {
+  game_main_ = game;
+}
 
 void DevTop::StartDevTop(CommandCallback _callback) {
   Init();
@@ -58,7 +63,7 @@ void DevTop::ViewDebugUIDisplay(bool flg) {
 void DevTop::OnStartDebug() {
   b_ad_off_ = true;
   callback_("stage_dev", stage_index_);
-  if (game_main_) game_view_ = game_main_->GetGameView();
+  if (auto* game_main = Resolve(game_main_)) game_view_ = game_main->GetGameView();
 }
 
 void DevTop::OnStartRelease() {

@@ -16,14 +16,14 @@ class DevTop : public UIBase {
  public:
   int stage_index_ = 0;
   CommandCallback callback_ = engine::DoNothing<const std::string&, int>();
-  GameMain* game_main_ = nullptr;
-  GameView* game_view_ = nullptr;
+  engine::ComponentRef<GameMain> game_main_;
+  engine::ComponentRef<GameView> game_view_;
   // Set once a stage is started from the menu; for the whole run.
   static inline bool b_ad_off_ = false;
   int page_num_ = 2;
   int current_page_ = 0;
 
-  void SetGameMain(GameMain* game) { game_main_ = game; }
+  void SetGameMain(GameMain* game);
   void StartDevTop(CommandCallback _callback);
   void Init();
   void ViewStageName();

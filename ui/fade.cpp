@@ -7,7 +7,7 @@
 IRONSINK_COMPONENT(Fade);
 
 void Fade::HandleEnable() {
-  if (!fade_) {
+  if (fade_.empty()) {
     engine::Node* panel = node().Find("Panel");
     fade_ = panel ? panel->Get<engine::Image>() : nullptr;
     animator_ = node().Get<engine::Animator>();
@@ -15,13 +15,14 @@ void Fade::HandleEnable() {
     return;
   }
   if (mode_ == FADE_TYPE::NONE) return;
-  if (animator_) animator_->SetInteger("anim_num", static_cast<int>(mode_));
+  if (auto* animator = Resolve(animator_))
+    animator->SetInteger("anim_num", static_cast<int>(mode_));
   is_end_ = false;
 }
 
 void Fade::EndAnim() {
   mode_ = FADE_TYPE::NONE;
-  if (animator_) animator_->SetInteger("anim_num", 0);
+  if (auto* animator = Resolve(animator_)) animator->SetInteger("anim_num", 0);
   is_end_ = true;
   node().SetActive(false);
 }

@@ -19,8 +19,8 @@ class Fade : public engine::Component {
   FADE_TYPE mode_ = FADE_TYPE::NONE;
   bool is_end_ = false;
   bool is_debug_ = false;
-  engine::Image* fade_ = nullptr;
-  engine::Animator* animator_ = nullptr;
+  engine::ComponentRef<engine::Image> fade_;  // empty until the first activation found it
+  engine::ComponentRef<engine::Animator> animator_;
 
   void HandleEnable();
   // Called by the animation event at the end of each fade clip.

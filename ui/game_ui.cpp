@@ -1,14 +1,20 @@
 #include "ui/game_ui.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "flow/game_view.h"
 
 IRONSINK_COMPONENT(GameUI);
 
-void GameUI::LockButton::UpdateView() {
+void GameUI::LockButton::UpdateView(const engine::Scene& scene) {
   const bool permit = PermitUnLock ? PermitUnLock() : true;
-  if (btn_on_) btn_on_->node().SetActive(permit);
-  if (btn_off_) btn_off_->node().SetActive(!permit);
+  if (engine::Button* on = scene.Resolve(btn_on_)) on->node().SetActive(permit);
+  if (engine::Button* off = scene.Resolve(btn_off_)) off->node().SetActive(!permit);
+}
+
+void GameUI::SetGameView(GameView* obj) {
+  game_view_ = obj;
 }
 
 void GameUI::Init() {
@@ -26,9 +32,11 @@ void GameUI::SetVisibleWaitScreen(bool active) {
 }
 
 engine::Node* GameUI::VisibleChildByName(const std::string& child_name) {
-  for (std::size_t i = 0; i < size_->child_count(); ++i)
-    size_->child(i)->SetActive(false);
-  engine::Node* found = size_->Find(child_name);
+  engine::Node* size = Resolve(size_);
+  if (!size) return nullptr;
+  for (std::size_t i = 0; i < size->child_count(); ++i)
+    size->child(i)->SetActive(false);
+  engine::Node* found = size->Find(child_name);
   if (!found) return nullptr;
   found->SetActive(true);
   return found;

@@ -7,6 +7,9 @@
 
 #include "ui/ui_base.h"
 
+namespace engine {
+class Scene;
+}
 class GameView;
 
 class GameUI : public UIBase {
@@ -14,23 +17,24 @@ class GameUI : public UIBase {
   // A button with a variant for "unlocking permitted" and one for "not permitted".
   class LockButton {
    public:
-    engine::Button* btn_on_ = nullptr;
-    engine::Button* btn_off_ = nullptr;
+    engine::ComponentRef<engine::Button> btn_on_;
+    engine::ComponentRef<engine::Button> btn_off_;
     std::function<bool()> PermitUnLock;  // may be empty: permitted
 
-    void UpdateView();
+    // Shows the variant the predicate chooses; a variant gone from `scene` is left out.
+    void UpdateView(const engine::Scene& scene);
   };
 
-  engine::Node* size_ = nullptr;
-  engine::Node* play_ui_ = nullptr;
-  engine::Node* play_center_ = nullptr;
-  engine::Node* play_right_ = nullptr;
-  engine::Node* play_left_ = nullptr;
-  engine::Node* clear_ui_ = nullptr;
-  engine::Node* fail_ui_ = nullptr;
-  GameView* game_view_ = nullptr;
+  engine::NodeRef size_;
+  engine::NodeRef play_ui_;
+  engine::NodeRef play_center_;
+  engine::NodeRef play_right_;
+  engine::NodeRef play_left_;
+  engine::NodeRef clear_ui_;
+  engine::NodeRef fail_ui_;
+  engine::ComponentRef<GameView> game_view_;
 
-  void SetGameView(GameView* obj) { game_view_ = obj; }
+  void SetGameView(GameView* obj);
   void Init();
   void ClearAll() {}
   void SetVisibleUI(bool active);

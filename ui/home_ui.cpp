@@ -1,6 +1,7 @@
 #include "ui/home_ui.h"
 
 #include "engine/scene/node.h"
+#include "flow/game_view.h"
 
 IRONSINK_COMPONENT(HomeUI);
 
@@ -10,6 +11,10 @@ void HomeUI::Init() {
   ui_center_ = node().Find("UI/Canvas/Size/Center");
   ui_right_ = node().Find("UI/Canvas/Size/Right");
   ui_left_ = node().Find("UI/Canvas/Size/Left");
+}
+
+void HomeUI::SetGameView(GameView* obj) {
+  game_view_ = obj;
 }
 
 void HomeUI::SetVisibleUI(bool active) {

@@ -13,12 +13,12 @@ class GameView;
 class HomeUI : public UIBase {
  public:
   std::function<void(const std::string&)> callback_ = engine::DoNothing<const std::string&>();
-  engine::Node* ui_center_ = nullptr;
-  engine::Node* ui_right_ = nullptr;
-  engine::Node* ui_left_ = nullptr;
-  GameView* game_view_ = nullptr;
+  engine::NodeRef ui_center_;
+  engine::NodeRef ui_right_;
+  engine::NodeRef ui_left_;
+  engine::ComponentRef<GameView> game_view_;
 
-  void SetGameView(GameView* obj) { game_view_ = obj; }
+  void SetGameView(GameView* obj);
   void SetCallBack(std::function<void(const std::string&)> func) { callback_ = std::move(func); }
   void Init();
   void ClearAll() {}

@@ -16,40 +16,41 @@ void UIBase::_SetupUI(engine::Node* t) {
   const std::size_t count = t->child_count();
   for (std::size_t i = 0; i < count; ++i) {
     engine::Node* child = t->child(i);
-    if (auto* button = child->Get<engine::Button>()) uilist_button.push_back(button);
-    if (auto* text = child->Get<engine::TextLabel>()) uilist_text.push_back(text);
+    if (auto* button = child->Get<engine::Button>()) uilist_button.emplace_back(button);
+    if (auto* text = child->Get<engine::TextLabel>()) uilist_text.emplace_back(text);
     _SetupUI(child);
   }
 }
 
-namespace {
-
-bool HoldsComponent(const engine::Node& n, const engine::Component* c) {
-  for (std::size_t i = 0; i < n.component_count(); ++i)
-    if (n.component(i) == c) return !n.pending_destroy();
-  for (std::size_t i = 0; i < n.child_count(); ++i)
-    if (HoldsComponent(*n.child(i), c)) return true;
-  return false;
+template <class T>
+T* UIBase::Live(const engine::ComponentRef<T>& ref) const {
+  T* c = Resolve(ref);
+  return c && !c->node().pending_destroy() ? c : nullptr;
 }
 
-}  // namespace
+std::vector<engine::Button*> UIBase::buttons() const {
+  std::vector<engine::Button*> live;
+  for (const auto& ref : uilist_button)
+    if (engine::Button* b = Live(ref)) live.push_back(b);
+  return live;
+}
 
-bool UIBase::StillBelow(const engine::Component* c) const {
-  const engine::Node& self = node();
-  for (std::size_t i = 0; i < self.child_count(); ++i)
-    if (HoldsComponent(*self.child(i), c)) return true;
-  return false;
+std::vector<engine::TextLabel*> UIBase::texts() const {
+  std::vector<engine::TextLabel*> live;
+  for (const auto& ref : uilist_text)
+    if (engine::TextLabel* t = Live(ref)) live.push_back(t);
+  return live;
 }
 
 engine::Button* UIBase::GetButton(std::string_view _name) const {
-  for (engine::Button* b : uilist_button)
-    if (StillBelow(b) && b->node().name() == _name) return b;
+  for (const auto& ref : uilist_button)
+    if (engine::Button* b = Live(ref); b && b->node().name() == _name) return b;
   return nullptr;
 }
 
 engine::TextLabel* UIBase::GetText(std::string_view _name) const {
-  for (engine::TextLabel* t : uilist_text)
-    if (StillBelow(t) && t->node().name() == _name) return t;
+  for (const auto& ref : uilist_text)
+    if (engine::TextLabel* t = Live(ref); t && t->node().name() == _name) return t;
   return nullptr;
 }
 

@@ -46,6 +46,13 @@ class GameWorld {
     return runtime_.scene().FindFirst<T>(true);
   }
 
+  // The node or component `ref` names while it lives; null once it is destroyed.
+  engine::Node* Live(const engine::NodeRef& ref) { return runtime_.scene().Resolve(ref); }
+  template <class T>
+  T* Live(const engine::ComponentRef<T>& ref) {
+    return runtime_.scene().Resolve(ref);
+  }
+
   std::vector<engine::Json> Events(const std::string& ev) {
     return test_support::TraceEvents(trace_.str(), ev);
   }

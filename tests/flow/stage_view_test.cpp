@@ -29,12 +29,12 @@ class StageViewTest : public ironsink_test::GameFixture {
     return button->Find("TMP_Context")->Get<engine::TextLabel>()->text();
   }
   bool ButtonsShown() {
-    return view_->button_timer_->active_self() && view_->button_size_->active_self() &&
-           view_->button_weight_->active_self();
+    return Live(view_->button_timer_)->active_self() && Live(view_->button_size_)->active_self() &&
+           Live(view_->button_weight_)->active_self();
   }
   bool ButtonsHidden() {
-    return !view_->button_timer_->active_self() && !view_->button_size_->active_self() &&
-           !view_->button_weight_->active_self();
+    return !Live(view_->button_timer_)->active_self() &&
+           !Live(view_->button_size_)->active_self() && !Live(view_->button_weight_)->active_self();
   }
   void Press(engine::Node* button) { ASSERT_TRUE(button->Get<engine::Button>()->Click()); }
 
@@ -44,32 +44,32 @@ class StageViewTest : public ironsink_test::GameFixture {
 
 TEST_F(StageViewTest, TheFirstStageShowsLevelOneUpgradesOnTheHoleCameraBehindTheCover) {
   Started();
-  EXPECT_EQ(Label(view_->button_timer_), "TIMER LVL.1");
-  EXPECT_EQ(Label(view_->button_size_), "SIZE LVL.1");
-  EXPECT_EQ(Label(view_->button_weight_), "WEIGHT LVL.1");
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.1");
+  EXPECT_EQ(Label(Live(view_->button_size_)), "SIZE LVL.1");
+  EXPECT_EQ(Label(Live(view_->button_weight_)), "WEIGHT LVL.1");
   EXPECT_TRUE(ButtonsShown());
-  EXPECT_TRUE(view_->game_ui_hole_->active_self());
-  EXPECT_FALSE(view_->game_ui_battle_->active_self());
-  EXPECT_TRUE(view_->main_camera_hole_->enabled());
-  EXPECT_FALSE(view_->main_camera_battle_->enabled());
-  EXPECT_EQ(engine::Camera::Main(runtime_.scene()), view_->main_camera_hole_);
-  EXPECT_EQ(view_->stage_controller_->game_view_, view_);
-  EXPECT_EQ(view_->stage_controller_->camera_hole_, view_->camera_hole_);
-  EXPECT_EQ(view_->stage_controller_->game_ui_battle_, view_->game_ui_battle_);
-  EXPECT_EQ(view_->game_ui_->game_view_, view_);
-  EXPECT_EQ(view_->game_main_, main_);
+  EXPECT_TRUE(Live(view_->game_ui_hole_)->active_self());
+  EXPECT_FALSE(Live(view_->game_ui_battle_)->active_self());
+  EXPECT_TRUE(Live(view_->main_camera_hole_)->enabled());
+  EXPECT_FALSE(Live(view_->main_camera_battle_)->enabled());
+  EXPECT_EQ(engine::Camera::Main(runtime_.scene()), Live(view_->main_camera_hole_));
+  EXPECT_EQ(Live(Live(view_->stage_controller_)->game_view_), view_);
+  EXPECT_EQ(Live(Live(view_->stage_controller_)->camera_hole_), Live(view_->camera_hole_));
+  EXPECT_EQ(Live(Live(view_->stage_controller_)->game_ui_battle_), Live(view_->game_ui_battle_));
+  EXPECT_EQ(Live(Live(view_->game_ui_)->game_view_), view_);
+  EXPECT_EQ(Live(view_->game_main_), main_);
 
-  ASSERT_NE(main_->blackScreen, nullptr);
-  EXPECT_TRUE(main_->blackScreen->active_self());
+  ASSERT_NE(Live(main_->blackScreen), nullptr);
+  EXPECT_TRUE(Live(main_->blackScreen)->active_self());
   Frames(59);
-  EXPECT_TRUE(main_->blackScreen->active_self());
+  EXPECT_TRUE(Live(main_->blackScreen)->active_self());
   Frames(1);
-  EXPECT_FALSE(main_->blackScreen->active_self());
+  EXPECT_FALSE(Live(main_->blackScreen)->active_self());
 }
 
 TEST_F(StageViewTest, TheStageIndexWrapsIntoTheStageList) {
   Started();
-  ASSERT_EQ(view_->stage_controller_->bosses_.size(), 5u);
+  ASSERT_EQ(Live(view_->stage_controller_)->bosses_.size(), 5u);
   struct Case {
     int index, played;
   };
@@ -107,10 +107,10 @@ TEST_F(StageViewTest, ADeveloperIndexBeyondTheListIsWrappedAndANegativeOneReplay
 TEST_F(StageViewTest,
        TwoQuickTimerPressesRaiseTheLevelTwiceAndHideTheButtonsHalfASecondAfterTheFirst) {
   Started();
-  Press(view_->button_timer_);
+  Press(Live(view_->button_timer_));
   Frames(6);
-  Press(view_->button_timer_);
-  EXPECT_EQ(Label(view_->button_timer_), "TIMER LVL.3");
+  Press(Live(view_->button_timer_));
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.3");
   EXPECT_EQ(runtime_.settings().GetInt("TimerLevel"), 3);
   EXPECT_TRUE(ButtonsShown());
   Frames(24);
@@ -120,25 +120,25 @@ TEST_F(StageViewTest,
   ClearTrace();
   view_->StartStage();
   EXPECT_TRUE(ButtonsShown());
-  Press(view_->button_size_);
-  Press(view_->button_weight_);
-  Press(view_->button_weight_);
-  EXPECT_EQ(Label(view_->button_size_), "SIZE LVL.2");
-  EXPECT_EQ(Label(view_->button_weight_), "WEIGHT LVL.3");
+  Press(Live(view_->button_size_));
+  Press(Live(view_->button_weight_));
+  Press(Live(view_->button_weight_));
+  EXPECT_EQ(Label(Live(view_->button_size_)), "SIZE LVL.2");
+  EXPECT_EQ(Label(Live(view_->button_weight_)), "WEIGHT LVL.3");
   view_->LevelFail();
   EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_started 0", "level_failed 0"}));
   Seconds(3.05);
   EXPECT_EQ(SdkCalls().back(), "level_started 0");
-  EXPECT_EQ(Label(view_->button_timer_), "TIMER LVL.3");
-  EXPECT_EQ(Label(view_->button_size_), "SIZE LVL.2");
-  EXPECT_EQ(Label(view_->button_weight_), "WEIGHT LVL.3");
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.3");
+  EXPECT_EQ(Label(Live(view_->button_size_)), "SIZE LVL.2");
+  EXPECT_EQ(Label(Live(view_->button_weight_)), "WEIGHT LVL.3");
   EXPECT_TRUE(ButtonsShown());
 }
 
 TEST_F(StageViewTest,
        AWinWipesTheUpgradesAndTheNextStageComesThreeSecondsLaterWrappingAfterTheLast) {
   Started();
-  Press(view_->button_timer_);
+  Press(Live(view_->button_timer_));
   view_->current_stage_idx = 4;
   view_->StartStage();
   ClearTrace();
@@ -153,24 +153,24 @@ TEST_F(StageViewTest,
   EXPECT_EQ(delayed.back()["method"], "NextStage");
   EXPECT_EQ(SdkCalls().back(), "level_started 0");
   EXPECT_EQ(view_->current_stage_idx, 0);
-  EXPECT_EQ(Label(view_->button_timer_), "TIMER LVL.1");
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.1");
 }
 
 TEST_F(StageViewTest, ThePhaseSwitchShowsOneRootAndIgnoresOtherWords) {
   Started();
   view_->ArrivalUI("Battle");
-  EXPECT_TRUE(view_->game_ui_battle_->active_self());
-  EXPECT_FALSE(view_->game_ui_hole_->active_self());
-  EXPECT_TRUE(view_->game_ui_battle_->Find("TMP_Context")->active_self());
-  EXPECT_TRUE(view_->game_ui_battle_->Find("Pound")->active_self());
+  EXPECT_TRUE(Live(view_->game_ui_battle_)->active_self());
+  EXPECT_FALSE(Live(view_->game_ui_hole_)->active_self());
+  EXPECT_TRUE(Live(view_->game_ui_battle_)->Find("TMP_Context")->active_self());
+  EXPECT_TRUE(Live(view_->game_ui_battle_)->Find("Pound")->active_self());
   for (const char* other : {"hole", "", "Training"}) {
     view_->ArrivalUI(other);
-    EXPECT_TRUE(view_->game_ui_battle_->active_self()) << other;
-    EXPECT_FALSE(view_->game_ui_hole_->active_self()) << other;
+    EXPECT_TRUE(Live(view_->game_ui_battle_)->active_self()) << other;
+    EXPECT_FALSE(Live(view_->game_ui_hole_)->active_self()) << other;
   }
   view_->node().CallByName("ArrivalUI", std::string("Hole"));
-  EXPECT_TRUE(view_->game_ui_hole_->active_self());
-  EXPECT_FALSE(view_->game_ui_battle_->active_self());
+  EXPECT_TRUE(Live(view_->game_ui_hole_)->active_self());
+  EXPECT_FALSE(Live(view_->game_ui_battle_)->active_self());
 }
 
 TEST_F(StageViewTest, RestartsRepeatTheLastStartWithItsOwnArguments) {
@@ -199,8 +199,8 @@ TEST_F(StageViewTest, RestartsRepeatTheLastStartWithItsOwnArguments) {
   EXPECT_EQ(view_->dev_stage_idx, 3);
   EXPECT_TRUE(Events("sdk").empty());
   EXPECT_EQ(runtime_.settings().GetInt("TimerLevel"), 4);
-  EXPECT_EQ(Label(view_->button_timer_), "TIMER LVL.4");
-  EXPECT_FALSE(main_->blackScreen->active_self());
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.4");
+  EXPECT_FALSE(Live(main_->blackScreen)->active_self());
   std::vector<std::string> modes;
   for (auto& e : Events("game_mode"))
     modes.push_back(e["word"]);
@@ -211,13 +211,39 @@ TEST_F(StageViewTest, RestartsRepeatTheLastStartWithItsOwnArguments) {
 
 TEST_F(StageViewTest, ClearingDisablesBothCamerasAndShowsTheUi) {
   Started();
-  view_->game_ui_->SetVisibleUI(false);
-  view_->stage_controller_->node().SetActive(false);
+  Live(view_->game_ui_)->SetVisibleUI(false);
+  Live(view_->stage_controller_)->node().SetActive(false);
   view_->ClearAll();
-  EXPECT_FALSE(view_->main_camera_hole_->enabled());
-  EXPECT_FALSE(view_->main_camera_battle_->enabled());
-  EXPECT_TRUE(view_->stage_controller_->node().active_self());
-  EXPECT_TRUE(view_->game_ui_->node().Find("UI")->active_self());
+  EXPECT_FALSE(Live(view_->main_camera_hole_)->enabled());
+  EXPECT_FALSE(Live(view_->main_camera_battle_)->enabled());
+  EXPECT_TRUE(Live(view_->stage_controller_)->node().active_self());
+  EXPECT_TRUE(Live(view_->game_ui_)->node().Find("UI")->active_self());
+}
+
+// A hole camera and an upgrade button destroyed under the stage view: the next start, the
+// upgrade presses and the timed hiding go on without them.
+TEST_F(StageViewTest, AStartAfterTheHoleCameraAndAButtonWereDestroyedGoesOnWithoutThem) {
+  Started();
+  runtime_.scene().Destroy(&Live(view_->main_camera_hole_)->node());
+  runtime_.scene().Destroy(Live(view_->button_size_));
+  Frames(1);
+  ASSERT_EQ(Live(view_->main_camera_hole_), nullptr);
+  ASSERT_EQ(Live(view_->button_size_), nullptr);
+
+  ClearTrace();
+  view_->StartStage();
+  EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_started 0"}));
+  EXPECT_FALSE(Live(view_->main_camera_battle_)->enabled());
+  EXPECT_TRUE(Live(view_->button_timer_)->active_self());
+  EXPECT_TRUE(Live(view_->button_weight_)->active_self());
+  Press(Live(view_->button_timer_));
+  EXPECT_EQ(Label(Live(view_->button_timer_)), "TIMER LVL.2");
+  Frames(31);
+  EXPECT_FALSE(Live(view_->button_timer_)->active_self()) << "hidden half a second later";
+  EXPECT_FALSE(Live(view_->button_weight_)->active_self());
+  view_->ArrivalUI("Battle");
+  view_->ArrivalUI("Hole");
+  EXPECT_TRUE(Live(view_->button_weight_)->active_self());
 }
 
 }  // namespace

@@ -54,6 +54,19 @@ TEST_F(StartupShellTest, TheMachineStepsOneStateAFrameWhetherReadyComesLaterOrIn
   }
 }
 
+TEST_F(StartupShellTest, WithoutItsShellTheMachineLogsWhatIsMissingAndStartsNothing) {
+  Load();
+  Startup* startup = Find<Startup>();
+  startup->app_.reset();
+  Frames(6);
+  EXPECT_EQ(startup->current_state_, State::READY);
+  EXPECT_TRUE(Events("game_mode").empty());
+  bool told = false;
+  for (const auto& e : Events("log"))
+    told = told || e["msg"].get<std::string>().find("startup: no shell to start") == 0;
+  EXPECT_TRUE(told);
+}
+
 TEST_F(StartupShellTest, TheShellActsOnItsCommandWordsAndIgnoresTheRest) {
   Load();
   Frames(6);

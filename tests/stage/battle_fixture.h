@@ -96,10 +96,10 @@ class BattleFixture : public ::testing::Test {
     stage_->basket_ = bosses->Find("Basket");
     stage_->img_gauge_ = bosses->Find("Holes_Battle/HoleParent/Canvas/imgGauge");
     stage_->player_ = bosses->Find("Player");
-    stage_->player_controller_ = stage_->player_->Get<PlayerController>();
-    player_ = stage_->player_controller_;
+    stage_->player_controller_ = Live(stage_->player_)->Get<PlayerController>();
+    player_ = Live(stage_->player_controller_);
     player_->stage_controller_ = stage_;
-    player_->boss_ = stage_->boss_;
+    player_->boss_ = Live(stage_->boss_);
   }
 
   std::shared_ptr<const engine::ObjectTemplate> Template(const std::string& path) {
@@ -114,6 +114,13 @@ class BattleFixture : public ::testing::Test {
     return rig;
   }
 
+  // The node or component `ref` names while it lives; null once it is destroyed.
+  engine::Node* Live(const engine::NodeRef& ref) const { return runtime_->scene().Resolve(ref); }
+  template <class T>
+  T* Live(const engine::ComponentRef<T>& ref) const {
+    return runtime_->scene().Resolve(ref);
+  }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       runtime_->RunFrame(kFrame);
@@ -124,7 +131,7 @@ class BattleFixture : public ::testing::Test {
     return battle_ui_->Find(path)->Get<engine::TextLabel>()->text();
   }
   engine::Animator& CharacterAnimator() const { return *player_->node().Get<engine::Animator>(); }
-  engine::Animator& BossAnimator() const { return *stage_->boss_->Get<engine::Animator>(); }
+  engine::Animator& BossAnimator() const { return *Live(stage_->boss_)->Get<engine::Animator>(); }
 
   std::unique_ptr<engine::Runtime> runtime_;
   std::vector<std::string> errors_;

@@ -62,7 +62,7 @@ TEST_F(Battle, EachLiftRecoloursAndGrowsTheThirdEndsTheTraining) {
       EXPECT_TRUE(stage_->generated_.empty());
       Frames(1);
       EXPECT_EQ(runtime_->scene().FindBySuffix("Weight1").size(), 0u) << "the weights are gone";
-      EXPECT_EQ(stage_->bosses->Find("Basket"), nullptr);
+      EXPECT_EQ(Live(stage_->bosses)->Find("Basket"), nullptr);
       EXPECT_EQ(CharacterAnimator().CurrentStateName(), "Walk");
       Seconds(0.15f);
       EXPECT_EQ(BattleUiChildren("BulkUp"), 1) << "the third banner goes after 0.25 s";
@@ -101,7 +101,7 @@ TEST_F(Battle, TheLiftAnimationLevelsUpOncePerLiftUntilTheWalk) {
 }
 
 TEST_F(Battle, TheWalkEndsAtTheBattlePointAndStartsTheFight) {
-  engine::Node* point = stage_->boss_->Find("BattlePoint");
+  engine::Node* point = Live(stage_->boss_)->Find("BattlePoint");
   const float distance = (point->position() - player_->node().position()).Length();
   const float step = runtime_->time().fixed_delta() * player_->move_speed_;
   int steps = 0;
@@ -113,10 +113,10 @@ TEST_F(Battle, TheWalkEndsAtTheBattlePointAndStartsTheFight) {
   EXPECT_EQ(player_->node().position(), point->position());
   engine::Vec3 facing = player_->node().forward();
   EXPECT_GT(facing.z, 0.99f) << "faces the boss";
-  EXPECT_TRUE(stage_->boss_hp_ui_->active_self());
-  EXPECT_TRUE(stage_->tap_context_->active_self());
-  EXPECT_TRUE(stage_->battle_timer_->active_self());
-  EXPECT_FALSE(stage_->battle_start_ui_->active_self());
+  EXPECT_TRUE(Live(stage_->boss_hp_ui_)->active_self());
+  EXPECT_TRUE(Live(stage_->tap_context_)->active_self());
+  EXPECT_TRUE(Live(stage_->battle_timer_)->active_self());
+  EXPECT_FALSE(Live(stage_->battle_start_ui_)->active_self());
 
   // Standing on the point already: the first step starts the battle again.
   stage_->mode_ = StageController::MODE::MOVE;
@@ -138,16 +138,17 @@ TEST_F(Battle, BlowsDealTheWholeWeightAndTheThirdFellsTheBoss) {
     player_->Hit();
     EXPECT_EQ(Label("BossHp/GaugeHP/TMP_HP"), left[blow]);
     EXPECT_EQ(Label("Damage/Size/TMP_Damage"), "100.0");
-    EXPECT_TRUE(stage_->boss_->Find("HitEffect")->Get<engine::ParticleEmitter>()->is_playing());
+    EXPECT_TRUE(
+        Live(stage_->boss_)->Find("HitEffect")->Get<engine::ParticleEmitter>()->is_playing());
     Seconds(0.6f);
     EXPECT_EQ(BattleUiChildren("Damage"), 0) << "the popup goes after 0.5 s";
   }
   EXPECT_FLOAT_EQ(battle_ui_->Find("BossHp/GaugeHP")->Get<engine::Image>()->fill_amount(), 0);
   EXPECT_TRUE(stage_->boss_die_);
   EXPECT_EQ(stage_->mode(), StageController::MODE::NONE);
-  EXPECT_TRUE(stage_->victory_ui_->active_self());
-  EXPECT_FALSE(stage_->boss_hp_ui_->active_self());
-  EXPECT_FALSE(stage_->tap_context_->active_self());
+  EXPECT_TRUE(Live(stage_->victory_ui_)->active_self());
+  EXPECT_FALSE(Live(stage_->boss_hp_ui_)->active_self());
+  EXPECT_FALSE(Live(stage_->tap_context_)->active_self());
   EXPECT_FALSE(runtime_->settings().HasKey("TimerLevel")) << "a win deletes stored settings";
   EXPECT_EQ(CharacterAnimator().CurrentStateName(), "Win");
   EXPECT_EQ(BossAnimator().CurrentStateName(), "Die");
@@ -192,22 +193,77 @@ TEST_F(Battle, PosesShowOnceEach) {
 
 TEST_F(Battle, OutOfTimeTheBossAttacksAndTheCharacterFallsHalfASecondLater) {
   runtime_->settings().SetInt("TimerLevel", 2);
-  stage_->boss_hp_ui_->SetActive(true);
-  stage_->battle_timer_->SetActive(true);
+  Live(stage_->boss_hp_ui_)->SetActive(true);
+  Live(stage_->battle_timer_)->SetActive(true);
   player_->BossAttack();
   EXPECT_FLOAT_EQ(CharacterAnimator().speed(), 1);
   EXPECT_FLOAT_EQ(BossAnimator().speed(), 2);
   Frames(1);
   EXPECT_EQ(BossAnimator().CurrentStateName(), "Attack");
   Seconds(0.45f);
-  EXPECT_FALSE(stage_->lose_ui_->active_self());
+  EXPECT_FALSE(Live(stage_->lose_ui_)->active_self());
   Seconds(0.1f);
-  EXPECT_TRUE(stage_->lose_ui_->active_self());
-  EXPECT_FALSE(stage_->boss_hp_ui_->active_self());
-  EXPECT_FALSE(stage_->battle_timer_->active_self());
+  EXPECT_TRUE(Live(stage_->lose_ui_)->active_self());
+  EXPECT_FALSE(Live(stage_->boss_hp_ui_)->active_self());
+  EXPECT_FALSE(Live(stage_->battle_timer_)->active_self());
   EXPECT_EQ(CharacterAnimator().CurrentStateName(), "Die");
   EXPECT_TRUE(player_->node().Find("HitEffect")->Get<engine::ParticleEmitter>()->is_playing());
   EXPECT_TRUE(runtime_->settings().HasKey("TimerLevel")) << "a loss keeps stored settings";
+}
+
+// The boss area goes (a stage rebuilt under a running fight): the frames after it walk and
+// fight nothing, and neither the stage controller nor the character touches the freed nodes.
+TEST_F(Battle, ABossAreaDestroyedMidFightLeavesTheNextFramesHarmless) {
+  struct Case {
+    const char* name;
+    StageController::MODE mode;
+  };
+  for (const Case& c : {Case{"walking", StageController::MODE::MOVE},
+                        Case{"fighting", StageController::MODE::BATTLE}}) {
+    SCOPED_TRACE(c.name);
+    if (!Live(stage_->bosses)) {
+      BuildBossArea();
+      Frames(1);
+    }
+    stage_->mode_ = c.mode;
+    stage_->time_battle_ = 5;
+    Frames(2);
+    runtime_->scene().Destroy(Live(stage_->bosses));
+    Frames(1);
+    ASSERT_EQ(Live(stage_->boss_), nullptr);
+    ASSERT_EQ(Live(stage_->player_controller_), nullptr) << "the character went with its area";
+
+    // New nodes take the freed slots: the old references must not pick them up.
+    for (int i = 0; i < 20; ++i)
+      runtime_->scene().CreateNode("Boss");
+    Frames(10);
+    EXPECT_EQ(Live(stage_->boss_), nullptr);
+    EXPECT_EQ(stage_->mode(), c.mode) << "nothing left to end the walk or the fight";
+    EXPECT_FALSE(Live(stage_->lose_ui_)->active_self());
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The character outlives its boss: its walk, blows and taps skip the boss that is gone.
+TEST_F(Battle, TheCharacterWithItsBossDestroyedStandsStillAndHitsNothing) {
+  runtime_->scene().Destroy(Live(stage_->boss_));
+  Frames(1);
+  ASSERT_EQ(Live(player_->boss_), nullptr);
+  engine::Vec3 where = player_->node().position();
+  stage_->mode_ = StageController::MODE::MOVE;
+  Frames(5);
+  EXPECT_EQ(player_->node().position(), where) << "no battle point to walk to";
+  EXPECT_EQ(stage_->mode(), StageController::MODE::MOVE);
+
+  stage_->gross_weight_ = 100;
+  stage_->mode_ = StageController::MODE::BATTLE;
+  player_->Hit();
+  EXPECT_FLOAT_EQ(stage_->boss_hp_, 150) << "the blow still counts on the stage controller";
+  player_->AttackSpeedUp();
+  player_->BossAttack();
+  Seconds(0.6f);
+  EXPECT_TRUE(Live(stage_->lose_ui_)->active_self());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 }  // namespace

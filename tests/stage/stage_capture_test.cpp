@@ -19,7 +19,7 @@ class StageCapture : public StageFixture {
   void BuildAndSettle(int stagenum) {
     stage_->CreateStage(stagenum);
     Step(60);
-    objects_ = stage_->stage->Find("FallObjects" + std::to_string(stagenum));
+    objects_ = Live(stage_->stage)->Find("FallObjects" + std::to_string(stagenum));
     ASSERT_NE(objects_, nullptr);
     for (std::size_t i = 0; i < objects_->child_count(); ++i)
       rest_[objects_->child(i)->name()] = objects_->child(i)->position();

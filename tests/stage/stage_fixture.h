@@ -98,6 +98,13 @@ class StageFixture : public ::testing::Test {
   }
   std::string CountdownText() const { return Text("CanvasTime/TimeCount/TMP_Time"); }
 
+  // The node or component `ref` names while it lives; null once it is destroyed.
+  engine::Node* Live(const engine::NodeRef& ref) { return runtime_.scene().Resolve(ref); }
+  template <class T>
+  T* Live(const engine::ComponentRef<T>& ref) {
+    return runtime_.scene().Resolve(ref);
+  }
+
   // One frame of exactly one physics step.
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i)

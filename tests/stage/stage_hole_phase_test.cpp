@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/node.h"
+#include "hole/get_collider.h"
+#include "stage/player_controller.h"
 #include "stage_fixture.h"
 
 namespace stage_testing {
@@ -19,9 +21,9 @@ TEST_F(StageHolePhase, BuildingAStageEntersHoleWithTheFullCountdown) {
   EXPECT_EQ(CountdownText(), "0:15");
   EXPECT_FLOAT_EQ(stage_->time_, 15);
   EXPECT_FLOAT_EQ(stage_->weight_magnification_, 1);
-  EXPECT_NE(stage_->player_controller_, nullptr);
-  EXPECT_NE(stage_->get_collider_, nullptr);
-  EXPECT_EQ(stage_->get_collider_->stage_controller_, stage_);
+  EXPECT_NE(Live(stage_->player_controller_), nullptr);
+  EXPECT_NE(Live(stage_->get_collider_), nullptr);
+  EXPECT_EQ(Live(Live(stage_->get_collider_)->stage_controller_), stage_);
   EXPECT_TRUE(problems_.empty()) << problems_.front();
 }
 

@@ -27,7 +27,7 @@ class TrainingFlow : public StageFixture {
 TEST_F(TrainingFlow, ThrowsWhileHeldThenLiftsWalksAndLosesOnTheBattleTimer) {
   stage_->CreateStage(0);
   Step();
-  PlayerController* player = stage_->player_controller_;
+  PlayerController* player = Live(stage_->player_controller_);
   ASSERT_NE(player, nullptr);
   stage_->weight_magnification_ = 1.1f;
   stage_->falled_ = {"1", "1", "3"};
@@ -57,10 +57,11 @@ TEST_F(TrainingFlow, ThrowsWhileHeldThenLiftsWalksAndLosesOnTheBattleTimer) {
       player->node().Find("Game_engine/Root/pelvis/spine_01/spine_02/spine_03")->local_scale().x,
       1.9f, 1e-5);
   EXPECT_TRUE(stage_->generated_.empty());
-  EXPECT_EQ(stage_->bosses->Find("Basket"), nullptr) << "the third lift takes the basket away";
+  EXPECT_EQ(Live(stage_->bosses)->Find("Basket"), nullptr)
+      << "the third lift takes the basket away";
 
   ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::BATTLE; }, 200));
-  EXPECT_EQ(player->node().position(), stage_->boss_->Find("BattlePoint")->position());
+  EXPECT_EQ(player->node().position(), Live(stage_->boss_)->Find("BattlePoint")->position());
   // No taps: the blows come too slowly for the boss's hit points and the timer runs out.
   ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::NONE; }, 1000));
   EXPECT_FALSE(stage_->boss_die_);

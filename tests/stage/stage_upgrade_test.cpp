@@ -48,7 +48,7 @@ TEST_F(StageUpgrades, TheWeightUpgradeRaisesEveryLaterCaptureByATenth) {
 
   // An object of kind "1" (2.5) under the hole now weighs 2.75.
   Step(30);
-  engine::Node* objects = stage_->stage->Find("FallObjects0");
+  engine::Node* objects = Live(stage_->stage)->Find("FallObjects0");
   engine::Node* target = nullptr;
   for (std::size_t i = 0; i < objects->child_count() && !target; ++i)
     if (objects->child(i)->tag() == "1") target = objects->child(i);

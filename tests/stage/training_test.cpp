@@ -16,7 +16,7 @@ class Training : public BattleFixture {
     stage_->StartRoutine(stage_->GenerateWeight());
   }
   bool AllLanded() const { return stage_->basket_in_cnt == static_cast<int>(stage_->falled_max_); }
-  float Gauge() const { return stage_->img_gauge_->Get<engine::Image>()->fill_amount(); }
+  float Gauge() const { return Live(stage_->img_gauge_)->Get<engine::Image>()->fill_amount(); }
 };
 
 TEST_F(Training, ThrowsTheCapturesInOrderWhileThePointerIsHeldAndAddsThemUp) {
@@ -45,14 +45,15 @@ TEST_F(Training, ThrowsTheCapturesInOrderWhileThePointerIsHeldAndAddsThemUp) {
   ASSERT_EQ(stage_->generated_.size(), 3u);
   EXPECT_FLOAT_EQ(Gauge(), 0);
   std::vector<std::string> kinds;
-  for (engine::Node* w : stage_->generated_)
-    kinds.push_back(w->tag());
+  for (const engine::NodeRef& w : stage_->generated_)
+    kinds.push_back(Live(w)->tag());
   EXPECT_EQ(kinds, (std::vector<std::string>{"1", "1", "3"}));
   EXPECT_NEAR(stage_->gross_weight_, 21.34f, 1e-4);
   EXPECT_EQ(stage_->basket_in_cnt, 3);
 
-  for (engine::Node* w : stage_->generated_) {
-    EXPECT_EQ(w->parent(), stage_->basket_) << "a landed weight rests in the basket";
+  for (const engine::NodeRef& ref : stage_->generated_) {
+    engine::Node* w = Live(ref);
+    EXPECT_EQ(w->parent(), Live(stage_->basket_)) << "a landed weight rests in the basket";
     EXPECT_EQ(w->layer(), 0);
     EXPECT_FALSE(w->Get<GenerateAction>()->enabled()) << "the spin stops on landing";
     EXPECT_TRUE(w->Get<engine::RigidBody>()->use_gravity());
@@ -76,8 +77,8 @@ TEST_F(Training, MapsTagsToKindsAndWeights) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.captures.front());
-    for (engine::Node* w : stage_->generated_)
-      runtime_->scene().Destroy(w);
+    for (const engine::NodeRef& w : stage_->generated_)
+      runtime_->scene().Destroy(Live(w));
     stage_->generated_.clear();
     stage_->gross_weight_ = 0;
     stage_->basket_in_cnt = 0;
@@ -87,8 +88,8 @@ TEST_F(Training, MapsTagsToKindsAndWeights) {
       Frames(1);
     ASSERT_TRUE(AllLanded());
     std::vector<std::string> kinds;
-    for (engine::Node* w : stage_->generated_)
-      kinds.push_back(w->tag());
+    for (const engine::NodeRef& w : stage_->generated_)
+      kinds.push_back(Live(w)->tag());
     EXPECT_EQ(kinds, c.thrown);
     EXPECT_NEAR(stage_->gross_weight_, c.total, 1e-3);
   }
@@ -102,12 +103,12 @@ TEST_F(Training, AWeightFliesAParabolaAndLandsExactlyOnItsPoint) {
   action->flightTime = 1;
   action->speedRate = 2;
   action->stage_controller_ = stage_;
-  action->basket_ = stage_->basket_;
+  action->basket_ = Live(stage_->basket_);
   Frames(1);  // the basket has taken its place above the hand
   action->SetParameter(2);
-  ASSERT_NE(action->endPos, nullptr);
-  EXPECT_EQ(action->endPos->parent()->name(), "ThrowTarget");
-  const engine::Vec3 target = action->endPos->position();
+  ASSERT_NE(Live(action->endPos), nullptr);
+  EXPECT_EQ(Live(action->endPos)->parent()->name(), "ThrowTarget");
+  const engine::Vec3 target = Live(action->endPos)->position();
   EXPECT_EQ(weight->position(), start) << "the first position set is the start itself";
 
   const float g = GenerateAction::gravity, T = 1;
@@ -144,10 +145,10 @@ TEST_F(Training, StartTrainingSwitchesCamerasAndUiThenEasesBack) {
   EXPECT_TRUE(arrivals.empty());
   Seconds(0.1f);
   EXPECT_FALSE(timeup_->active_self());
-  EXPECT_FALSE(camera(stage_->camera_hole_));
-  EXPECT_TRUE(camera(stage_->camera_battle));
-  EXPECT_EQ(stage_->camera_battle->position(),
-            stage_->bosses->Find("Holes_Battle/HoleParent")->position());
+  EXPECT_FALSE(camera(Live(stage_->camera_hole_)));
+  EXPECT_TRUE(camera(Live(stage_->camera_battle)));
+  EXPECT_EQ(Live(stage_->camera_battle)->position(),
+            Live(stage_->bosses)->Find("Holes_Battle/HoleParent")->position());
   EXPECT_EQ(arrivals, (std::vector<std::string>{"Battle"}));
   EXPECT_EQ(stage_->falled_max_, 1) << "the throwing has begun";
   EXPECT_EQ(stage_->mode(), StageController::MODE::NONE);
@@ -156,19 +157,19 @@ TEST_F(Training, StartTrainingSwitchesCamerasAndUiThenEasesBack) {
 }
 
 TEST_F(Training, LiftUpWaitsASecondHidesTheTotalAndStartsTheLift) {
-  stage_->pound_ui_->SetActive(true);
+  Live(stage_->pound_ui_)->SetActive(true);
   stage_->StartRoutine(stage_->LiftUp());
   Seconds(0.95f);
-  EXPECT_TRUE(stage_->pound_ui_->active_self());
+  EXPECT_TRUE(Live(stage_->pound_ui_)->active_self());
   Seconds(0.1f);
-  EXPECT_FALSE(stage_->pound_ui_->active_self());
+  EXPECT_FALSE(Live(stage_->pound_ui_)->active_self());
   Frames(1);
   EXPECT_EQ(CharacterAnimator().CurrentStateName(), "Lift");
 }
 
 TEST_F(Training, TheBasketFollowsTheHandsHeight) {
   Frames(1);
-  engine::Node* hand = stage_->basket_->Get<BasketController>()->hand_;
+  engine::Node* hand = Live(Live(stage_->basket_)->Get<BasketController>()->hand_);
   const float z = hand->position().z;
   player_->LiftUp();
   float lowest = 1e9f, highest = -1e9f;
@@ -176,7 +177,7 @@ TEST_F(Training, TheBasketFollowsTheHandsHeight) {
     // The basket moves in the per-frame step, before this frame's animation moves the hand.
     const float hand_y = hand->position().y;
     Frames(1);
-    engine::Vec3 b = stage_->basket_->position();
+    engine::Vec3 b = Live(stage_->basket_)->position();
     EXPECT_FLOAT_EQ(b.x, 0);
     EXPECT_FLOAT_EQ(b.z, z);
     EXPECT_NEAR(b.y, hand_y + 2.8f, 1e-4);

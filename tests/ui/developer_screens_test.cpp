@@ -146,9 +146,9 @@ TEST_F(DebugOverlayTest, ItsCanvasFollowsTheFlagAtEachActivation) {
   for (bool display : {true, false, true}) {
     DebugUI::display_ = display;
     node.SetActive(true);
-    EXPECT_EQ(overlay->canvas_->active_self(), display);
+    EXPECT_EQ(Live(overlay->canvas_)->active_self(), display);
     DebugUI::display_ = !display;  // no effect until the next activation
-    EXPECT_EQ(overlay->canvas_->active_self(), display);
+    EXPECT_EQ(Live(overlay->canvas_)->active_self(), display);
     node.SetActive(false);
   }
   DebugUI* bare = BuildOverlay(false);
@@ -186,7 +186,7 @@ TEST_F(DebugOverlayTest, EachButtonLogsItsLineAndShowsItsPanel) {
     auto lines = LogLines();
     ASSERT_EQ(lines.size(), before + 1) << c.method;
     EXPECT_EQ(lines.back(), c.line);
-    engine::Node* size = overlay->size_;
+    engine::Node* size = Live(overlay->size_);
     for (std::size_t i = 0; i < size->child_count(); ++i)
       EXPECT_EQ(size->child(i)->active_self(), c.shown && size->child(i)->name() == c.shown)
           << c.method << " " << size->child(i)->name();

@@ -65,7 +65,7 @@ TEST_F(ScreenBaseTest, GathersDepthFirstWithInactiveNodesAndWithoutTheScreensOwn
   EXPECT_EQ(ui->GetButton("Screen"), nullptr);
   EXPECT_EQ(ui->GetButton("twin"), nullptr);  // exact case
   EXPECT_EQ(ui->GetText("Rich"), nullptr);
-  EXPECT_EQ(ui->size_->Path(), "Screen/UI/Canvas/Size");
+  EXPECT_EQ(Live(ui->size_)->Path(), "Screen/UI/Canvas/Size");
 }
 
 TEST_F(ScreenBaseTest, BindingReplacesTheHandlerAndAnUnknownNameDoesNothing) {
@@ -94,10 +94,41 @@ TEST_F(ScreenBaseTest, AComponentDestroyedAfterTheGatheringIsSkipped) {
   EXPECT_EQ(ui->GetButton("Twin")->node().Path(), "Screen/UI/Canvas/Size/Twin");
 }
 
+TEST_F(ScreenBaseTest, ALookupFollowsAButtonMovedOutOfTheScreenAndSkipsADestroyedOne) {
+  GameUI* ui = BuildScreen();
+  ui->Init();
+  engine::Button* asleep = ui->GetButton("Asleep");
+  ASSERT_NE(asleep, nullptr);
+  engine::Node* elsewhere = runtime_.scene().CreateNode("Elsewhere");
+  asleep->node().SetParent(elsewhere);
+  Frames(1);
+  EXPECT_EQ(ui->GetButton("Asleep"), asleep) << "moved out from under the screen, still there";
+  EXPECT_EQ(ui->buttons().size(), 4u);
+
+  engine::Node* both = ui->GetButton("Both")->node().parent()->Find("Both");
+  runtime_.scene().Destroy(both);
+  Frames(1);
+  EXPECT_EQ(ui->GetButton("Both"), nullptr);
+  EXPECT_EQ(ui->GetText("Both"), nullptr);
+  // Fresh nodes take the freed slots; the gathered entries must not find them.
+  for (int i = 0; i < 8; ++i)
+    runtime_.scene().CreateNode("Both")->AddComponent<engine::Button>();
+  EXPECT_EQ(ui->GetButton("Both"), nullptr);
+  EXPECT_EQ(ui->GetText("Both"), nullptr);
+  ui->AddButtonCallback("Both", [] {});  // nothing to bind: no effect
+  std::vector<std::string> left;
+  for (auto* b : ui->buttons())
+    left.push_back(b->node().Path());
+  const std::string size = "Screen/UI/Canvas/Size/";
+  EXPECT_EQ(left,
+            (std::vector<std::string>{size + "Twin", size + "Twin/Twin", "Elsewhere/Asleep"}));
+  EXPECT_EQ(ui->texts().size(), 2u);
+}
+
 TEST_F(ScreenBaseTest, TheGameScreenShowsOnePanelTheWholeUiAndTheWaitScreen) {
   GameUI* ui = BuildScreen();
   ui->Init();
-  engine::Node* size = ui->size_;
+  engine::Node* size = Live(ui->size_);
   engine::Node* shown = ui->VisibleChildByName("Hidden");
   ASSERT_NE(shown, nullptr);
   for (std::size_t i = 0; i < size->child_count(); ++i)
@@ -130,12 +161,12 @@ TEST_F(ScreenBaseTest, ALockButtonShowsTheVariantItsPredicateChooses) {
     lock.btn_on_ = on;
     lock.btn_off_ = off;
     lock.PermitUnLock = c.permit;
-    lock.UpdateView();
+    lock.UpdateView(runtime_.scene());
     EXPECT_EQ(on->node().active_self(), c.on_active);
     EXPECT_EQ(off->node().active_self(), !c.on_active);
   }
   GameUI::LockButton empty;
-  empty.UpdateView();  // no buttons: nothing to do
+  empty.UpdateView(runtime_.scene());  // no buttons: nothing to do
 }
 
 TEST_F(ScreenBaseTest, TheHomeScreenFindsItsThreeAreas) {
@@ -152,9 +183,9 @@ TEST_F(ScreenBaseTest, TheHomeScreenFindsItsThreeAreas) {
                         Ui("Left")})}}}}}}}}};
   HomeUI* ui = Build(home)->Get<HomeUI>();
   ui->Init();
-  EXPECT_EQ(ui->ui_center_->name(), "Center");
-  EXPECT_EQ(ui->ui_right_->name(), "Right");
-  EXPECT_EQ(ui->ui_left_->name(), "Left");
+  EXPECT_EQ(Live(ui->ui_center_)->name(), "Center");
+  EXPECT_EQ(Live(ui->ui_right_)->name(), "Right");
+  EXPECT_EQ(Live(ui->ui_left_)->name(), "Left");
   EXPECT_NE(ui->GetButton("Play"), nullptr);
 }
 

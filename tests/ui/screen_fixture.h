@@ -61,6 +61,13 @@ class ScreenFixture : public ::testing::Test {
       out.push_back(e["msg"]);
     return out;
   }
+  // The node or component `ref` names while it lives; null once it is destroyed.
+  engine::Node* Live(const engine::NodeRef& ref) { return runtime_.scene().Resolve(ref); }
+  template <class T>
+  T* Live(const engine::ComponentRef<T>& ref) {
+    return runtime_.scene().Resolve(ref);
+  }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       runtime_.RunFrame(1.0f / 60);

@@ -10,7 +10,8 @@ void AcpectKeeper::HandleFirstFrame() {
 }
 
 void AcpectKeeper::HandleFrame() {
-  if (!camera_) return;
+  engine::Camera* camera = Resolve(camera_);
+  if (!camera) return;
   // A ratio without both sides keeps nothing: leave the camera as it is.
   if (!(aspect_.x > 0) || !(aspect_.y > 0)) return;
   const auto& screen = runtime().Service<engine::Screen>();
@@ -24,7 +25,7 @@ void AcpectKeeper::HandleFrame() {
     viewport.height = 1 / s;
     viewport.y = 0.5f - viewport.height * 0.5f;
   }
-  camera_->viewport_ = viewport;
+  camera->viewport_ = viewport;
 }
 
 IRONSINK_COMPONENT(AcpectKeeper);

@@ -12,7 +12,7 @@ class Camera;
 class AcpectKeeper : public engine::Component {
  public:
   engine::Vec2 aspect_{9, 16};
-  engine::Camera* camera_ = nullptr;
+  engine::ComponentRef<engine::Camera> camera_;
 
   void HandleFirstFrame();
   void HandleFrame();

@@ -11,21 +11,36 @@ float OrthographicResize::CalcSize() {
   const auto& screen = runtime().Service<engine::Screen>();
   aspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
   if (aspect > maxAspect) aspect = maxAspect;
-  float z = size ? size->local_scale().z : 1.0f;
+  engine::Node* reference = Resolve(size);
+  float z = reference ? reference->local_scale().z : 1.0f;
   return z * kDesignAspect / aspect;
 }
 
+engine::Camera* OrthographicResize::Target() {
+  engine::Camera* camera = Resolve(target_camera);
+  if (!camera) {
+    camera = node().Get<engine::Camera>();
+    target_camera = camera;
+  }
+  return camera;
+}
+
 void OrthographicResize::HandleFirstFrame() {
-  if (!target_camera) target_camera = node().Get<engine::Camera>();
+  Target();
 }
 
 void OrthographicResize::HandleLateFrame() {
-  if (!target_camera) target_camera = node().Get<engine::Camera>();
+  engine::Camera* camera = Target();
   // Without the reference node there is no design size to keep.
-  if (!target_camera || !size) return;
+  if (!camera || !Resolve(size)) return;
   float n = CalcSize();
-  if (std::fabs(n - target_camera->orthographic_size_) > kTolerance)
-    target_camera->orthographic_size_ = n;
+  if (std::fabs(n - camera->orthographic_size_) > kTolerance) camera->orthographic_size_ = n;
+}
+
+void OrthographicResize::Describe(engine::ClassBuilder<OrthographicResize>& c) {
+  c.Field("size", &OrthographicResize::size);
+  c.Field("target_camera", &OrthographicResize::target_camera);
+  c.Field("maxAspect", &OrthographicResize::maxAspect);
 }
 
 IRONSINK_COMPONENT(OrthographicResize);

@@ -15,8 +15,8 @@ class OrthographicResize : public engine::Component {
   static constexpr float kDesignAspect = 0.5625f;  // 9 / 16
   static constexpr float kTolerance = 0.0001f;
 
-  engine::Node* size = nullptr;
-  engine::Camera* target_camera = nullptr;  // null: the camera on this node
+  engine::NodeRef size;
+  engine::ComponentRef<engine::Camera> target_camera;  // empty: the camera on this node
   float aspect = 0;
   float maxAspect = 0.55f;
 
@@ -26,9 +26,9 @@ class OrthographicResize : public engine::Component {
   void HandleFirstFrame();
   void HandleLateFrame();
 
-  static void Describe(engine::ClassBuilder<OrthographicResize>& c) {
-    c.Field("size", &OrthographicResize::size);
-    c.Field("target_camera", &OrthographicResize::target_camera);
-    c.Field("maxAspect", &OrthographicResize::maxAspect);
-  }
+  static void Describe(engine::ClassBuilder<OrthographicResize>& c);
+
+ private:
+  // The target camera, or this node's camera (kept as the target) when there is none.
+  engine::Camera* Target();
 };

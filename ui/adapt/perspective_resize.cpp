@@ -19,15 +19,29 @@ float PerspectiveResize::CalcFov() {
   return std::min(kWidestFov, 2.0f * std::asin(s) * 180.0f / kPi);
 }
 
+engine::Camera* PerspectiveResize::Target() {
+  engine::Camera* camera = Resolve(target_camera);
+  if (!camera) {
+    camera = node().Get<engine::Camera>();
+    target_camera = camera;
+  }
+  return camera;
+}
+
 void PerspectiveResize::HandleFirstFrame() {
-  if (!target_camera) target_camera = node().Get<engine::Camera>();
+  Target();
 }
 
 void PerspectiveResize::HandleLateFrame() {
-  if (!target_camera) target_camera = node().Get<engine::Camera>();
-  if (!target_camera) return;
+  engine::Camera* camera = Target();
+  if (!camera) return;
   float f = CalcFov();
-  if (f != target_camera->field_of_view_) target_camera->field_of_view_ = f;
+  if (f != camera->field_of_view_) camera->field_of_view_ = f;
+}
+
+void PerspectiveResize::Describe(engine::ClassBuilder<PerspectiveResize>& c) {
+  c.Field("fov", &PerspectiveResize::fov);
+  c.Field("target_camera", &PerspectiveResize::target_camera);
 }
 
 IRONSINK_COMPONENT(PerspectiveResize);

@@ -17,7 +17,7 @@ class PerspectiveResize : public engine::Component {
   static constexpr float kWidestFov = 170.0f;
 
   float fov = 60;
-  engine::Camera* target_camera = nullptr;  // null: the camera on this node
+  engine::ComponentRef<engine::Camera> target_camera;  // empty: the camera on this node
   float aspect = 0;
 
   // The vertical field of view in degrees for the current screen; sets `aspect`.
@@ -26,8 +26,9 @@ class PerspectiveResize : public engine::Component {
   void HandleFirstFrame();
   void HandleLateFrame();
 
-  static void Describe(engine::ClassBuilder<PerspectiveResize>& c) {
-    c.Field("fov", &PerspectiveResize::fov);
-    c.Field("target_camera", &PerspectiveResize::target_camera);
-  }
+  static void Describe(engine::ClassBuilder<PerspectiveResize>& c);
+
+ private:
+  // The target camera, or this node's camera (kept as the target) when there is none.
+  engine::Camera* Target();
 };
