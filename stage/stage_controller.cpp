@@ -166,6 +166,13 @@ void StageController::Init() {
   basket_in_cnt = 0;
   gross_weight_ = 0;
   falled_.clear();
+  // Weights still in the air from an attempt cut short would land in this one and count.
+  for (const engine::NodeRef& ref : generated_) {
+    if (engine::Node* weight = Resolve(ref)) {
+      runtime().EndRoutinesAndCallsUnder(*weight);
+      runtime().scene().Destroy(weight);
+    }
+  }
   generated_.clear();
 
   if (engine::Node* battle_rig = Resolve(camera_battle)) {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "hole/get_collider.h"
+#include "stage/generate_action.h"
 #include "stage/player_controller.h"
 #include "stage_fixture.h"
 
@@ -25,6 +26,26 @@ TEST_F(StageHolePhase, BuildingAStageEntersHoleWithTheFullCountdown) {
   EXPECT_NE(Live(stage_->get_collider_), nullptr);
   EXPECT_EQ(Live(Live(stage_->get_collider_)->stage_controller_), stage_);
   EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+// A new attempt while the captures are being thrown: the weights in the air go with the old
+// attempt instead of landing in the new one's basket count and total.
+TEST_F(StageHolePhase, ANewAttemptDuringTheThrowingLeavesNoWeightInTheAir) {
+  stage_->CreateStage(0);
+  stage_->falled_ = {"1", "3", "5", "5"};
+  stage_->StartRoutine(stage_->GenerateWeight());
+  stage_->is_generating_ = true;
+  for (int i = 0; i < 120 && stage_->generated_.size() < 2; ++i)
+    Step();
+  ASSERT_EQ(stage_->generated_.size(), 2u);
+  ASSERT_LT(stage_->basket_in_cnt, 2) << "one is still in the air";
+  runtime_.EndRoutinesAndCallsUnder(stage_->node());  // as a new attempt's start does
+  stage_->CreateStage(0);
+  Step(200);
+  EXPECT_EQ(stage_->mode(), Mode::HOLE);
+  EXPECT_EQ(stage_->basket_in_cnt, 0);
+  EXPECT_FLOAT_EQ(stage_->gross_weight_, 0);
+  EXPECT_TRUE(runtime_.scene().FindAll<GenerateAction>(true).empty());
 }
 
 TEST_F(StageHolePhase, WithoutADragTheCountdownNeverRuns) {

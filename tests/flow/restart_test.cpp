@@ -1,0 +1,93 @@
+// Starting an attempt again leaves nothing of the previous one running: the overlay's restart in
+// every phase of a stage, played by the bot through the real executable.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_process.h"
+
+namespace {
+
+using engine::Json;
+
+struct Mode {
+  double t;
+  std::string mode;
+};
+
+struct Played {
+  std::vector<Mode> modes;
+  std::vector<Json> events;
+};
+
+// The bot plays a developer start of stage 0 with the overlay on; `restart_at` > 0 presses
+// the overlay's restart then.
+Played Play(const std::string& name, double restart_at, double seconds) {
+  std::string script =
+      "{\"t\":0.3,\"click\":\"DebugUIDisplay\"}\n{\"t\":0.5,\"click\":\"GameStartButton_Debug\"}\n";
+  if (restart_at > 0) {
+    // The bot may be holding the pointer (to throw): the tester's finger lifts it first.
+    const std::string t = std::to_string(restart_at);
+    script +=
+        "{\"t\":" + t + ",\"pointer\":\"up\"}\n{\"t\":" + t + ",\"click\":\"DebugRestart\"}\n";
+  }
+  auto input = test_support::TempPath(name + ".input.jsonl");
+  std::ofstream(input) << script;
+  auto trace = test_support::TempPath(name + ".trace.jsonl");
+  auto r = test_support::RunGame(
+      IRONSINK_BINARY, "--headless --dev-menu --autoplay --input " + input.string() + " --trace " +
+                           trace.string() + " --seconds " + std::to_string(seconds));
+  EXPECT_EQ(r.code, 0) << r.output;
+  Played run;
+  run.events = test_support::ReadTrace(trace);
+  for (const Json& e : run.events)
+    if (e["ev"] == "mode") run.modes.push_back({e["t"].get<double>(), e["mode"]});
+  return run;
+}
+
+TEST(Restart, InEveryPhaseTheNewAttemptPlaysItsWholeHolePhase) {
+  // One undisturbed attempt gives the moments of its phases.
+  Played plain = Play("restart_plain", 0, 40);
+  std::map<std::string, double> first;
+  for (const Mode& m : plain.modes)
+    first.try_emplace(m.mode, m.t);
+  for (const char* mode : {"NONE", "CAMERABACK", "GENERATE", "CAMERAZOOM", "MOVE", "BATTLE"})
+    ASSERT_TRUE(first.count(mode)) << "the bot's attempt never reached " << mode;
+  const double countdown = first["NONE"] - first["HOLE"];
+  ASSERT_GT(countdown, 14.0) << "the hole phase lasts its countdown";
+
+  struct Phase {
+    const char* name;
+    double at;
+  };
+  const Phase phases[] = {
+      {"time-up banner", (first["NONE"] + first["CAMERABACK"]) / 2},
+      {"throwing", (first["GENERATE"] + first["CAMERAZOOM"]) / 2},
+      {"lift", (first["CAMERAZOOM"] + first["MOVE"]) / 2},
+      {"battle", first["BATTLE"] + 0.6},
+  };
+  for (const Phase& p : phases) {
+    SCOPED_TRACE(p.name);
+    Played run = Play(std::string("restart_") + p.name[0], p.at, p.at + countdown + 4);
+    // The restart starts a hole phase; the next change of mode is its own time-up.
+    std::vector<Mode> after;
+    for (const Mode& m : run.modes)
+      if (m.t >= p.at - 1e-6) after.push_back(m);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0].mode, "HOLE");
+    EXPECT_EQ(after[1].mode, "NONE") << "at " << after[1].t;
+    EXPECT_GE(after[1].t - after[0].t, countdown - 1.0) << "a whole countdown, after the drag";
+    // Nothing the previous attempt asked for runs in the new one.
+    for (const Json& e : run.events) {
+      if (e["ev"] != "delayed" || e["t"].get<double>() < p.at + 1e-6 ||
+          e["t"].get<double>() > after[1].t)
+        continue;
+      EXPECT_EQ(e["method"], "EraseBlackScreen") << e.dump();
+    }
+  }
+}
+
+}  // namespace
