@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scene/component.h"
 
@@ -39,6 +40,11 @@ class GameSoundCues : public engine::Component {
     bool boss_down = false;
   };
   Seen Look(const StageController& stage) const;
+  // The first active stage controller, kept between frames and looked up in the scene again
+  // only when the kept one is inactive, or gone while the tree has changed since the search.
+  StageController* Stage();
 
   Seen last_;
+  engine::ComponentRef<StageController> stage_;
+  std::uint64_t searched_at_version_ = 0;
 };
