@@ -1,5 +1,8 @@
 #include "engine/effects/mesh_renderer.h"
 
+#include "engine/loop/runtime.h"
+#include "engine/render/draw_registry.h"
+
 namespace engine {
 
 IRONSINK_COMPONENT(MeshRenderer);
@@ -17,6 +20,18 @@ Color MeshRenderer::color() const {
 void MeshRenderer::SetColor(Color color) {
   if (!own_) own_ = material_ ? material_->Copy() : std::make_shared<Material>("(instance)");
   own_->SetColor(color);
+}
+
+void MeshRenderer::HandleEnable() {
+  if (!has_runtime() || registered_) return;
+  runtime().System<DrawRegistry>().Add(this);
+  registered_ = true;
+}
+
+void MeshRenderer::HandleDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
 }
 
 }  // namespace engine

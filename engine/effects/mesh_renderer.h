@@ -36,6 +36,10 @@ class MeshRenderer : public Component {
   // Gives this renderer its own material (a copy of the shared one) and recolours only it.
   void SetColor(Color color);
 
+  // Joins the renderer's draw registry while enabled on an active node.
+  void HandleEnable();
+  void HandleDisable();
+
   static void Describe(ClassBuilder<MeshRenderer>& c) {
     c.Field("shape", &MeshRenderer::shape_);
     c.Field("material", &MeshRenderer::material_);
@@ -43,6 +47,7 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Material> own_;
+  bool registered_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/loop/runtime.h"
+#include "engine/render/draw_registry.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -34,6 +35,18 @@ void ParticleEmitter::HandleCreate() {
 
 void ParticleEmitter::HandleFrame() {
   Simulate(runtime().time().delta());
+}
+
+void ParticleEmitter::HandleEnable() {
+  if (!has_runtime() || registered_) return;
+  runtime().System<DrawRegistry>().Add(this);
+  registered_ = true;
+}
+
+void ParticleEmitter::HandleDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
 }
 
 void ParticleEmitter::Play() {

@@ -61,6 +61,10 @@ class ParticleEmitter : public Component {
 
   void HandleCreate();
   void HandleFrame();
+  // Joins the renderer's draw registry while enabled on an active node.
+  void HandleEnable();
+  void HandleDisable();
+
   static void Describe(ClassBuilder<ParticleEmitter>& c);
 
  private:
@@ -72,6 +76,7 @@ class ParticleEmitter : public Component {
   bool emitting_ = false;
   float emit_time_ = 0;
   double owed_ = 0;  // fraction of a particle carried to the next step
+  bool registered_ = false;
 };
 
 }  // namespace engine

@@ -1,3 +1,22 @@
 #include "engine/mesh/mesh_holder.h"
 
+#include "engine/loop/runtime.h"
+#include "engine/render/draw_registry.h"
+
+namespace engine {
+
+void MeshHolder::HandleEnable() {
+  if (!has_runtime() || registered_) return;
+  runtime().System<DrawRegistry>().Add(this);
+  registered_ = true;
+}
+
+void MeshHolder::HandleDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
+}
+
+}  // namespace engine
+
 IRONSINK_COMPONENT(engine::MeshHolder);

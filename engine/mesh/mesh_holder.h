@@ -13,8 +13,13 @@ class MeshHolder : public Component {
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
+  // Joins the renderer's draw registry while enabled on an active node.
+  void HandleEnable();
+  void HandleDisable();
+
  private:
   std::shared_ptr<Mesh> mesh_;
+  bool registered_ = false;
 };
 
 }  // namespace engine

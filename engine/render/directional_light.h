@@ -20,11 +20,18 @@ class DirectionalLight : public Component {
   // The direction the light travels, in world space.
   Vec3 direction() const;
 
+  // Joins the renderer's draw registry while enabled on an active node.
+  void HandleEnable();
+  void HandleDisable();
+
   static void Describe(ClassBuilder<DirectionalLight>& c) {
     c.Field("color_", &DirectionalLight::color_);
     c.Field("intensity_", &DirectionalLight::intensity_);
     c.Field("ambient_", &DirectionalLight::ambient_);
   }
+
+ private:
+  bool registered_ = false;
 };
 
 }  // namespace engine

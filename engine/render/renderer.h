@@ -5,6 +5,7 @@
 // the opaque ones from back to front, and the particles; then the UI on top, root canvas by
 // root canvas in sort order: images with their colour and fill, text labels, buttons.
 //
+// What it draws comes from the runtime's DrawRegistry (draw_registry.h), in tree order.
 // The window's runner calls DrawFrame after every RunFrame. Needs the GL context of an
 // engine::Window current on the calling thread for its whole life.
 #pragma once
@@ -50,7 +51,7 @@ class Renderer {
   // Waits until the GPU has done everything submitted so far.
   void Finish();
 
-  // With false, a frame runs every step (the scene walk, vertex and instance data, uploads,
+  // With false, a frame runs every step (the registry's lists, vertex and instance data, uploads,
   // state changes) but leaves out the draw calls themselves, so that a software rasterizer does
   // none of its work on the calling thread: for measuring the renderer's own CPU cost.
   void SetIssueDraws(bool issue);

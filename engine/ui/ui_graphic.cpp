@@ -1,5 +1,7 @@
 #include "engine/ui/ui_graphic.h"
 
+#include "engine/loop/runtime.h"
+#include "engine/render/draw_registry.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui_rect.h"
 
@@ -24,6 +26,18 @@ void UiGraphic::BuildMesh(UiMesh& mesh) const {
   if (!r) return;
   Rect local = r->LocalRect();
   mesh.AddQuad(local.min(), local.max(), color_);
+}
+
+void UiGraphic::HandleEnable() {
+  if (!has_runtime() || registered_) return;
+  runtime().System<DrawRegistry>().Add(this);
+  registered_ = true;
+}
+
+void UiGraphic::HandleDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
 }
 
 }  // namespace engine

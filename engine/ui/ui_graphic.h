@@ -34,11 +34,19 @@ class UiGraphic : public Component {
   // units around the pivot. By default one quad over the rectangle in color_.
   virtual void BuildMesh(UiMesh& mesh) const;
 
+  // Joins the renderer's draw registry while enabled on an active node (a class that declares
+  // its own enable or disable handler calls these from it).
+  void HandleEnable();
+  void HandleDisable();
+
   template <class T>
   static void DescribeBase(ClassBuilder<T>& c) {
     c.Field("color_", &UiGraphic::color_);
     c.Field("takes_hits_", &UiGraphic::takes_hits_);
   }
+
+ private:
+  bool registered_ = false;
 };
 
 }  // namespace engine

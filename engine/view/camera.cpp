@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/loop/runtime.h"
+#include "engine/render/draw_registry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/view/screen.h"
@@ -70,6 +71,18 @@ Camera* Camera::Main(const Scene& scene) {
   for (Camera* c : scene.FindAll<Camera>())
     if (c->is_active_and_enabled() && c->node().tag() == kMainCameraTag) return c;
   return nullptr;
+}
+
+void Camera::HandleEnable() {
+  if (!has_runtime() || registered_) return;
+  runtime().System<DrawRegistry>().Add(this);
+  registered_ = true;
+}
+
+void Camera::HandleDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
 }
 
 IRONSINK_COMPONENT(Camera);

@@ -50,6 +50,10 @@ class Camera : public Component {
   // there is none.
   static Camera* Main(const Scene& scene);
 
+  // Joins the renderer's draw registry while enabled on an active node.
+  void HandleEnable();
+  void HandleDisable();
+
   static void Describe(ClassBuilder<Camera>& c) {
     c.Field("orthographic_", &Camera::orthographic_);
     c.Field("field_of_view_", &Camera::field_of_view_);
@@ -62,6 +66,8 @@ class Camera : public Component {
 
  private:
   Vec2 EngineScreenSize() const;
+
+  bool registered_ = false;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/text_cache.h"
+#include "engine/render/internal/text_cache.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -10,7 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font_finder.h"
-#include "engine/render/gl_functions.h"
+#include "engine/render/internal/gl_functions.h"
 
 namespace engine {
 namespace {
@@ -78,14 +78,14 @@ struct TextCache::Impl {
 
 TextCache::TextCache(gl::Functions& gl, Log& log) : impl_(std::make_unique<Impl>(gl, log)) {
   if (TTF_Init() != 0) {
-    log.Error(std::string("text: the font library did not start: ") + TTF_GetError() +
+    log.Error(std::string("render: the font library did not start: ") + TTF_GetError() +
               "; text labels stay blank");
     return;
   }
   impl_->ttf_ready = true;
   impl_->files = FindFontFiles();
   impl_->font_ok = impl_->FontOfSize(24) != nullptr;
-  if (!impl_->font_ok) log.Error("text: " + NoFontMessage());
+  if (!impl_->font_ok) log.Error("render: " + NoFontMessage());
 }
 
 TextCache::~TextCache() {

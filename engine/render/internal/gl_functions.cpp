@@ -1,4 +1,4 @@
-#include "engine/render/gl_functions.h"
+#include "engine/render/internal/gl_functions.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,0 +1,72 @@
+#include "engine/render/internal/gpu_mesh.h"
+
+#include "engine/math/vector.h"
+#include "engine/mesh/mesh.h"
+#include "engine/render/internal/mesh_instance.h"
+
+namespace engine {
+
+GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
+  GpuMesh g;
+  vertices_.clear();
+  indices_.clear();
+  const std::size_t n = mesh.vertices.size();
+  std::vector<Vec3> normals = mesh.normals;
+  if (normals.size() != n) {
+    // Smooth normals from the triangles.
+    normals.assign(n, Vec3{});
+    for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s) {
+      const auto& t = mesh.triangles(s);
+      for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        Vec3 a = mesh.vertices[t[i]], b = mesh.vertices[t[i + 1]], c = mesh.vertices[t[i + 2]];
+        Vec3 face = (b - a).Cross(c - a);
+        normals[t[i]] += face;
+        normals[t[i + 1]] += face;
+        normals[t[i + 2]] += face;
+      }
+    }
+    for (auto& v : normals)
+      v = v.Normalized();
+  }
+  vertices_.reserve(n * 6);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& p = mesh.vertices[i];
+    const Vec3& nn = normals[i];
+    vertices_.insert(vertices_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z});
+  }
+  for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
+    for (int idx : mesh.triangles(s))
+      indices_.push_back(static_cast<std::uint32_t>(idx));
+  gl_.GenVertexArrays(1, &g.vao);
+  gl_.BindVertexArray(g.vao);
+  gl_.GenBuffers(1, &g.vbo);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl_.BufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(float), vertices_.data(),
+                 GL_STATIC_DRAW);
+  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl_.EnableVertexAttribArray(0);
+  gl_.EnableVertexAttribArray(1);
+  gl_.GenBuffers(1, &g.ibo);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(std::uint32_t), indices_.data(),
+                 GL_STATIC_DRAW);
+  g.index_count = static_cast<GLsizei>(indices_.size());
+  for (int i = 2; i <= 9; ++i) {
+    gl_.EnableVertexAttribArray(i);
+    gl_.VertexAttribDivisor(i, 1);
+  }
+  instances_.PointAt(0);
+  gl_.BindVertexArray(0);
+  return g;
+}
+
+void GpuMeshUploader::Free(GpuMesh& g) {
+  if (g.vao) gl_.DeleteVertexArrays(1, &g.vao);
+  if (g.vbo) gl_.DeleteBuffers(1, &g.vbo);
+  if (g.ibo) gl_.DeleteBuffers(1, &g.ibo);
+  g = {};
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// A mesh on the GPU: its vertex array (positions and normals, with the instance attributes
+// pointed at an instance buffer), vertex buffer and index buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/internal/gl_functions.h"
+
+namespace engine {
+
+class InstanceBuffer;
+class Mesh;
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei index_count = 0;
+};
+
+// Builds GPU meshes; keeps its scratch buffers from one upload to the next.
+class GpuMeshUploader {
+ public:
+  GpuMeshUploader(gl::Functions& gl, InstanceBuffer& instances) : gl_(gl), instances_(instances) {}
+
+  // Uploads every sub-mesh's triangles as one index list. Without a normal per vertex, the
+  // normals are smoothed from the triangles.
+  GpuMesh Upload(const Mesh& mesh);
+  // Deletes what `mesh` holds and empties it.
+  void Free(GpuMesh& mesh);
+
+ private:
+  gl::Functions& gl_;
+  InstanceBuffer& instances_;
+  std::vector<float> vertices_;
+  std::vector<std::uint32_t> indices_;
+};
+
+}  // namespace engine

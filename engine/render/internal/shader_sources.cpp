@@ -1,0 +1,108 @@
+#include "engine/render/internal/shader_sources.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec3 i_normal0;
+layout(location = 7) in vec3 i_normal1;
+layout(location = 8) in vec3 i_normal2;
+layout(location = 9) in vec4 i_color;
+uniform mat4 u_view_projection;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  gl_Position = u_view_projection * world;
+  v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+  v_color = i_color;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 v_normal;
+in vec4 v_color;
+in vec3 v_world;
+uniform vec3 u_eye;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform float u_ambient;
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  // The side seen is the side lit, whatever the winding, so open meshes (the ground, discs)
+  // look right from either side.
+  if (dot(n, u_eye - v_world) < 0.0) n = -n;
+  float diffuse = max(dot(n, -u_light_direction), 0.0);
+  vec3 lit = v_color.rgb * (vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_light_color);
+  o_color = vec4(lit, v_color.a);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_view_projection;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+  v_color = a_color;
+  v_uv = a_uv;
+}
+)";
+
+constexpr const char* kParticleFragment = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  float d = length(v_uv - vec2(0.5)) * 2.0;
+  float a = clamp(1.0 - d, 0.0, 1.0);
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * min(1.0, a * 2.5));
+}
+)";
+
+constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  // Images are stored top row first; UI coordinates have v up.
+  o_color = v_color * texture(u_texture, vec2(v_uv.x, 1.0 - v_uv.y));
+}
+)";
+
+}  // namespace
+
+const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragment};
+const ShaderSource kUiShader{"UI", kUiVertex, kUiFragment};
+
+}  // namespace engine
