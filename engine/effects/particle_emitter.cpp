@@ -39,14 +39,14 @@ void ParticleEmitter::HandleFrame() {
 
 void ParticleEmitter::HandleEnable() {
   if (!has_runtime() || registered_) return;
-  runtime().System<DrawRegistry>().Add(this);
+  runtime().Service<DrawRegistry>().Add(this);
   registered_ = true;
 }
 
 void ParticleEmitter::HandleDisable() {
   if (!registered_) return;
   registered_ = false;
-  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
+  if (auto* registry = runtime().FindService<DrawRegistry>()) registry->Remove(this);
 }
 
 void ParticleEmitter::Play() {

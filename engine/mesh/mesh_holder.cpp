@@ -7,14 +7,14 @@ namespace engine {
 
 void MeshHolder::HandleEnable() {
   if (!has_runtime() || registered_) return;
-  runtime().System<DrawRegistry>().Add(this);
+  runtime().Service<DrawRegistry>().Add(this);
   registered_ = true;
 }
 
 void MeshHolder::HandleDisable() {
   if (!registered_) return;
   registered_ = false;
-  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
+  if (auto* registry = runtime().FindService<DrawRegistry>()) registry->Remove(this);
 }
 
 }  // namespace engine

@@ -12,14 +12,14 @@ Vec3 DirectionalLight::direction() const {
 
 void DirectionalLight::HandleEnable() {
   if (!has_runtime() || registered_) return;
-  runtime().System<DrawRegistry>().Add(this);
+  runtime().Service<DrawRegistry>().Add(this);
   registered_ = true;
 }
 
 void DirectionalLight::HandleDisable() {
   if (!registered_) return;
   registered_ = false;
-  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
+  if (auto* registry = runtime().FindService<DrawRegistry>()) registry->Remove(this);
 }
 
 IRONSINK_COMPONENT(DirectionalLight);

@@ -1,11 +1,11 @@
-// The renderer's draw registry: every component the renderer draws or draws with (mesh
-// renderers, held meshes, particle emitters, directional lights, cameras, UI graphics), kept
-// from its enable handler to its disable handler, which also runs when it is destroyed. So a
-// frame reads these lists instead of walking the scene.
+// The renderer's draw registry, a service with no per-frame work of its own: every component the
+// renderer draws or draws with (mesh renderers, held meshes, particle emitters, directional lights,
+// cameras, UI graphics), kept from its enable handler to its disable handler, which also runs when
+// it is destroyed. So a frame reads these lists instead of walking the scene.
 //
 // Each class joins from HandleEnable and leaves from HandleDisable:
-//   runtime().System<DrawRegistry>().Add(this);
-//   if (auto* r = runtime().FindSystem<DrawRegistry>()) r->Remove(this);
+//   runtime().Service<DrawRegistry>().Add(this);
+//   if (auto* r = runtime().FindService<DrawRegistry>()) r->Remove(this);
 // Order() puts the lists in tree order (Scene::FindAll's); the renderer calls it at the start
 // of every frame. Between a change and the next Order() the lists may be out of order.
 #pragma once
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/loop/frame_system.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/tree_order.h"
 
@@ -27,7 +26,7 @@ class ParticleEmitter;
 class Runtime;
 class UiGraphic;
 
-class DrawRegistry : public FrameSystem {
+class DrawRegistry {
  public:
   explicit DrawRegistry(Runtime& runtime) : runtime_(runtime) {}
 

@@ -37,7 +37,7 @@ struct Renderer::Impl {
 
   std::vector<Camera*> cameras;  // scratch, kept between frames
 
-  explicit Impl(Runtime& r) : runtime(r), registry(r.System<DrawRegistry>()) {
+  explicit Impl(Runtime& r) : runtime(r), registry(r.Service<DrawRegistry>()) {
     std::string missing = gl.Load();
     if (!missing.empty())
       throw RenderError("render: the OpenGL context lacks " + missing +

@@ -30,14 +30,14 @@ void UiGraphic::BuildMesh(UiMesh& mesh) const {
 
 void UiGraphic::HandleEnable() {
   if (!has_runtime() || registered_) return;
-  runtime().System<DrawRegistry>().Add(this);
+  runtime().Service<DrawRegistry>().Add(this);
   registered_ = true;
 }
 
 void UiGraphic::HandleDisable() {
   if (!registered_) return;
   registered_ = false;
-  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
+  if (auto* registry = runtime().FindService<DrawRegistry>()) registry->Remove(this);
 }
 
 }  // namespace engine

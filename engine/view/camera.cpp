@@ -75,14 +75,14 @@ Camera* Camera::Main(const Scene& scene) {
 
 void Camera::HandleEnable() {
   if (!has_runtime() || registered_) return;
-  runtime().System<DrawRegistry>().Add(this);
+  runtime().Service<DrawRegistry>().Add(this);
   registered_ = true;
 }
 
 void Camera::HandleDisable() {
   if (!registered_) return;
   registered_ = false;
-  if (auto* registry = runtime().FindSystem<DrawRegistry>()) registry->Remove(this);
+  if (auto* registry = runtime().FindService<DrawRegistry>()) registry->Remove(this);
 }
 
 IRONSINK_COMPONENT(Camera);

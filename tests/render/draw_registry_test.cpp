@@ -85,7 +85,7 @@ class DrawRegistryTest : public ::testing::Test {
   }
 
   engine::Scene& scene() { return runtime_.scene(); }
-  engine::DrawRegistry& registry() { return runtime_.System<engine::DrawRegistry>(); }
+  engine::DrawRegistry& registry() { return runtime_.Service<engine::DrawRegistry>(); }
   Node* Find(const char* path) { return scene().Find(path); }
   void EndFrame() { runtime_.RunFrame(1.0f / 60); }
 
