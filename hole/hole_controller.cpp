@@ -124,7 +124,7 @@ void HoleController::Init() {
 }
 
 void HoleController::HandleLateFrame() {
-  ShowCanvasesWithRig(node(), Resolve(camera_));
+  rig_canvases_.Show(node(), Resolve(camera_));
 }
 
 void HoleController::SelfUpdate() {

@@ -11,6 +11,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_template.h"
+#include "hole/rig_canvases.h"
 
 namespace engine {
 class Animator;
@@ -90,6 +91,7 @@ class HoleController : public engine::Component {
   static void Describe(engine::ClassBuilder<HoleController>& c);
 
  private:
+  RigCanvases rig_canvases_;
   void TapCheck();
   void AddSize();
   void CameraBack();

@@ -3,16 +3,47 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/view/camera.h"
 
+namespace {
+
+const engine::Camera* RigCamera(const engine::Node& rig) {
+  const engine::Node* at = rig.Find(kRigCameraPath);
+  return at ? at->Get<engine::Camera>() : nullptr;
+}
+
+bool Shows(const engine::Camera* camera) {
+  return camera && camera->enabled() && camera->node().active_in_hierarchy();
+}
+
+}  // namespace
+
 void ShowCanvasesWithRig(engine::Node& holder, const engine::Node* rig) {
   if (rig == nullptr) return;
-  const engine::Node* at = rig->Find(kRigCameraPath);
-  const engine::Camera* camera = at ? at->Get<engine::Camera>() : nullptr;
-  bool show = camera && camera->enabled() && at->active_in_hierarchy();
+  bool show = Shows(RigCamera(*rig));
   std::vector<engine::Canvas*> canvases;
   holder.GetAllInChildren(canvases, true);
   for (engine::Canvas* canvas : canvases)
     if (canvas->enabled() != show) canvas->SetEnabled(show);
+}
+
+void RigCanvases::Show(engine::Node& holder, const engine::Node* rig) {
+  if (rig == nullptr) return;
+  engine::Scene* scene = holder.scene();
+  if (scene == nullptr) return ShowCanvasesWithRig(holder, rig);
+  if (&holder != holder_ || rig != rig_ || scene->structure_version() != version_) {
+    holder_ = &holder;
+    rig_ = rig;
+    version_ = scene->structure_version();
+    std::vector<engine::Canvas*> found;
+    holder.GetAllInChildren(found, true);
+    canvases_.assign(found.begin(), found.end());
+    camera_ = RigCamera(*rig);
+  }
+  bool show = Shows(scene->Resolve(camera_));
+  for (const auto& ref : canvases_)
+    if (engine::Canvas* canvas = scene->Resolve(ref); canvas && canvas->enabled() != show)
+      canvas->SetEnabled(show);
 }

@@ -396,7 +396,7 @@ void StageController::HandleLateFrame() {
     battle_hole_of_ = bosses;
   }
   if (engine::Node* battle_hole = Resolve(battle_hole_))
-    ShowCanvasesWithRig(*battle_hole, Resolve(camera_battle));
+    battle_hole_canvases_.Show(*battle_hole, Resolve(camera_battle));
 }
 
 // --- the end of the training and the next attempt

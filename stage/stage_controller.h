@@ -18,6 +18,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_template.h"
+#include "hole/rig_canvases.h"
 
 namespace engine {
 class Image;
@@ -114,6 +115,7 @@ class StageController : public engine::Component {
   // The boss area's hole, looked up once per boss area (`battle_hole_of_`) for the late frame.
   engine::NodeRef battle_hole_;
   engine::NodeRef battle_hole_of_;
+  RigCanvases battle_hole_canvases_;
   float time_max_ = 0;
   float time_battle_max_ = 0;  // editor
   float time_ = 0;

@@ -68,6 +68,15 @@ Vec3 Camera::ScreenToWorld(Vec3 screen) const {
 }
 
 Camera* Camera::Main(const Scene& scene) {
+  // The draw registry holds exactly the enabled cameras of active nodes, in tree order.
+  if (Runtime* runtime = scene.runtime()) {
+    if (DrawRegistry* registry = runtime->FindService<DrawRegistry>()) {
+      registry->Order();
+      for (Camera* c : registry->cameras())
+        if (c->node().tag() == kMainCameraTag) return c;
+      return nullptr;
+    }
+  }
   for (Camera* c : scene.FindAll<Camera>())
     if (c->is_active_and_enabled() && c->node().tag() == kMainCameraTag) return c;
   return nullptr;
