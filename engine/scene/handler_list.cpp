@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kPrefetchAhead = 8;
+}  // namespace
+
 void HandlerList::Add(Component& c, HandlerFn fn) {
   if (c.*slot_ >= 0) return;
   c.*slot_ = static_cast<int>(entries_.size());
@@ -27,6 +31,8 @@ std::size_t HandlerList::RunUntilFault(std::size_t begin, std::size_t end) {
   Component* current = nullptr;  // kept: the handler may blank its own entry before it throws
   try {
     for (; i < end; ++i) {
+      // Components lie scattered in memory: ask for one a few entries ahead while this one runs.
+      if (i + kPrefetchAhead < end) __builtin_prefetch(entries_[i + kPrefetchAhead].component);
       Entry e = entries_[i];
       current = e.component;
       if (current) e.fn(*current);
