@@ -1,44 +1,109 @@
 #!/usr/bin/env bash
 # Builds the game and runs it: in a window where there is a display; otherwise it plays headless
-# (with the autoplay bot when the build has one), prints a line per stage started, cleared or
-# failed, and writes screenshots of those moments. Any arguments are passed on to the game
-# (see ./build/ironsink --help).
+# (with the autoplay bot unless an input script or a replay drives the run), prints a line per
+# stage started, cleared or failed, and writes screenshots of those moments into a folder of
+# this run's own. Any arguments are passed on to the game (see ./run.sh --help); a --trace,
+# --screenshot/--at or --record of yours works alongside the summary.
+# $IRONSINK_JOBS sets the build's job count (default: the number of cores); $IRONSINK_RUN_DIR
+# the folder that holds the run folders (default: build/run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/scripts/deps.sh"
-bash "$here/scripts/build.sh" "$here/build"
+bash "$here/scripts/build.sh" "$here/build" --target ironsink
 game="$here/build/ironsink"
+
+for a in "$@"; do
+  case "$a" in
+    --help | -h | --version) exec "$game" "$@" ;;
+  esac
+done
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$game" "$@"
 fi
 
-out="${IRONSINK_RUN_DIR:-$here/build/run}"
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/trace.jsonl "$out"/trace_shots.jsonl
+# Whether an option of the game takes a value, so that a value is never read as an option.
+takes_value() {
+  case "$1" in
+    --seconds | --frames | --screen | --safe-area | --seed | --settings | --preferences | --input | \
+      --trace | --assets | --scene | --autoplay-skill | --demo | --screenshot | --at | --record | \
+      --replay) return 0 ;;
+  esac
+  return 1
+}
+pass=()       # handed to both runs
+user_shots=() # the user's --screenshot/--at pairs: taken in the second run
+user_trace="" record=() end_seconds="" end_frames="" replay="" driven=""
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  a=${args[i]}
+  value=""
+  if takes_value "$a"; then
+    if ((i + 1 >= ${#args[@]})); then
+      exec "$game" "$@" # the game names the missing value
+    fi
+    value=${args[i + 1]}
+    i=$((i + 1))
+  fi
+  case "$a" in
+    --trace) user_trace=$value ;;
+    --screenshot | --at) user_shots+=("$a" "$value") ;;
+    --record) record=(--record "$value") ;;
+    --seconds) end_seconds=$value; pass+=("$a" "$value") ;;
+    --frames) end_frames=$value; pass+=("$a" "$value") ;;
+    --replay) replay=$value; driven=1; pass+=("$a" "$value") ;;
+    --input | --autoplay-skill) driven=1; pass+=("$a" "$value") ;;
+    --autoplay) driven=1; pass+=("$a") ;;
+    *) pass+=("$a"); [[ -n "$value" ]] && pass+=("$value") ;;
+  esac
+done
+
+base=${IRONSINK_RUN_DIR:-$here/build/run}
+mkdir -p "$base"
+stamp=$(date -u +%Y%m%d-%H%M%S)
+out=$base/$stamp
+n=1
+until mkdir "$out" 2>/dev/null; do
+  n=$((n + 1))
+  out=$base/$stamp-$n
+  ((n < 100)) || { echo "run.sh: cannot make a run folder in $base" >&2; exit 1; }
+done
+trace=${user_trace:-$out/trace.jsonl}
+
 extra=()
-if "$game" --help | grep -q -- '--autoplay'; then
+if [[ -n "$driven" ]]; then
+  echo "No display found: playing headless."
+elif "$game" --help | grep -q -- '--autoplay'; then
   extra+=(--autoplay)
   echo "No display found: playing headless with the autoplay bot."
 else
   echo "No display found: playing headless (this build has no autoplay bot yet)."
 fi
 
-# The run is deterministic, so a first pass finds the moments and a second one, the same run
+# The run is deterministic, so a first run finds the moments and a second one, the same run
 # again, takes their pictures.
-"$game" --headless --seconds 60 "${extra[@]}" --trace "$out/trace.jsonl" "$@"
-python3 "$here/scripts/run_summary.py" "$out/trace.jsonl"
+"$game" --headless "${extra[@]}" "${pass[@]}" "${record[@]}" --trace "$trace"
+python3 "$here/scripts/run_summary.py" "$trace"
 
+end=()
+if [[ -n "$end_seconds" ]]; then
+  end=(--end-seconds "$end_seconds")
+elif [[ -n "$end_frames" ]]; then
+  end=(--end-frames "$end_frames" --project "$here/assets/project.json")
+elif [[ -n "$replay" ]]; then
+  end=(--end-replay "$replay")
+fi
 shots=()
-names=()
+count=0
 while read -r at name; do
-  shots+=(--screenshot "$out/$(printf '%02d' ${#names[@]})_$name.png" --at "$at")
-  names+=("$name")
-done < <(python3 "$here/scripts/run_summary.py" --moments "$out/trace.jsonl")
-if "$game" --headless --seconds 60 "${extra[@]}" --trace "$out/trace_shots.jsonl" "$@" \
-  "${shots[@]}" >"$out/screenshots.log" 2>&1; then
-  echo "Screenshots of the key moments are in $out:"
-  ls -1 "$out"/*.png | sed 's/^/  /'
+  count=$((count + 1))
+  shots+=(--screenshot "$out/$(printf '%02d' "$count")_$name.png" --at "$at")
+done < <(python3 "$here/scripts/run_summary.py" --moments "${end[@]}" "$trace")
+if "$game" --headless "${extra[@]}" "${pass[@]}" --trace "$out/trace_shots.jsonl" \
+  "${shots[@]}" "${user_shots[@]}" >"$out/screenshots.log" 2>&1; then
+  echo "Screenshots of the key moments (and any you asked for):"
+  sed -n 's/^ironsink: screenshot \(.*\) at \([0-9.]*\) s.*$/  \1 (\2 s)/p' "$out/screenshots.log"
 else
   echo "No screenshots: $(grep -m1 'ironsink:' "$out/screenshots.log" || tail -n1 "$out/screenshots.log")"
 fi
-echo "The run's trace: $out/trace.jsonl"
+echo "The run's trace: $trace"
+[[ ${#record[@]} -eq 0 ]] || echo "The run's recording: ${record[1]}"
