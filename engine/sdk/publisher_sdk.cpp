@@ -86,7 +86,8 @@ void PublisherSdk::Record(std::string_view call, const int* level) {
                            "; analytics stay off for this run");
     return;
   }
-  OrderedJson line{{"t", runtime_.time().since_start()}, {"call", call}};
+  OrderedJson line{
+      {"time", FormatUtcTime(wall_clock_())}, {"t", runtime_.time().since_start()}, {"call", call}};
   if (level) line["level"] = *level;
   out << line.dump() << '\n';
 }

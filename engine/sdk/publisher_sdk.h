@@ -2,7 +2,8 @@
 // engine, a ready listener, an initialise call and the level notifications (0-based stage
 // index). This build keeps it on the machine: every call goes to the trace as `sdk` (`call`,
 // and `level` for the level calls) and, when an analytics file is set (windowed runs), is
-// appended to it as one JSON line.
+// appended to it as one JSON line: `time` (ISO 8601, UTC), `t` (game seconds since launch),
+// `call` and `level`.
 //
 // By default the service reports ready on a frame after the one of the initialise call, as a
 // real service answering later would; SetReadyInsideInitialise(true) makes it report at once,
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/utc_time.h"
 #include "engine/loop/frame_system.h"
 
 namespace engine {
@@ -56,6 +58,8 @@ class PublisherSdk : public FrameSystem {
   // Appends every call to `file` (JSON lines); empty: no file. The folder must exist.
   void SetAnalyticsFile(std::filesystem::path file) { analytics_file_ = std::move(file); }
   const std::filesystem::path& analytics_file() const { return analytics_file_; }
+  // The clock of the analytics lines' "time" (the system clock unless replaced).
+  void SetWallClock(WallClock clock) { wall_clock_ = std::move(clock); }
 
   // Delivers a pending ready report once a later frame has come.
   void Animate(float delta) override;
@@ -74,6 +78,7 @@ class PublisherSdk : public FrameSystem {
   std::int64_t initialise_frame_ = 0;
   std::filesystem::path analytics_file_;
   bool analytics_failed_ = false;
+  WallClock wall_clock_ = SystemWallClock();
   struct Listener {
     ListenerId id;
     std::function<void()> call;

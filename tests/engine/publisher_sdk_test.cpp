@@ -1,6 +1,7 @@
 // The publisher service stand-in: when it reports ready, what it traces, its analytics file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,10 @@ TEST_F(PublisherSdkTest, EveryCallIsTracedAndAppendedToTheAnalyticsFile) {
   std::filesystem::remove(file);
   std::ofstream(file) << "{\"call\":\"from an earlier run\"}\n";
   sdk().SetAnalyticsFile(file);
+  // 2026-12-24 18:05:09.042 UTC
+  sdk().SetWallClock([] {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(1798135509042));
+  });
   sdk().SetReadyInsideInitialise(true);
   sdk().Initialise();
   sdk().LevelStarted(0);
@@ -93,6 +98,7 @@ TEST_F(PublisherSdkTest, EveryCallIsTracedAndAppendedToTheAnalyticsFile) {
   while (std::getline(in, line)) {
     auto j = engine::Json::parse(line);
     EXPECT_TRUE(j.contains("t"));
+    EXPECT_EQ(j["time"], "2026-12-24T18:05:09.042Z");
     written.push_back(j["call"].get<std::string>() +
                       (j.contains("level") ? " " + std::to_string(j["level"].get<int>()) : ""));
   }
