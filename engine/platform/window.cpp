@@ -109,6 +109,37 @@ bool Window::DisplayAvailable() {
   return (x && *x) || (wl && *wl);
 }
 
+std::optional<std::string> Window::DisplayProblem() {
+  // Each display named is tried with its own driver: SDL would otherwise fall back to a
+  // driver that shows nothing and play on in an invisible window.
+  struct Candidate {
+    const char* variable;
+    const char* driver;
+  };
+  if (!DisplayAvailable()) return "no display found";
+  // A driver chosen in SDL's own variable is taken as asked.
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
+    if (SDL_VideoInit(nullptr) == 0) {
+      SDL_VideoQuit();
+      return std::nullopt;
+    }
+    return std::string("the video driver SDL_VIDEODRIVER=") + chosen + " cannot be started (" +
+           SDL_GetError() + ")";
+  }
+  std::string problems;
+  for (Candidate c : {Candidate{"DISPLAY", "x11"}, Candidate{"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(c.variable);
+    if (!value || !*value) continue;
+    if (SDL_VideoInit(c.driver) == 0) {
+      SDL_VideoQuit();
+      return std::nullopt;
+    }
+    if (!problems.empty()) problems += " and ";
+    problems += std::string(c.variable) + "=" + value + " (" + SDL_GetError() + ")";
+  }
+  return "the display " + problems + " cannot be opened";
+}
+
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->offscreen = options.offscreen;
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

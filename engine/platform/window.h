@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,10 @@ class Window {
  public:
   // Whether a display is there to open a window on (X11 or Wayland).
   static bool DisplayAvailable();
+  // Why no window can be opened: "no display found", or the display named that cannot be opened
+  // and SDL's reason (a stale DISPLAY). Empty when one can. A display is tried with its own
+  // driver (x11 for DISPLAY, wayland for WAYLAND_DISPLAY) unless SDL_VIDEODRIVER names one.
+  static std::optional<std::string> DisplayProblem();
 
   // Throws WindowError naming what failed (no video driver, no GL 3.3 core context...).
   explicit Window(const WindowOptions& options);
