@@ -2,6 +2,9 @@
 // every speed, poses, and bad controller files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +168,10 @@ struct SpeedCase {
   int hits;  // passes of the one-second "Attack" loop, whose "Hit" is at 0.5
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << "speed " << c.speed << " at " << c.delta << " s a frame";
+}
+
 class AnimatorSpeedTest : public AnimatorTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(AnimatorSpeedTest, LoopEventsOncePerPassAtAnySpeed) {
@@ -185,7 +192,12 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AnimatorSpeedTest,
                          ::testing::Values(SpeedCase{1, 1 / 60.0f, 600, 10},
                                            SpeedCase{6, 1 / 30.0f, 150, 30},
                                            SpeedCase{50, 1 / 60.0f, 120, 100},
-                                           SpeedCase{50, 0.25f, 8, 100}));
+                                           SpeedCase{50, 0.25f, 8, 100}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                           // "Speed6At30Fps": the animator's speed and the frame rate
+                           return "Speed" + std::to_string(int(info.param.speed)) + "At" +
+                                  std::to_string(int(std::lround(1 / info.param.delta))) + "Fps";
+                         });
 
 TEST_F(AnimatorTest, EventsAtTheStartAndTheEndOfALoopFireOnEveryWrap) {
   // A half-second loop: "Begin" at 0, "End" at its end.
@@ -308,9 +320,14 @@ TEST_F(AnimatorTest, ControllerFromASceneFile) {
 // --- bad controller files
 
 struct BadController {
+  const char* name;
   const char* json;
   const char* message;  // what follows "bad.json: "
 };
+
+void PrintTo(const BadController& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadControllerTest : public ::testing::TestWithParam<BadController> {};
 
@@ -327,55 +344,69 @@ TEST_P(BadControllerTest, FailsWithOneMessageNamingTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadControllerTest,
     ::testing::Values(
-        BadController{R"({"parameters": [{"name": "Go", "type": "trigger"}],
+        BadController{"NoParameterJump", R"({"parameters": [{"name": "Go", "type": "trigger"}],
             "layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Jump"}]}]}]}]})",
                       "field \"layers[0].states[0].transitions[0].conditions[0].parameter\": no "
                       "parameter \"Jump\""},
         BadController{
+            "TransitionToNowhere",
             R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "Nowhere", "exit_time": 1}]}]}]})",
             "field \"layers[0].states[0].transitions[0].to\": no state \"Nowhere\" in this layer"},
-        BadController{R"({"layers": [{"default": "B", "states": [{"name": "A"}]}]})",
+        BadController{"DefaultStateMissing",
+                      R"({"layers": [{"default": "B", "states": [{"name": "A"}]}]})",
                       "field \"layers[0].default\": no state \"B\" in this layer"},
         BadController{
+            "AnyStateToMissing",
             R"({"layers": [{"states": [{"name": "A"}],
             "any_state_transitions": [{"to": "C", "exit_time": 1}]}]})",
             "field \"layers[0].any_state_transitions[0].to\": no state \"C\" in this layer"},
-        BadController{R"({"layers": [{"states": [{"name": "A", "clip": "Wave"}]}]})",
+        BadController{"NoClipWave", R"({"layers": [{"states": [{"name": "A", "clip": "Wave"}]}]})",
                       "field \"layers[0].states[0].clip\": no clip \"Wave\" in this file"},
         BadController{
+            "UnknownParameterType",
             R"({"parameters": [{"name": "Go", "type": "boolean"}], "layers": [{"states": [{"name": "A"}]}]})",
             "field \"parameters[0].type\": unknown parameter type \"boolean\" (trigger, bool, int "
             "or float)"},
-        BadController{R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
+        BadController{"DuplicateState",
+                      R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
                       "field \"layers[0].states[1].name\": a second state \"A\""},
-        BadController{R"({"parameters": [{"name": "Go", "type": "bool"}],
+        BadController{"BoolConditionWithoutIs", R"({"parameters": [{"name": "Go", "type": "bool"}],
             "layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Go"}]}]}]}]})",
                       "field \"layers[0].states[0].transitions[0].conditions[0]\": \"Go\" is a "
                       "bool: expected \"is\": true or false"},
-        BadController{R"({"parameters": [{"name": "Go", "type": "trigger"}],
+        BadController{"TriggerConditionWithTest",
+                      R"({"parameters": [{"name": "Go", "type": "trigger"}],
             "layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Go", "is": true}]}]}]}]})",
                       "field \"layers[0].states[0].transitions[0].conditions[0]\": \"Go\" is a "
                       "trigger: a trigger condition has no test"},
-        BadController{R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
+        BadController{"TransitionWithoutConditions",
+                      R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
                       "field \"layers[0].states[0].transitions[0]\": a transition needs "
                       "conditions, an exit time or both"},
         BadController{
+            "UnknownTransitionField",
             R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "exit_tim": 1}]}]}]})",
             "field \"layers[0].states[0].transitions[0].exit_tim\": unknown field"},
         BadController{
+            "KeysOutOfOrder",
             R"({"clips": {"W": {"tracks": [{"path": "a", "position": [[0.5, [0, 0, 0]], [0.2, [1, 1, 1]]]}]}},
             "layers": [{"states": [{"name": "A", "clip": "W"}]}]})",
             "field \"clips.W.tracks[0].position[1][0]\": keys must be in time order"},
         BadController{
+            "RotationTooShort",
             R"({"clips": {"W": {"tracks": [{"path": "a", "rotation": [[0, [0, 0]]]}]}},
             "layers": [{"states": [{"name": "A", "clip": "W"}]}]})",
             "field \"clips.W.tracks[0].rotation[0][1]\": expected 3 to 4 numbers, found 2"},
-        BadController{R"({"clips": {"W": {"length": 1, "events": [{"time": 2, "method": "Hit"}]}},
+        BadController{"LengthShorterThanEvents",
+                      R"({"clips": {"W": {"length": 1, "events": [{"time": 2, "method": "Hit"}]}},
             "layers": [{"states": [{"name": "A", "clip": "W"}]}]})",
                       "field \"clips.W.length\": shorter than the clip's last key or event"},
-        BadController{R"({"layers": []})",
+        BadController{"NoLayers", R"({"layers": []})",
                       "field \"layers\": a controller needs at least one layer"},
-        BadController{R"([1, 2])", "expected an object, found array"}));
+        BadController{"NotAnObject", R"([1, 2])", "expected an object, found array"}),
+    [](const ::testing::TestParamInfo<BadController>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(ControllerFileTest, FileErrorsNameTheFile) {
   engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr);

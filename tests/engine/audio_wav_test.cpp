@@ -1,7 +1,10 @@
 // Reading WAV files: the PCM kinds we take, and every way a file can fail to be one.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,10 @@ struct BadWav {
 
 Bytes Good() {
   return engine::WriteWav({0.1f, 0.2f, 0.3f, 0.4f}, 1, 8000);
+}
+
+void PrintTo(const BadWav& c, std::ostream* os) {
+  *os << c.what;
 }
 
 class BadWavTest : public ::testing::TestWithParam<BadWav> {};
@@ -153,7 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
                                Put32(b, 4, 28);
                                return b;
                              },
-                             "no data chunk"}));
+                             "no data chunk"}),
+    [](const ::testing::TestParamInfo<BadWav>& info) {
+      // "cut in the data" -> "CutInTheData"
+      std::string name;
+      bool up = true;
+      for (const char* c = info.param.what; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+          up = true;
+        } else {
+          name += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+          up = false;
+        }
+      }
+      return name;
+    });
 
 TEST(WavReaderTest, EveryCutOfAGoodFileFailsCleanly) {
   Bytes good = engine::WriteWav({0.1f, -0.2f, 0.3f, -0.4f, 0.5f}, 1, 8000);

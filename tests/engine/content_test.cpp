@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scene/object_template.h"
 #include "recorder.h"
 
@@ -65,6 +67,10 @@ struct BadCase {
   const char* text;
   const char* expect;  // a part of the message
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadContent : public testing::TestWithParam<BadCase> {};
 

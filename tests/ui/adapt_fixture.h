@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ inline const ScreenShape kShapes[] = {
     {"tablet", 1536, 2048, {}},
     {"design 9:16", 1080, 1920, {}},
 };
+
+inline void PrintTo(const ScreenShape& s, std::ostream* os) {
+  *os << s.name;
+}
 
 class AdaptFixture : public ::testing::Test {
  protected:
