@@ -15,6 +15,7 @@ void HeadlessRunner::Run(const HeadlessLimits& limits) {
       script_->Apply(next, runtime_.input(), runtime_.scene(), runtime_.locate_on_screen);
     }
     if (feeder_) feeder_(next);
+    if (before_frame) before_frame(dt);
     runtime_.RunFrame(dt);
     if (after_frame) after_frame();
   }

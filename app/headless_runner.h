@@ -32,6 +32,10 @@ class HeadlessRunner {
   // scripted click names no node or several.
   void Run(const HeadlessLimits& limits);
 
+  // Called just before every frame with its length, once its input is in (a recording hooks
+  // in here).
+  std::function<void(float)> before_frame;
+
   // Called after every frame (screenshots hook in here).
   std::function<void()> after_frame;
 

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/content_digest.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/replay.h"
+#include "app/replay_runner.h"
 #include "app/screenshot_schedule.h"
 #include "app/window_runner.h"
 #include "engine/loop/runtime.h"
@@ -17,6 +20,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/sdk/publisher_sdk.h"
+#include "engine/settings/memory_settings.h"
 #include "engine/settings/open_stored_settings.h"
 #include "engine/settings/preferences.h"
 #include "engine/settings/settings_folder.h"
@@ -35,6 +39,22 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path(argv0) : self;
+}
+
+// A file named on the command line goes into a folder that is there: a missing folder is a
+// mistake in the path, so nothing is made. The message names the folder.
+std::optional<std::string> MissingFolder(const char* flag, const std::string& file) {
+  if (file.empty()) return std::nullopt;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  return std::string(flag) + ": the folder " + folder.string() + " of " + file +
+         " does not exist; make it first, or name a file in a folder that does";
+}
+
+void SetScreen(engine::Screen& screen, int width, int height, const engine::Rect& safe_area) {
+  if (screen.width() != width || screen.height() != height) screen.SetSize(width, height);
+  if (screen.safe_area() != safe_area) screen.SetSafeArea(safe_area);
 }
 
 int Run(const app::Options& options, const char* argv0) {
@@ -59,18 +79,47 @@ int Run(const app::Options& options, const char* argv0) {
     text << in.rdbuf();
     project = engine::ProjectSettings::Parse(text.str(), (*root / "project.json").string());
   }
+  for (auto problem : {MissingFolder("--settings", options.settings_file),
+                       MissingFolder("--preferences", options.preferences_file),
+                       MissingFolder("--record", options.record_file)}) {
+    if (problem) {
+      std::fprintf(stderr, "ironsink: %s\n", problem->c_str());
+      return 2;
+    }
+  }
+
+  // A recording is read whole, and refused, before anything runs.
+  std::string content;
+  if (!options.record_file.empty() || !options.replay_file.empty())
+    content = app::ContentDigest(*root);
+  std::optional<app::Replay> replay;
+  if (!options.replay_file.empty())
+    replay = app::LoadReplay(options.replay_file, ReleaseVersion::VERSION, content);
 
   std::optional<engine::InputScript> script;
   if (!options.input_file.empty()) script = engine::InputScript::Load(options.input_file);
 
-  // A window where there is a display and no --headless; headless otherwise.
-  const bool windowed = !options.headless && engine::Window::DisplayAvailable();
-  if (!options.headless && !windowed)
-    std::fprintf(stderr, "ironsink: no display found; playing headless\n");
+  // A window where a display can be opened and no --headless; headless otherwise. Replays are
+  // played headless.
+  bool windowed = false;
+  if (!options.headless && !replay) {
+    std::optional<std::string> problem = engine::Window::DisplayProblem();
+    windowed = !problem;
+    if (problem) std::fprintf(stderr, "ironsink: %s; playing headless\n", problem->c_str());
+  }
 
-  engine::Runtime runtime(project, *root, nullptr, options.seed);
+  engine::Runtime runtime(project, *root, nullptr, replay ? replay->start.seed : options.seed);
   auto& screen = runtime.Service<engine::Screen>();
-  if (!windowed) {
+  if (replay) {
+    const app::ReplayStart& start = replay->start;
+    try {
+      SetScreen(screen, start.screen_width, start.screen_height, start.safe_area);
+    } catch (const std::invalid_argument& e) {
+      std::fprintf(stderr, "ironsink: replay %s: its screen: %s\n", options.replay_file.c_str(),
+                   e.what());
+      return 2;
+    }
+  } else if (!windowed) {
     try {
       screen.SetSize(options.screen_width, options.screen_height);
     } catch (const std::invalid_argument& e) {
@@ -90,23 +139,38 @@ int Run(const app::Options& options, const char* argv0) {
   // Made before the first frame, so that frame systems are never added while the loop walks
   // them, and so that scripted clicks find UI nodes by their rectangles.
   runtime.System<engine::UiSystem>();
+
+  // The stores and the sound device are opened before the trace starts: what they say about
+  // the machine is not part of the run, and a replay of the run does not meet them.
+  auto& preferences = runtime.Service<engine::Preferences>();
+  if (replay) {
+    runtime.SetSettings(std::make_unique<engine::MemorySettings>(
+        runtime.log(), engine::MemorySettings::Values(replay->start.settings.begin(),
+                                                      replay->start.settings.end())));
+    preferences.UseStore(std::make_unique<engine::MemorySettings>(
+        runtime.log(), engine::MemorySettings::Values(replay->start.preferences.begin(),
+                                                      replay->start.preferences.end())));
+  } else {
+    if (!options.settings_file.empty()) {
+      runtime.SetSettings(engine::OpenStoredSettings(options.settings_file, runtime.log()));
+    } else if (windowed) {
+      runtime.SetSettings(engine::OpenStoredSettings(
+          engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
+    }
+    // The player's preferences: in the file asked for; in the data folder in a window of the
+    // game's own settings; in memory otherwise.
+    if (!options.preferences_file.empty()) {
+      preferences.UseStore(engine::OpenStoredSettings(options.preferences_file, runtime.log()));
+    } else if (windowed && options.settings_file.empty()) {
+      preferences.UseStore(engine::OpenStoredSettings(
+          engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
+    }
+  }
+  std::optional<engine::SoundDevice> sound;
+  if (windowed) sound.emplace(runtime.log());
+
   if (!options.trace_file.empty())
     runtime.SetTrace(std::make_unique<engine::Trace>(options.trace_file, runtime.time()));
-  if (!options.settings_file.empty()) {
-    runtime.SetSettings(engine::OpenStoredSettings(options.settings_file, runtime.log()));
-  } else if (windowed) {
-    runtime.SetSettings(engine::OpenStoredSettings(
-        engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
-  }
-  // The player's preferences sit beside the game's settings file, in memory when headless.
-  if (!options.settings_file.empty()) {
-    runtime.Service<engine::Preferences>().UseStore(engine::OpenStoredSettings(
-        std::filesystem::path(options.settings_file).parent_path() / engine::Preferences::kFileName,
-        runtime.log()));
-  } else if (!options.headless) {
-    runtime.Service<engine::Preferences>().UseStore(engine::OpenStoredSettings(
-        engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
-  }
 
   // Windowed runs keep the publisher service's analytics beside the stored settings.
   if (windowed)
@@ -118,6 +182,7 @@ int Run(const app::Options& options, const char* argv0) {
   std::unique_ptr<engine::Renderer> renderer;
   if (windowed || !options.screenshots.empty()) {
     engine::WindowOptions wo;
+    if (!options.record_file.empty()) wo.title += " - recording to " + options.record_file;
     if (windowed) {
       if (options.screen_given) {
         wo.width = options.screen_width;
@@ -144,8 +209,36 @@ int Run(const app::Options& options, const char* argv0) {
   if (renderer)
     std::fprintf(stderr, "ironsink: drawing with %s\n", renderer->description().c_str());
 
-  runtime.LoadScene(options.scene.empty() ? project.default_scene : options.scene);
-  if (options.dev_menu) {
+  std::string scene = options.scene.empty() ? project.default_scene : options.scene;
+  bool dev_menu = options.dev_menu;
+  if (replay) {
+    scene = replay->start.scene.empty() ? project.default_scene : replay->start.scene;
+    dev_menu = replay->start.dev_menu;
+  }
+  std::unique_ptr<app::ReplayRecorder> recorder;
+  if (!options.record_file.empty()) {
+    app::ReplayStart start;
+    start.version = ReleaseVersion::VERSION;
+    start.content = content;
+    start.seed = options.seed;
+    start.screen_width = screen.width();
+    start.screen_height = screen.height();
+    start.safe_area = screen.safe_area();
+    start.scene = scene;
+    start.dev_menu = dev_menu;
+    start.settings = runtime.settings().Entries();
+    start.preferences = preferences.store().Entries();
+    start.command_line = options.args;
+    recorder = std::make_unique<app::ReplayRecorder>(options.record_file, start, runtime.input());
+    std::fprintf(stderr, "ironsink: recording the run to %s (play it again with --replay %s)\n",
+                 options.record_file.c_str(), options.record_file.c_str());
+  }
+  auto record_frame = [&](float dt) {
+    recorder->BeforeFrame(dt, runtime.time().since_start() + dt, screen);
+  };
+
+  runtime.LoadScene(scene);
+  if (dev_menu) {
     Startup* startup = runtime.scene().FindFirst<Startup>(true);
     if (!startup) {
       std::fprintf(stderr, "ironsink: --dev-menu: the scene has no start-up object\n");
@@ -158,27 +251,33 @@ int Run(const app::Options& options, const char* argv0) {
   auto feed_bot = [&bot](double now) { bot->Feed(now); };
   ScreenshotSchedule screenshots(options.screenshots);
   int failed_screenshots = 0;
+  auto take_due = [&] {
+    const double dt = runtime.time().frame_delta();
+    screenshots.TakeDue(runtime.time().since_start(), dt, [&](const ScreenshotRequest& r) {
+      renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+      if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
+                          runtime.time().since_start()))
+        ++failed_screenshots;
+    });
+  };
   if (windowed && window) {
-    engine::SoundDevice sound(runtime.log());
-    app::WindowRunner runner(runtime, *window, *renderer, &sound, std::move(script),
-                             std::move(screenshots));
+    app::WindowRunner runner(runtime, *window, *renderer, sound ? &*sound : nullptr,
+                             std::move(script), std::move(screenshots));
     if (bot) runner.SetInputFeeder(feed_bot);
+    if (recorder) runner.before_frame = record_frame;
     failed_screenshots = runner.Run({options.seconds, options.frames});
   } else {
-    app::HeadlessRunner runner(runtime, std::move(script));
-    if (bot) runner.SetInputFeeder(feed_bot);
-    if (renderer) {
-      runner.after_frame = [&] {
-        const double dt = runtime.time().frame_delta();
-        screenshots.TakeDue(runtime.time().since_start(), dt, [&](const ScreenshotRequest& r) {
-          renderer->DrawFrame(window->drawable_width(), window->drawable_height());
-          if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
-                              runtime.time().since_start()))
-            ++failed_screenshots;
-        });
-      };
+    if (replay) {
+      app::ReplayRunner runner(runtime, std::move(replay->frames));
+      if (renderer) runner.after_frame = take_due;
+      runner.Run({options.seconds, options.frames});
+    } else {
+      app::HeadlessRunner runner(runtime, std::move(script));
+      if (bot) runner.SetInputFeeder(feed_bot);
+      if (recorder) runner.before_frame = record_frame;
+      if (renderer) runner.after_frame = take_due;
+      runner.Run({options.seconds, options.frames});
     }
-    runner.Run({options.seconds, options.frames});
     if (renderer) {
       screenshots.TakeRest([&](const ScreenshotRequest& r) {
         renderer->DrawFrame(window->drawable_width(), window->drawable_height());
@@ -189,11 +288,20 @@ int Run(const app::Options& options, const char* argv0) {
     }
   }
   if (runtime.trace()) runtime.trace()->Flush();
+  int code = failed_screenshots > 0 ? 1 : 0;
+  if (recorder) {
+    try {
+      recorder->Finish(runtime.time().since_start());
+      std::fprintf(stderr, "ironsink: recorded the run to %s\n", options.record_file.c_str());
+    } catch (const app::ReplayError& e) {
+      std::fprintf(stderr, "ironsink: %s\n", e.what());
+      code = 1;
+    }
+  }
   // Drawing resources go before the scene that they show.
   renderer.reset();
   window.reset();
-  if (failed_screenshots > 0) return 1;
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -216,6 +324,9 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(options, argv[0]);
+  } catch (const app::ReplayError& e) {
+    std::fprintf(stderr, "ironsink: %s\n", e.what());
+    return 2;
   } catch (const engine::InputScriptError& e) {
     std::fprintf(stderr, "ironsink: %s\n", e.what());
     return 3;

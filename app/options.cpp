@@ -23,7 +23,8 @@ const char* UsageText() {
          "  --version              the release version\n"
          "  --headless             no window and no sound; simulated time, as fast as possible\n"
          "                         (the default where there is no display)\n"
-         "  --seconds N            stop after N seconds of game time\n"
+         "  --seconds N            stop after N seconds of game time (headless: 60 unless\n"
+         "                         --frames is given; in a window: when it closes)\n"
          "  --frames N             stop after N frames\n"
          "  --screen WxH           headless: screen size in pixels (default 1080x1920);\n"
          "                         in a window: its size in points (default 540x960)\n"
@@ -31,9 +32,17 @@ const char* UsageText() {
          "  --at SECONDS           --at after it gives (game time; repeat both for more)\n"
          "  --safe-area X,Y,W,H    safe area in pixels (default: the whole screen)\n"
          "  --seed N               seed of the random numbers (default 1)\n"
-         "  --settings PATH        stored-settings file (headless default: in memory)\n"
+         "  --settings PATH        stored-settings file; its folder must exist (default: in\n"
+         "                         memory headless, settings.db in the data folder in a window)\n"
+         "  --preferences PATH     the player's preferences file; its folder must exist\n"
+         "                         (default: in memory headless or with --settings,\n"
+         "                         preferences.db in the data folder in a window)\n"
          "  --input FILE           input script (JSON lines) for headless runs\n"
          "  --trace FILE           write the run's events as JSON lines\n"
+         "  --record FILE          write the run down (seed, screen, settings, every input\n"
+         "                         event and frame) so that --replay plays it again\n"
+         "  --replay FILE          play a recorded run again, headless, frame for frame;\n"
+         "                         its trace is the recorded run's\n"
          "  --assets DIR           the assets folder\n"
          "  --scene PATH           the scene to start (an asset path)\n"
          "  --dev-menu             open the developer menu instead of the game\n"
@@ -44,8 +53,15 @@ const char* UsageText() {
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
+  o.args = args;
+  // Options that a replay takes from its recording, so that they cannot be given with it.
+  std::vector<std::string> set_by_replay;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--seed" || a == "--screen" || a == "--safe-area" || a == "--scene" || a == "--demo" ||
+        a == "--dev-menu" || a == "--input" || a == "--autoplay" || a == "--autoplay-skill" ||
+        a == "--settings" || a == "--preferences" || a == "--record")
+      set_by_replay.push_back(a);
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++i];
@@ -91,6 +107,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.seed = ParseNumber<std::uint64_t>(a, value());
     } else if (a == "--settings") {
       o.settings_file = value();
+    } else if (a == "--preferences") {
+      o.preferences_file = value();
+    } else if (a == "--record") {
+      o.record_file = value();
+      if (o.record_file.empty()) throw UsageError("--record needs a file path");
+    } else if (a == "--replay") {
+      o.replay_file = value();
+      if (o.replay_file.empty()) throw UsageError("--replay needs a file path");
     } else if (a == "--input") {
       o.input_file = value();
     } else if (a == "--trace") {
@@ -129,6 +153,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option \"" + a + "\" (see --help)");
     }
   }
+  if (!o.replay_file.empty() && !set_by_replay.empty())
+    throw UsageError(
+        "--replay plays the run as it was recorded (its seed, screen, scene, "
+        "settings and input); drop " +
+        set_by_replay.front());
   if (!o.demo.empty()) {
     if (!o.scene.empty()) throw UsageError("--demo and --scene both name the scene; give one");
     o.scene = "scenes/demo_" + o.demo;

@@ -27,6 +27,11 @@ struct Options {
   std::optional<std::vector<float>> safe_area;  // x, y, w, h
   std::uint64_t seed = 1;
   std::string settings_file;  // empty: in memory when headless, the user's folder otherwise
+  // empty: in memory when headless or with --settings, the user's folder otherwise
+  std::string preferences_file;
+  std::string record_file;        // write the run down (--record)
+  std::string replay_file;        // play a recorded run (--replay)
+  std::vector<std::string> args;  // the command line as given
   std::string input_file;
   std::string trace_file;
   std::string assets_dir;

@@ -79,6 +79,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
                      runtime_.locate_on_screen);
     if (feeder_) feeder_(time.since_start() + dt);
     if (sound_) sound_->Feed(mixer, dt);
+    if (before_frame) before_frame(static_cast<float>(dt));
     runtime_.RunFrame(static_cast<float>(dt));
 
     int w = window_.drawable_width(), h = window_.drawable_height();

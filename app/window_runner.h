@@ -48,6 +48,10 @@ class WindowRunner {
   // more input (the autoplay bot).
   void SetInputFeeder(std::function<void(double)> feeder) { feeder_ = std::move(feeder); }
 
+  // Called just before every frame with its length, once its input is in (a recording hooks
+  // in here).
+  std::function<void(float)> before_frame;
+
   // Runs until the window closes or a limit is reached. Returns the number of screenshots that
   // could not be written.
   int Run(const WindowLimits& limits);

@@ -3,17 +3,25 @@
 namespace engine {
 
 void Input::FeedPointerDown(Vec2 position) {
+  if (listener_) listener_({InputEvent::Kind::kPointerDown, position, {}, false});
   position_ = position;
   if (!held_) frame_.pressed = step_.pressed = true;
   held_ = true;
 }
 
+void Input::FeedPointerMove(Vec2 position) {
+  if (listener_) listener_({InputEvent::Kind::kPointerMove, position, {}, false});
+  position_ = position;
+}
+
 void Input::FeedPointerUp() {
+  if (listener_) listener_({InputEvent::Kind::kPointerUp, {}, {}, false});
   if (held_) frame_.released = step_.released = true;
   held_ = false;
 }
 
 void Input::FeedKey(const std::string& key, bool down) {
+  if (listener_) listener_({InputEvent::Kind::kKey, {}, key, down});
   if (down) {
     if (keys_held_.insert(key).second) {
       frame_.keys_pressed.insert(key);

@@ -8,10 +8,12 @@
 // (one in six at 60 frames against 50 steps a second) keeps its edges for the next step.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/input/input_event.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -30,7 +32,7 @@ class Input {
   bool KeyReleased(std::string_view key) const { return Edges().keys_released.count(key) > 0; }
 
   void FeedPointerDown(Vec2 position);
-  void FeedPointerMove(Vec2 position) { position_ = position; }
+  void FeedPointerMove(Vec2 position);
   void FeedPointerUp();
   void FeedKey(const std::string& key, bool down);
 
@@ -40,6 +42,11 @@ class Input {
   void EndPhysicsStep();
   // Clears the frame's edges once the frame has seen them.
   void EndFrame();
+
+  // Hears every Feed call, in order (a run's recording listens here). Empty: none.
+  void SetListener(std::function<void(const InputEvent&)> listener) {
+    listener_ = std::move(listener);
+  }
 
  private:
   struct EdgeSet {
@@ -54,6 +61,7 @@ class Input {
   std::set<std::string, std::less<>> keys_held_;
   EdgeSet frame_, step_;
   bool in_step_ = false;
+  std::function<void(const InputEvent&)> listener_;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class MemorySettings final : public StoredSettings {
   void SetFloat(const std::string& key, float value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  std::map<std::string, Value> Entries() const override { return values_; }
 
   const Values& values() const { return values_; }
 

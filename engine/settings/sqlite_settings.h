@@ -63,6 +63,7 @@ class SqliteSettings final : public StoredSettings {
   void SetFloat(const std::string& key, float value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  std::map<std::string, Value> Entries() const override { return memory_.values(); }
 
   const std::filesystem::path& file() const { return file_; }
   // True once a write has failed and the store keeps its values in memory only.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ class StoredSettings {
   virtual void SetFloat(const std::string& key, float value) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
+  // Every stored key and its value (a run's recording starts from them).
+  virtual std::map<std::string, Value> Entries() const = 0;
 
   void SetWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 

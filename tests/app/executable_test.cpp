@@ -1,6 +1,7 @@
 // Runs the real `ironsink` executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,54 @@ TEST(Executable, StoredSettingsPersistInAGivenFile) {
                 .code,
             0);
   EXPECT_NE(ReadFile(trace).find("WEIGHT LVL.2"), std::string::npos);
+}
+
+TEST(Executable, AFileInAMissingFolderIsAnErrorNamingTheFolder) {
+  auto base = TempPath("no_such_folder");
+  std::filesystem::remove_all(base);
+  for (const char* flag : {"--settings", "--preferences", "--record"}) {
+    auto file = base / "deeper" / "file.db";
+    auto r = RunGame(std::string("--headless --frames 1 ") + flag + " " + file.string());
+    EXPECT_EQ(r.code, 2) << flag;
+    EXPECT_NE(r.output.find(std::string(flag) + ": the folder " + file.parent_path().string() +
+                            " of " + file.string() + " does not exist"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(std::filesystem::exists(base)) << flag << " made the folder";
+  }
+}
+
+TEST(Executable, PreferencesGoBesideTheSettingsOnlyWhenAsked) {
+  auto dir = TempPath("preferences_place");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // The M key mutes the sound, a preference (game_run_sound_test keeps one in --preferences).
+  auto input = dir / "mute.jsonl";
+  std::ofstream(input) << "{\"t\":13,\"key\":\"M\",\"down\":true}\n"
+                       << "{\"t\":13.1,\"key\":\"M\",\"down\":false}\n";
+  auto trace = dir / "trace.jsonl";
+  ASSERT_EQ(RunGame("--headless --seconds 14 --settings " + (dir / "settings.db").string() +
+                    " --input " + input.string() + " --trace " + trace.string())
+                .code,
+            0);
+  EXPECT_NE(ReadFile(trace).find("\"ev\":\"mute\",\"muted\":true"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "preferences.db"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, ADisplayThatCannotBeOpenedFallsBackToHeadlessWithOneLine) {
+  auto trace = TempPath("stale_display.jsonl");
+  std::filesystem::remove(trace);
+  // Display 59999 has no server; the run is headless: a second of game time, at once.
+  auto r =
+      test_support::RunGame(std::string("env -u WAYLAND_DISPLAY DISPLAY=:59999 ") + IRONSINK_BINARY,
+                            "--seconds 1 --trace " + trace.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("ironsink: the display DISPLAY=:59999 (", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(") cannot be opened; playing headless\n"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_NE(ReadFile(trace).find("\"ev\":\"bgm\""), std::string::npos);
 }
 
 TEST(Executable, MissingAssetsAreReported) {

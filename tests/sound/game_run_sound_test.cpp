@@ -1,5 +1,5 @@
 // The game with its sound, through the real executable: effects from the hole phase, the
-// sound switch on the key M, and the choice kept for the next launch beside the settings file.
+// sound switch on the key M, and the choice kept for the next launch in the preferences file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@ TEST(GameRunSound, MusicStartsEffectsFollowTheStageAndTheSwitchOutlivesTheLaunch
   auto dir = test_support::TempPath("sound_run");
   std::filesystem::create_directories(dir);
   auto settings = dir / "settings.db";
+  const std::string preferences = " --preferences " + (dir / "preferences.db").string();
   auto input = dir / "input.jsonl";
   {
     // Steer the hole forward for three seconds, press M, then hold for the throws and let the
@@ -37,8 +38,8 @@ TEST(GameRunSound, MusicStartsEffectsFollowTheStageAndTheSwitchOutlivesTheLaunch
   }
   auto first_trace = dir / "first.jsonl";
   auto first = test_support::RunGame(
-      IRONSINK_BINARY, "--headless --seconds 40 --settings " + settings.string() + " --input " +
-                           input.string() + " --trace " + first_trace.string());
+      IRONSINK_BINARY, "--headless --seconds 40 --settings " + settings.string() + preferences +
+                           " --input " + input.string() + " --trace " + first_trace.string());
   ASSERT_EQ(first.code, 0) << first.output;
   auto trace = test_support::ReadTrace(first_trace);
   EXPECT_FALSE(Events(trace, "bgm").empty());
@@ -65,8 +66,8 @@ TEST(GameRunSound, MusicStartsEffectsFollowTheStageAndTheSwitchOutlivesTheLaunch
 
   auto second_trace = dir / "second.jsonl";
   auto second = test_support::RunGame(IRONSINK_BINARY, "--headless --seconds 1 --settings " +
-                                                           settings.string() + " --trace " +
-                                                           second_trace.string());
+                                                           settings.string() + preferences +
+                                                           " --trace " + second_trace.string());
   ASSERT_EQ(second.code, 0) << second.output;
   bool shows_off = false;
   for (const auto& e : Events(test_support::ReadTrace(second_trace), "text"))

@@ -1,0 +1,111 @@
+// --record and --replay through the real executable: a replay's trace is the recorded run's,
+// byte for byte, and a recording that cannot be played is refused before anything runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/game_process.h"
+
+namespace {
+
+using test_support::ReadFile;
+using test_support::TempPath;
+
+test_support::GameResult RunGame(const std::string& args) {
+  return test_support::RunGame(IRONSINK_BINARY, args);
+}
+
+// Records a run, replays it and compares the traces. Returns the recorded trace.
+std::string RecordAndReplay(const std::string& name, const std::string& args) {
+  auto rec = TempPath(name + ".rec.jsonl"), a = TempPath(name + ".a.jsonl"),
+       b = TempPath(name + ".b.jsonl");
+  auto recorded = RunGame(args + " --record " + rec.string() + " --trace " + a.string());
+  EXPECT_EQ(recorded.code, 0) << recorded.output;
+  EXPECT_NE(recorded.output.find("recording the run to " + rec.string()), std::string::npos)
+      << recorded.output;
+  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  EXPECT_EQ(replayed.code, 0) << replayed.output;
+  const std::string trace = ReadFile(a);
+  EXPECT_FALSE(trace.empty());
+  EXPECT_EQ(trace, ReadFile(b)) << "the replay of " << rec << " parted from the run";
+  return trace;
+}
+
+TEST(ReplayRun, AHeadlessAutoplayRunIsPlayedAgainExactly) {
+  const std::string trace = RecordAndReplay("autoplay", "--headless --autoplay --seconds 30");
+  EXPECT_NE(trace.find("\"ev\":\"se\",\"name\":\"capture\""), std::string::npos);
+}
+
+TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
+  // A first run buys a weight upgrade; a developer start keeps it in the stored settings.
+  auto db = TempPath("replay_settings.db");
+  std::filesystem::remove(db);
+  auto input = TempPath("replay_upgrade.jsonl");
+  std::ofstream(input) << "{\"t\":1.5,\"click\":\"ButtonWeight\"}\n";
+  ASSERT_EQ(
+      RunGame("--headless --seconds 2 --settings " + db.string() + " --input " + input.string())
+          .code,
+      0);
+  std::ofstream(input) << "{\"t\":0.5,\"click\":\"GameStartButton_Debug\"}\n";
+  auto rec = TempPath("dev.rec.jsonl"), a = TempPath("dev.a.jsonl"), b = TempPath("dev.b.jsonl");
+  ASSERT_EQ(RunGame("--headless --dev-menu --seconds 1 --settings " + db.string() + " --input " +
+                    input.string() + " --record " + rec.string() + " --trace " + a.string())
+                .code,
+            0);
+  std::filesystem::remove(db);  // the replay needs no settings file
+  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  EXPECT_NE(ReadFile(a).find("WEIGHT LVL.2"), std::string::npos);
+  EXPECT_EQ(ReadFile(a), ReadFile(b));
+  EXPECT_FALSE(std::filesystem::exists(db));
+}
+
+TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
+  auto out = TempPath("window_run");
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  auto played = test_support::RunGame("bash", std::string(IRONSINK_TEST_DATA) +
+                                                  "/replay/play_in_a_window.sh " + IRONSINK_BINARY +
+                                                  " " + out.string() + " 5");
+  ASSERT_EQ(played.code, 0) << played.output << ReadFile(out / "game.log");
+  const std::string recording = ReadFile(out / "window.jsonl");
+  // Frames of the clock's own lengths, the window's size and the mouse's drag.
+  EXPECT_NE(recording.find("\"screen\":[540,960]"), std::string::npos);
+  EXPECT_NE(recording.find("\"pointer\":\"down\""), std::string::npos);
+  EXPECT_NE(recording.find("\"pointer\":\"up\""), std::string::npos);
+  auto replay_trace = out / "replay_trace.jsonl";
+  auto replayed =
+      RunGame("--replay " + (out / "window.jsonl").string() + " --trace " + replay_trace.string());
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  const std::string trace = ReadFile(out / "window_trace.jsonl");
+  EXPECT_NE(trace.find("\"ev\":\"se\",\"name\":\"capture\""), std::string::npos)
+      << "the drag did not reach the game";
+  EXPECT_EQ(trace, ReadFile(replay_trace));
+  std::filesystem::remove_all(out);
+}
+
+TEST(ReplayRun, ARecordingThatCannotBePlayedStopsTheRunBeforeItStarts) {
+  auto rec = TempPath("cut.rec.jsonl");
+  ASSERT_EQ(RunGame("--headless --seconds 1 --record " + rec.string()).code, 0);
+  const std::string whole = ReadFile(rec);
+  auto cut = TempPath("cut_short.rec.jsonl");
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  auto trace = TempPath("cut.trace.jsonl");
+  std::filesystem::remove(trace);
+  auto r = RunGame("--replay " + cut.string() + " --trace " + trace.string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("replay " + cut.string() + " line "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("truncated"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(trace));
+  // Options a replay takes from its recording are refused with it.
+  auto seeded = RunGame("--replay " + rec.string() + " --seed 4");
+  EXPECT_EQ(seeded.code, 2);
+  EXPECT_NE(seeded.output.find("drop --seed"), std::string::npos) << seeded.output;
+}
+
+}  // namespace
