@@ -32,6 +32,9 @@
 #ifndef IRONSINK_SOURCE_ASSETS
 #define IRONSINK_SOURCE_ASSETS ""
 #endif
+#ifndef IRONSINK_INSTALLED_ASSETS
+#define IRONSINK_INSTALLED_ASSETS ""
+#endif
 
 namespace {
 
@@ -61,8 +64,8 @@ int Run(const app::Options& options, const char* argv0) {
   using app::SaveScreenshot;
   using app::ScreenshotRequest;
   using app::ScreenshotSchedule;
-  auto root =
-      engine::Assets::FindRoot(ExecutablePath(argv0), options.assets_dir, IRONSINK_SOURCE_ASSETS);
+  auto root = engine::Assets::FindRoot(ExecutablePath(argv0), options.assets_dir,
+                                       IRONSINK_SOURCE_ASSETS, IRONSINK_INSTALLED_ASSETS);
   if (!root) {
     std::fprintf(stderr, "ironsink: no assets folder found%s\n",
                  options.assets_dir.empty() ? " (give one with --assets DIR)" : "");

@@ -1,5 +1,7 @@
 #include "engine/assets/assets.h"
 
+#include <vector>
+
 #include <fstream>
 #include <sstream>
 
@@ -66,15 +68,18 @@ std::shared_ptr<AssetRequest> Assets::RequestText(std::string asset_path) const 
 
 std::optional<std::filesystem::path> Assets::FindRoot(const std::filesystem::path& executable,
                                                       const std::string& override_dir,
-                                                      const std::string& source_assets) {
+                                                      const std::string& source_assets,
+                                                      const std::string& installed_assets) {
   std::error_code ec;
   if (!override_dir.empty()) {
     if (std::filesystem::is_directory(override_dir, ec)) return std::filesystem::path(override_dir);
     return std::nullopt;
   }
   std::filesystem::path dir = executable.parent_path();
-  for (auto candidate : {dir / "assets", dir.parent_path() / "assets",
-                         dir.parent_path() / "share" / "ironsink" / "assets"}) {
+  std::vector<std::filesystem::path> candidates{dir / "assets", dir.parent_path() / "assets"};
+  if (!installed_assets.empty()) candidates.push_back((dir / installed_assets).lexically_normal());
+  candidates.push_back(dir.parent_path() / "share" / "ironsink" / "assets");
+  for (const auto& candidate : candidates) {
     if (std::filesystem::is_regular_file(candidate / "project.json", ec)) return candidate;
   }
   if (!source_assets.empty() && std::filesystem::is_directory(source_assets, ec))

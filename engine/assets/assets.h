@@ -63,10 +63,12 @@ class Assets {
   void ClearCache() { cache_.clear(); }
 
   // Where the assets are: `override_dir` if given, else "assets" beside the executable or one
-  // level up, else the source tree's assets folder.
+  // level up, else `installed_assets` (relative to the executable's folder, as the install puts
+  // them: "../share/ironsink/assets"), else the source tree's assets folder.
   static std::optional<std::filesystem::path> FindRoot(const std::filesystem::path& executable,
                                                        const std::string& override_dir,
-                                                       const std::string& source_assets);
+                                                       const std::string& source_assets,
+                                                       const std::string& installed_assets = "");
 
  private:
   std::filesystem::path root_;
