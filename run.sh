@@ -4,13 +4,16 @@
 # stage started, cleared or failed, and writes screenshots of those moments into a folder of
 # this run's own. Any arguments are passed on to the game (see ./run.sh --help); a --trace,
 # --screenshot/--at or --record of yours works alongside the summary.
-# $IRONSINK_JOBS sets the build's job count (default: the number of cores); $IRONSINK_RUN_DIR
-# the folder that holds the run folders (default: build/run).
+# $IRONSINK_JOBS sets the build's job count (default: the number of cores); $IRONSINK_BUILD_DIR
+# the build folder (default: build/); $IRONSINK_RUN_DIR the folder that holds the run folders
+# (default: build/run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/scripts/deps.sh"
-bash "$here/scripts/build.sh" "$here/build" --target ironsink
-game="$here/build/ironsink"
+# The build speaks on stderr, so that the game's own output (--help, --version) stands alone.
+build=${IRONSINK_BUILD_DIR:-$here/build}
+bash "$here/scripts/build.sh" "$build" --target ironsink >&2
+game="$build/ironsink"
 
 for a in "$@"; do
   case "$a" in
@@ -57,7 +60,7 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   esac
 done
 
-base=${IRONSINK_RUN_DIR:-$here/build/run}
+base=${IRONSINK_RUN_DIR:-$build/run}
 mkdir -p "$base"
 stamp=$(date -u +%Y%m%d-%H%M%S)
 out=$base/$stamp

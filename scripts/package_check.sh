@@ -56,7 +56,6 @@ in_root "apt-get update -qq && apt-get install -y -qq --no-install-recommends /t
 echo "package check: playing the installed game headless there"
 in_root 'mkdir -p /tmp/play && cd /tmp/play && ironsink --version &&
   ironsink --headless --autoplay --seconds 30 --trace trace.jsonl &&
-  grep -c "\"call\":\"level_started\"" trace.jsonl >/dev/null &&
-  python3 --version >/dev/null 2>&1; ls /usr/share/ironsink/assets/project.json' ||
+  grep -q "\"call\":\"level_started\"" trace.jsonl' ||
   { echo "package check: the installed game did not play" >&2; exit 1; }
 echo "package check: the package installs on a fresh Debian 12 root and plays headless there"
