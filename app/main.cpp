@@ -93,7 +93,8 @@ int Run(const app::Options& options, const char* argv0) {
   if (!options.trace_file.empty())
     runtime.SetTrace(std::make_unique<engine::Trace>(options.trace_file, runtime.time()));
   if (!options.settings_file.empty()) {
-    runtime.SetSettings(engine::OpenStoredSettings(options.settings_file, runtime.log()));
+    // A path given on purpose must work (SettingsPathError ends the run with exit 2).
+    runtime.SetSettings(engine::OpenGivenSettings(options.settings_file, runtime.log()));
   } else if (windowed) {
     runtime.SetSettings(engine::OpenStoredSettings(
         engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
