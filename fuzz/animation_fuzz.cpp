@@ -34,7 +34,8 @@ void CheckIndexes(const engine::AnimatorController& c) {
     auto check = [&](const engine::AnimatorTransition& t) {
       fuzz::Check(t.to >= 0 && t.to < states, "a transition leads outside the layer");
       for (const auto& cond : t.conditions)
-        fuzz::Check(cond.parameter >= 0 && cond.parameter < params, "a condition names no parameter");
+        fuzz::Check(cond.parameter >= 0 && cond.parameter < params,
+                    "a condition names no parameter");
     };
     for (const auto& state : layer.states)
       for (const auto& t : state.transitions)
@@ -58,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CheckIndexes(*first);
-  auto again = engine::AnimatorController::FromJson(engine::JsonFields(file).Parse(text), file,
-                                                    nullptr);
+  auto again =
+      engine::AnimatorController::FromJson(engine::JsonFields(file).Parse(text), file, nullptr);
   fuzz::Check(Print(*again) == Print(*first), "a controller loaded twice differs");
   return 0;
 }

@@ -37,8 +37,8 @@ engine::Assets& SourceAssets() {
 void Print(const engine::Node& n, fuzz::Fingerprint& f) {
   const engine::Vec3 p = n.local_position();
   f.AddRaw(n.name() + "/" + n.tag() + "/" + std::to_string(n.layer()) + "/" +
-           std::to_string(n.active_self()) + "/" + std::to_string(p.x) + "," +
-           std::to_string(p.y) + "," + std::to_string(p.z));
+           std::to_string(n.active_self()) + "/" + std::to_string(p.x) + "," + std::to_string(p.y) +
+           "," + std::to_string(p.z));
   for (std::size_t i = 0; i < n.component_count(); ++i)
     f.AddRaw(n.component(i)->component_class().name);
   for (std::size_t i = 0; i < n.child_count(); ++i)

@@ -9,8 +9,8 @@ std::string Print(const engine::InputScript& script) {
   fuzz::Fingerprint f;
   for (const auto& a : script.actions())
     f.AddRaw(std::to_string(a.t) + "/" + std::to_string(static_cast<int>(a.kind)) + "/" +
-             std::to_string(a.position.x) + "/" + std::to_string(a.position.y) + "/" + a.key +
-             "/" + std::to_string(a.down) + "/" + std::to_string(a.line));
+             std::to_string(a.position.x) + "/" + std::to_string(a.position.y) + "/" + a.key + "/" +
+             std::to_string(a.down) + "/" + std::to_string(a.line));
   return f.str();
 }
 

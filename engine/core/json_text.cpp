@@ -1,5 +1,6 @@
 #include "engine/core/json_text.h"
 
+#include <cctype>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -54,6 +55,29 @@ std::size_t TooDeepAt(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Where a number literal stands outside texts, or npos.
+std::size_t NumberAt(std::string_view text, std::string_view literal) {
+  bool in_text = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (in_text) {
+      if (ch == '\\') {
+        ++i;
+      } else if (ch == '"') {
+        in_text = false;
+      }
+    } else if (ch == '"') {
+      in_text = true;
+    } else if (text.substr(i, literal.size()) == literal) {
+      const char before = i == 0 ? ' ' : text[i - 1];
+      const bool starts = !(std::isdigit(static_cast<unsigned char>(before)) || before == '.' ||
+                            before == 'e' || before == 'E' || before == '-' || before == '+');
+      if (starts) return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // The library's message without its "[json.exception.x.n] " tag.
 std::string Reason(const Json::exception& e) {
   std::string what = e.what();
@@ -82,7 +106,7 @@ Json ParseJsonText(std::string_view text) {
     std::size_t close = reason.rfind('\'');
     if (open != std::string::npos && close > open) {
       std::string literal = reason.substr(open + 1, close - open - 1);
-      std::size_t found = text.find(literal);
+      std::size_t found = NumberAt(text, literal);
       throw JsonTextError("number too large: " + literal +
                           (found == std::string_view::npos ? "" : At(text, found)));
     }

@@ -89,8 +89,9 @@ InputScript InputScript::Load(const std::string& file) {
     throw InputScriptError("cannot read the input script \"" + file +
                            "\": there is no such file; give a file of JSON lines");
   if (!std::filesystem::is_regular_file(status))
-    throw InputScriptError("cannot read the input script \"" + file +
-                           "\": it is not a file (a folder or a device); give a file of JSON lines");
+    throw InputScriptError(
+        "cannot read the input script \"" + file +
+        "\": it is not a file (a folder or a device); give a file of JSON lines");
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw InputScriptError("cannot read the input script \"" + file +

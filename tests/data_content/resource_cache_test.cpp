@@ -274,8 +274,7 @@ TEST_F(LoaderTest, HostileDownloadedTextEndsTheReadInErrorOrLoadsWhole) {
   EXPECT_EQ(ready_calls_, 0);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find(server.Url("/huge")), std::string::npos) << errors_[0];
-  EXPECT_NE(errors_[0].find("number too large: 1e999 at line 2"), std::string::npos)
-      << errors_[0];
+  EXPECT_NE(errors_[0].find("number too large: 1e999 at line 2"), std::string::npos) << errors_[0];
 
   csv->asset_path = server.Url("/long");
   csv->BeginRead();

@@ -123,7 +123,7 @@ TEST(SimpleCsvContentTest, BookLoadsAllOrNothing) {
       {R"({"data_list": [{"name": "a", "data": ["ok", 3]}]})",
        "data_list[0].data[1]: expected a text"},
       {R"({"data_list": "a"})", "data_list: expected an array"},
-      {"{\"data_list\": [],\n \"n\": -1e999}", "number too large: 1e999 at line 2, column"},
+      {"{\"data_list\": [],\n \"n\": -1e999}", "number too large: -1e999 at line 2, column 7"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.text);

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "not JSON: values nest deeper than 512 levels at line 1, column"},
         BadCase{"NumberTooLarge",
                 R"({"node":{"name":"A","components":[{"type":"Linker","speed_":1e999}]}})",
-                "not JSON: number too large: 1e999 at line 1, column 60"},
+                "not JSON: number too large: 1e999 at line 1, column 61"},
         BadCase{"UnknownComponent", R"({"node":{"name":"A","components":[{"type":"Nope"}]}})",
                 "unknown component class \"Nope\""},
         BadCase{

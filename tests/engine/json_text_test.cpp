@@ -27,12 +27,13 @@ TEST(JsonText, FaultsOfTheTextAreOneErrorNamingThePlace) {
     std::string text;
     const char* message;  // a part of the message
   } cases[] = {
-      {"Syntax", "{\n  \"a\": tru\n}", "line 2, column"},
+      {"Syntax", "{\n  \"a\": tru\n}", "parse error at line 3"},
       {"Empty", "", "line 1, column 1"},
       {"HugeNumber", "{\"a\": [1,\n 2e999]}", "number too large: 2e999 at line 2, column 2"},
       {"HugeNegative", "-1E400", "number too large: -1E400 at line 1, column 1"},
-      {"TooDeep", "{\"a\":\n" + Nested(engine::kMaxJsonDepth), "nest deeper than 512 levels at "
-                                                                "line 2, column 512"},
+      {"TooDeep", "{\"a\":\n" + Nested(engine::kMaxJsonDepth),
+       "nest deeper than 512 levels at "
+       "line 2, column 512"},
       {"FarTooDeep", Nested(100'000), "nest deeper than 512 levels"},
   };
   for (const auto& c : cases) {
@@ -74,7 +75,8 @@ TEST(JsonText, EachLoaderTurnsTheFaultIntoItsOwnError) {
   EXPECT_THROW(
       {
         try {
-          engine::InputScript::Parse("{\"t\":1,\"pointer\":\"up\"}\n{\"t\":1e999,\"pointer\":\"up\"}");
+          engine::InputScript::Parse(
+              "{\"t\":1,\"pointer\":\"up\"}\n{\"t\":1e999,\"pointer\":\"up\"}");
         } catch (const engine::InputScriptError& e) {
           EXPECT_STREQ(e.what(),
                        "input script line 2: not JSON: number too large: 1e999 at line 1, "
@@ -103,8 +105,8 @@ TEST(JsonText, EachLoaderTurnsTheFaultIntoItsOwnError) {
 }
 
 TEST(JsonText, AnInputScriptMustBeAReadableFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("ironsink_input_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ironsink_input_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path good = dir / "ok.jsonl";
   std::ofstream(good) << "{\"t\":1,\"pointer\":\"up\"}\n";

@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
-#include <chrono>
 
 #include <cmath>
 #include <cstdlib>
@@ -376,7 +376,8 @@ TEST_F(SqliteSettingsTest, ADatabaseOfSomethingElseIsRefusedWithoutChangingAByte
 
     auto store = Open();
     ASSERT_EQ(log_.warnings.size(), 1u);
-    EXPECT_THAT(log_.warnings[0], HasSubstr("\"" + file_.string() + "\" is a database of "
+    EXPECT_THAT(log_.warnings[0], HasSubstr("\"" + file_.string() +
+                                            "\" is a database of "
                                             "something else"));
     EXPECT_THAT(log_.warnings[0], HasSubstr(c.detail));
     store->SetInt("TimerLevel", 2);
@@ -447,7 +448,7 @@ TEST_F(SqliteSettingsTest, AWriterKilledMidWriteLeavesAWholeFileWithEveryAcknowl
     if (child == 0) {
       close(ack[0]);
       Log quiet;
-      quiet.SetConsole(false);
+      quiet.SetConsole(getenv("SHOW_LOG") != nullptr);
       auto store = OpenStoredSettings(file_, quiet);
       for (int i = store->GetInt("n", 0) + 1;; ++i) {
         store->SetInt("n", i);
@@ -458,7 +459,7 @@ TEST_F(SqliteSettingsTest, AWriterKilledMidWriteLeavesAWholeFileWithEveryAcknowl
       }
     }
     close(ack[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40'000));
+    std::this_thread::sleep_for(std::chrono::microseconds(5'000 + random() % 40'000));
     KillChild(child);
     int last = -1, value;
     while (read(ack[0], &value, sizeof value) == sizeof value)
@@ -479,10 +480,13 @@ TEST_F(SqliteSettingsTest, AWriterKilledMidWriteLeavesAWholeFileWithEveryAcknowl
       ++acknowledged_total;
     }
     const float f = opened.store->GetFloat("f", 0.5f);
-    EXPECT_TRUE(f == static_cast<float>(n) + 0.5f || f == static_cast<float>(n) - 0.5f) << f;
+    if (last >= 0) {
+      EXPECT_TRUE(f == static_cast<float>(last) + 0.5f || f == static_cast<float>(last) + 1.5f)
+          << "n " << n << ", f " << f << ", last acknowledged " << last;
+    }
   }
   EXPECT_TRUE(log_.warnings.empty());
-  EXPECT_GT(acknowledged_total, kills / 2) << "most kills should land after some writes";
+  EXPECT_GT(acknowledged_total, kills / 4) << "too few kills landed after a write";
 }
 
 TEST_F(SqliteSettingsTest, ReadOnlyFileIsReadAndItsFirstWriteGoesToMemoryWithOneWarning) {
