@@ -6,9 +6,6 @@
 //
 // IRONSINK_SOAK_MINUTES sets the simulated minutes (default 60), e.g. for a short check.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,17 +28,22 @@ namespace {
 
 constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
 
+// A line of /proc/self/status in megabytes: "VmRSS" (resident now) or "VmHWM" (the peak).
+double StatusMegabytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1) / 1024.0;
+  }
+  return 0;
+}
+
 double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+  return StatusMegabytes("VmRSS");
 }
 
 double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return StatusMegabytes("VmHWM");
 }
 
 double SoakMinutes() {

@@ -18,21 +18,21 @@ if [[ ! -f "$dir/build.ninja" ]]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DIRONSINK_FUZZ=ON -DIRONSINK_BENCHMARKS=OFF >/dev/null
 fi
+cmake "$dir" >/dev/null  # picks up new targets
 cmake --build "$dir" --target fuzzers --parallel "$jobs"
-read -r -a targets < <(tr ';' ' ' <"$dir/fuzz_targets.txt")
-
-seeds() {  # the seed folders and files of one target, as the replay test has them
-  grep -o "replay_$1 .*" "$dir/CTestTestfile.cmake" | head -1 | sed 's/^replay_[a-z_]* //; s/")$//' |
-    tr -d '"' | sed 's/\[==\[//g; s/\]==\]//g'
-}
+mapfile -t targets <"$dir/fuzz_targets.txt"
 
 run_one() {
   local t=$1
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
-  # shellcheck disable=SC2046
+  local seed seeds=()
+  # libFuzzer takes folders only: single seed files are copied into the working corpus.
+  while read -r seed; do
+    if [[ -d "$seed" ]]; then seeds+=("$seed"); elif [[ -f "$seed" ]]; then cp "$seed" "$dir/corpus/$t/"; fi
+  done <"$dir/fuzz_seeds/$t.txt"
   "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="$here/fuzz/dict/$t.dict" -artifact_prefix="$dir/findings/$t/" \
-    "$dir/corpus/$t" $(seeds "$t") >"$dir/logs/$t.log" 2>&1
+    "$dir/corpus/$t" "${seeds[@]}" >"$dir/logs/$t.log" 2>&1
 }
 
 failed=0
@@ -56,8 +56,8 @@ for i in "${!pids[@]}"; do
   fi
 done
 for t in "${targets[@]}"; do
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/logs/$t.log" | awk '{print $2}')
-  per_second=$(grep -o 'exec/s: [0-9]*' "$dir/logs/$t.log" | tail -1 | awk '{print $2}')
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/logs/$t.log" | awk '{print $2}' || true)
+  per_second=$(grep -o 'exec/s: [0-9]*' "$dir/logs/$t.log" | tail -1 | awk '{print $2}' || true)
   printf 'fuzz: %-18s %12s executions  %8s exec/s\n' "$t" "${runs:-?}" "${per_second:-?}"
 done
 exit $failed

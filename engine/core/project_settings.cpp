@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 
+constexpr double kMinFixedDelta = 0.0001;
 constexpr double kMaxFixedDelta = 1;
 constexpr std::int64_t kMaxFrameRate = 1000;
 
@@ -65,12 +66,12 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
     }
   }
   if (j.contains("fixed_delta")) {
-    // Checked as the double it is: a float cannot hold every number the text may give.
-    if (!j["fixed_delta"].is_number() || !(j["fixed_delta"].get<double>() > 0) ||
-        j["fixed_delta"].get<double>() > kMaxFixedDelta)
-      throw fail("fixed_delta", "must be a positive number of seconds, at most " +
-                                    std::to_string(static_cast<int>(kMaxFixedDelta)));
-    s.fixed_delta = static_cast<float>(j["fixed_delta"].get<double>());
+    // Checked as the double it is: a float cannot hold every number the text may give, and a
+    // tiny one would become a fixed step of 0.
+    const Json& v = j["fixed_delta"];
+    if (!v.is_number() || !(v.get<double>() >= kMinFixedDelta) || v.get<double>() > kMaxFixedDelta)
+      throw fail("fixed_delta", "must be a positive number of seconds, from 0.0001 to 1");
+    s.fixed_delta = static_cast<float>(v.get<double>());
   }
   if (j.contains("target_frame_rate")) {
     if (!j["target_frame_rate"].is_number_integer() ||

@@ -91,6 +91,7 @@ TEST(JsonText, EachLoaderTurnsTheFaultIntoItsOwnError) {
   } project_cases[] = {
       {R"({"fixed_delta": 1e999})", "project.json: (file): not JSON: number too large: 1e999"},
       {R"({"fixed_delta": 1e300})", "project.json: fixed_delta: must be a positive number"},
+      {R"({"fixed_delta": 0.021e-300})", "project.json: fixed_delta: must be a positive number"},
       {R"({"target_frame_rate": 4294967356})", "project.json: target_frame_rate: must be a"},
   };
   for (const auto& c : project_cases) {
