@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,6 +285,37 @@ TEST_F(LoaderTest, HostileDownloadedTextEndsTheReadInErrorOrLoadsWhole) {
   ASSERT_EQ(csv->sheets.size(), 1u);
   EXPECT_EQ(csv->sheets[0].data_table[0][0].txt_0, "a");
   EXPECT_EQ(csv->sheets[0].data_table[0][0].txt_1, long_cell);
+}
+
+// A loader whose content reader fails in a way no loader documents.
+class FaultyLoader : public ResourceCacheText {
+ public:
+  static void Describe(engine::ClassBuilder<FaultyLoader>& c) { DescribeBase(c); }
+
+ protected:
+  void AcceptText(const std::optional<std::string>&) override {
+    throw std::logic_error("reader fault");
+  }
+};
+IRONSINK_COMPONENT(FaultyLoader);
+
+TEST_F(LoaderTest, AnUnexpectedReaderFaultStillEndsTheReadInError) {
+  TestHttpServer server;
+  server.Serve("/t", HttpReply::Ok("text"));
+  for (const std::string& path : {std::string("output"), server.Url("/t")}) {
+    SCOPED_TRACE(path);
+    errors_.clear();
+    auto* loader = MakeLoader<FaultyLoader>(path);
+    loader->web_request_options = QuickOptions();
+    loader->BeginRead();
+    RunUntilSettled(*loader);
+    EXPECT_TRUE(loader->IsError());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("\"" + path + "\" could not be read"), std::string::npos)
+        << errors_[0];
+    EXPECT_NE(errors_[0].find("reader fault"), std::string::npos) << errors_[0];
+  }
+  EXPECT_EQ(ready_calls_, 0);
 }
 
 TEST_F(LoaderTest, AddressesOfOtherSchemesAreNeverFetched) {
