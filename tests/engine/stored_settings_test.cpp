@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -485,6 +486,8 @@ TEST_F(SqliteSettingsTest, AWriterKilledMidWriteLeavesAWholeFileWithEveryAcknowl
           << "n " << n << ", f " << f << ", last acknowledged " << last;
     }
   }
+  std::printf("settings crash: %d kills, %d after an acknowledged write, the counter at %d\n",
+              kills, acknowledged_total, OpenStoredSettings(file_, log_.log)->GetInt("n"));
   EXPECT_TRUE(log_.warnings.empty());
   EXPECT_GT(acknowledged_total, kills / 4) << "too few kills landed after a write";
 }
