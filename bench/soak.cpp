@@ -62,7 +62,7 @@ void BM_Soak(benchmark::State& state) {
     engine::Runtime runtime(engine::ProjectSettings::Parse(text.str(), file),
                             IRONSINK_SOURCE_ASSETS, nullptr, 7);
     runtime.log().SetConsole(false);
-    runtime.System<engine::Screen>().SetSize(1080, 1920);
+    runtime.Service<engine::Screen>().SetSize(1080, 1920);
     runtime.System<engine::UiSystem>();
     runtime.LoadScene(runtime.project().default_scene);
     app::AutoplayBot bot(runtime, skill, 7);

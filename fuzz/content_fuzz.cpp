@@ -13,6 +13,7 @@
 #include "engine/scene/content_error.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_template.h"
+#include "engine/scene/scene.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -32,6 +33,12 @@ engine::Assets& SourceAssets() {
     return std::make_unique<engine::Assets>(IRONSINK_SOURCE_ASSETS, project, log);
   }();
   return *assets;
+}
+
+// The scene that the built nodes belong to without joining it (no game code runs).
+engine::Scene& Detached() {
+  static engine::Scene scene;
+  return scene;
 }
 
 void Print(const engine::Node& n, fuzz::Fingerprint& f) {
@@ -76,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     auto t = engine::ObjectTemplate::FromText(assets, text, kFile);
     std::vector<std::unique_ptr<engine::Node>> a, b;
-    a.push_back(t->BuildDetached());
-    b.push_back(t->BuildDetached());
+    a.push_back(t->BuildDetached(Detached()));
+    b.push_back(t->BuildDetached(Detached()));
     fuzz::Check(Print(a) == Print(b), "a template built twice differs");
   } catch (const engine::AssetError& e) {
     fuzz::Check(NamesTheFile(e), "the refusal does not name the file");
@@ -85,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A scene.
   try {
     const std::vector<engine::NodeDescription> roots = ReadScene(text);
-    auto a = engine::ContentBuilder::Build(roots, &assets, kFile);
-    auto b = engine::ContentBuilder::Build(roots, &assets, kFile);
+    auto a = engine::ContentBuilder::Build(roots, &assets, kFile, &Detached());
+    auto b = engine::ContentBuilder::Build(roots, &assets, kFile, &Detached());
     fuzz::Check(Print(a) == Print(b), "a scene built twice differs");
   } catch (const engine::ContentError& e) {
     fuzz::Check(NamesTheFile(e), "the refusal does not name the file");
