@@ -51,6 +51,9 @@ std::optional<std::string> MissingFolder(const char* flag, const std::string& fi
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   std::error_code ec;
   if (folder.empty() || std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  if (std::filesystem::exists(folder, ec))
+    return std::string(flag) + ": " + folder.string() + " (in " + file +
+           ") is a file, not a folder; name a file in a folder";
   return std::string(flag) + ": the folder " + folder.string() + " of " + file +
          " does not exist; make it first, or name a file in a folder that does";
 }
@@ -155,7 +158,8 @@ int Run(const app::Options& options, const char* argv0) {
                                                       replay->start.preferences.end())));
   } else {
     if (!options.settings_file.empty()) {
-      runtime.SetSettings(engine::OpenStoredSettings(options.settings_file, runtime.log()));
+      // A path given on purpose must work (SettingsPathError ends the run with exit 2).
+      runtime.SetSettings(engine::OpenGivenSettings(options.settings_file, runtime.log()));
     } else if (windowed) {
       runtime.SetSettings(engine::OpenStoredSettings(
           engine::DefaultSettingsFolder() / engine::kSettingsFileName, runtime.log()));
@@ -163,7 +167,7 @@ int Run(const app::Options& options, const char* argv0) {
     // The player's preferences: in the file asked for; in the data folder in a window of the
     // game's own settings; in memory otherwise.
     if (!options.preferences_file.empty()) {
-      preferences.UseStore(engine::OpenStoredSettings(options.preferences_file, runtime.log()));
+      preferences.UseStore(engine::OpenGivenSettings(options.preferences_file, runtime.log()));
     } else if (windowed && options.settings_file.empty()) {
       preferences.UseStore(engine::OpenStoredSettings(
           engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));

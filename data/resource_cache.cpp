@@ -1,5 +1,6 @@
 #include "data/resource_cache.h"
 
+#include <exception>
 #include <string_view>
 
 #include "data/network_path.h"
@@ -78,6 +79,10 @@ void ResourceCache::CompleteRead(const std::optional<std::string>& text) {
     AcceptText(text);
   } catch (const DataFormatError& e) {
     FailRead("\"" + asset_path + "\" could not be read. " + e.what());
+    return;
+  } catch (const std::exception& e) {
+    // Not a refusal the content documents, but the read still ends: never READING for ever.
+    FailRead("\"" + asset_path + "\" could not be read (an unexpected fault). " + e.what());
     return;
   }
   asset = text ? std::make_shared<const TextAsset>(*text) : nullptr;

@@ -72,7 +72,7 @@ class ResourceCache : public engine::Component {
   // then leave everything as it was.
   virtual void AcceptText(const std::optional<std::string>& text);
   // Finishes a read: AcceptText, then asset, READY and callback_ready; or ERROR with a log
-  // line when the content is refused.
+  // line naming asset_path when the content is refused (or AcceptText fails in any other way).
   void CompleteRead(const std::optional<std::string>& text);
   void FailRead(const std::string& log_line);
 

@@ -1,6 +1,9 @@
 #include "data/resource_cache_text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 
 #include "engine/loop/runtime.h"
 #include "engine/web/web_request.h"
@@ -13,12 +16,21 @@ engine::Routine ResourceCacheText::_StartReadFromNetwork() {
     FailRead("request not sent. \"" + url + "\" is not an http or https address");
     co_return;
   }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + download_deadline;
+  auto left = [deadline] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  };
   constexpr int maxRequestCount = 3;
   int i = 0;
-  while (i < maxRequestCount) {
-    auto request = std::make_unique<engine::WebRequest>(url, web_request_options);
-    while (!request->Done())
+  while (i < maxRequestCount && left().count() > 0) {
+    engine::WebRequestOptions options = web_request_options;
+    options.total_timeout = std::min(options.total_timeout, left());
+    options.connect_timeout = std::min(options.connect_timeout, left());
+    auto request = std::make_unique<engine::WebRequest>(url, options);
+    while (!request->Done() && left().count() > 0)
       co_await engine::NextFrame{};
+    if (!request->Done()) break;  // the deadline passed; the request is cancelled below
     if (request->Succeeded()) {
       CompleteRead(request->Text());
       co_return;
@@ -27,6 +39,10 @@ engine::Routine ResourceCacheText::_StartReadFromNetwork() {
     request.reset();
     ++i;
   }
+  if (i < maxRequestCount)
+    runtime().log().Error("request failed. \"" + url + "\" gave no text within the download " +
+                          "deadline of " + std::to_string(download_deadline.count()) +
+                          " ms; try again later or raise download_deadline");
   current_state = STATE::ERROR;
 }
 

@@ -1,19 +1,21 @@
 #include "data/simple_csv_content.h"
 
 #include <algorithm>
-#include <regex>
 #include <utility>
 
 SimpleCsvContent::SHEET_CELL SimpleCsvContent::SHEET_CELL::CreateCell(const std::string& _txt) {
-  static const std::regex kSplittable("^[^\\-]+\\-.+$");
-  static const std::regex kFromFirstHyphen("\\-.+$");
-  static const std::regex kUpToFirstHyphen("^[^\\-]+\\-");
-
+  // The split of the patterns ^[^-]+-.+$ (to test), -.+$ and ^[^-]+- (to cut), found by one
+  // scan instead of a regular expression, whose matcher recurses once per character: text
+  // before the first hyphen, and after it one or more characters none of which ends a line
+  // ("." matches neither '\n' nor '\r').
   SHEET_CELL cell;
   cell.txt = _txt;
-  if (std::regex_search(_txt, kSplittable)) {
-    cell.txt_0 = std::regex_replace(_txt, kFromFirstHyphen, "");
-    cell.txt_1 = std::regex_replace(_txt, kUpToFirstHyphen, "");
+  const std::size_t hyphen = _txt.find('-');
+  const bool splits = hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < _txt.size() &&
+                      _txt.find_first_of("\r\n", hyphen + 1) == std::string::npos;
+  if (splits) {
+    cell.txt_0 = _txt.substr(0, hyphen);
+    cell.txt_1 = _txt.substr(hyphen + 1);
   } else {
     cell.txt_0 = _txt;
   }

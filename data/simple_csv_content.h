@@ -20,7 +20,8 @@ class SimpleCsvContent {
     std::string txt_1;  // after the first hyphen, or ""
 
     // A cell for `_txt`: "ab-cd-ef" splits into "ab" and "cd-ef"; a text whose hyphen is first
-    // or last, or that has none, is not split.
+    // or last, or that has none, is not split, nor is one with a line break after its first
+    // hyphen. Any length of text is fine (the split does not recurse).
     static SHEET_CELL CreateCell(const std::string& _txt);
 
     template <typename F>

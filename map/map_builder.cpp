@@ -1,6 +1,7 @@
 #include "map/map_builder.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "data/global_object.h"
 #include "engine/loop/runtime.h"
@@ -39,6 +40,13 @@ void MapBuilder::Create(const std::string& map_name) {
         "call ClearAll first");
   if (!map_controll_) throw std::logic_error("course builder: no MapControll on its node");
   std::shared_ptr<MapData::SheetInfo> sheet = map_data_->GetSheetInfo(map_name);
+  const long long cols = sheet->cols_count_, rows = sheet->ver_count_;
+  if (cols > kMaxGridSide || rows > kMaxGridSide || cols * rows > kMaxGridCells)
+    throw std::length_error("course builder: the sheet \"" + map_name + "\" is " +
+                            std::to_string(cols) + " columns by " + std::to_string(rows) +
+                            " rows; a course grid is at most " + std::to_string(kMaxGridSide) +
+                            " cells a side and " + std::to_string(kMaxGridCells) +
+                            " cells in all (a cell far out in the sheet makes it that large)");
   // Check the path lists before anything is placed, so a refused build leaves no half course.
   std::map<std::string, KeyFrameList::List> paths;
   for (const auto& [name, positions] : dpos_list) {

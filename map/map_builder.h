@@ -10,8 +10,9 @@
 //
 // Failures throw before anything changes but the two camera anchors: Create throws
 // std::logic_error when the builder has no map data or path controller, std::out_of_range
-// when the name is no sheet, and std::invalid_argument when a path name of dpos_list is
-// already in the controller's paths (or its list is empty).
+// when the name is no sheet, std::length_error when the sheet is larger than the grid limits
+// below, and std::invalid_argument when a path name of dpos_list is already in the
+// controller's paths (or its list is empty).
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,11 @@ class MapBuilder : public engine::Component {
     GRID_POS(int _h, int _v) : h(_h), v(_v) {}
     bool operator==(const GRID_POS&) const = default;
   };
+
+  // The largest course grid built: a sheet wider or taller, or with more cells in all, is
+  // refused (the grid holds one entry per cell, about 24 bytes each).
+  static constexpr int kMaxGridSide = 1024;
+  static constexpr long long kMaxGridCells = 1 << 20;
 
   // Distance between neighbouring cells in scene units (the per-cell object size adjustment).
   float object_space_ = 1.0f;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/core/json_text.h"
+
 namespace json_read {
 
 std::string Path::ToString() const {
@@ -29,11 +31,7 @@ void Fail(const Path& path, std::string_view what) {
 }
 
 nlohmann::json Parse(const std::string& text, std::string_view what) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataFormatError(std::string(what) + " is not JSON: " + e.what());
-  }
+  return engine::ParseJsonTextAs<DataFormatError>(text, std::string(what) + " is not JSON: ");
 }
 
 void Read(const nlohmann::json& j, std::int32_t& out, const Path& path) {

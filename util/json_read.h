@@ -39,7 +39,9 @@ struct Path {
 
 [[noreturn]] void Fail(const Path& path, std::string_view what);
 
-// Parses text into a document; `what` names the text in the error, e.g. "sheet data".
+// Parses text into a document; `what` names the text in the error, e.g. "sheet data is not
+// JSON: number too large: 1e999 at line 1, column 9". Every fault of the text is a
+// DataFormatError, never a library exception.
 nlohmann::json Parse(const std::string& text, std::string_view what);
 
 void Read(const nlohmann::json& j, std::int32_t& out, const Path& path);

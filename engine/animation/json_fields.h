@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_error.h"
 #include "engine/core/json.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -81,13 +82,9 @@ class JsonFields {
     }
   }
 
-  // Parses the text of the file; a syntax error names the file.
+  // Parses the text of the file; any fault of the text names the file and the place.
   Json Parse(const std::string& text) const {
-    try {
-      return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      throw AssetError(file_ + ": not valid JSON: " + e.what());
-    }
+    return ParseJsonTextAs<AssetError>(text, file_ + ": not valid JSON: ");
   }
 
  private:

@@ -1,10 +1,19 @@
 #include "engine/core/project_settings.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/json.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
+namespace {
+
+constexpr double kMinFixedDelta = 0.0001;
+constexpr double kMaxFixedDelta = 1;
+constexpr std::int64_t kMaxFrameRate = 1000;
+
+}  // namespace
 
 ProjectSettings::ProjectSettings() {
   layers_[0] = "Default";
@@ -28,12 +37,7 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
   auto fail = [&](const std::string& field, const std::string& why) {
     return std::runtime_error(file + ": " + field + ": " + why);
   };
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const std::exception& e) {
-    throw fail("(file)", std::string("not JSON: ") + e.what());
-  }
+  Json j = ParseJsonTextAs<std::runtime_error>(text, file + ": (file): not JSON: ");
   if (!j.is_object()) throw fail("(file)", "must be a JSON object");
   ProjectSettings s;
   if (j.contains("layers")) {
@@ -62,14 +66,20 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
     }
   }
   if (j.contains("fixed_delta")) {
-    if (!j["fixed_delta"].is_number() || j["fixed_delta"].get<float>() <= 0)
-      throw fail("fixed_delta", "must be a positive number of seconds");
-    s.fixed_delta = j["fixed_delta"];
+    // Checked as the double it is: a float cannot hold every number the text may give, and a
+    // tiny one would become a fixed step of 0.
+    const Json& v = j["fixed_delta"];
+    if (!v.is_number() || !(v.get<double>() >= kMinFixedDelta) || v.get<double>() > kMaxFixedDelta)
+      throw fail("fixed_delta", "must be a positive number of seconds, from 0.0001 to 1");
+    s.fixed_delta = static_cast<float>(v.get<double>());
   }
   if (j.contains("target_frame_rate")) {
-    if (!j["target_frame_rate"].is_number_integer() || j["target_frame_rate"].get<int>() <= 0)
-      throw fail("target_frame_rate", "must be a positive whole number");
-    s.target_frame_rate = j["target_frame_rate"];
+    if (!j["target_frame_rate"].is_number_integer() ||
+        j["target_frame_rate"].get<std::int64_t>() <= 0 ||
+        j["target_frame_rate"].get<std::int64_t>() > kMaxFrameRate)
+      throw fail("target_frame_rate",
+                 "must be a positive whole number, at most " + std::to_string(kMaxFrameRate));
+    s.target_frame_rate = j["target_frame_rate"].get<int>();
   }
   if (j.contains("default_scene")) {
     if (!j["default_scene"].is_string()) throw fail("default_scene", "must be an asset path");

@@ -1,9 +1,11 @@
 #include "engine/input/input_script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/json.h"
+#include "engine/core/json_text.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 
@@ -32,12 +34,7 @@ InputScript InputScript::Parse(const std::string& text) {
   while (std::getline(in, raw)) {
     ++line;
     if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-    Json j;
-    try {
-      j = Json::parse(raw);
-    } catch (const std::exception& e) {
-      throw InputScriptError(LineError(line, std::string("not JSON (") + e.what() + ")"));
-    }
+    Json j = ParseJsonTextAs<InputScriptError>(raw, LineError(line, "not JSON: "));
     if (!j.is_object()) throw InputScriptError(LineError(line, "must be a JSON object"));
     Action a;
     a.line = line;
@@ -85,10 +82,24 @@ InputScript InputScript::Parse(const std::string& text) {
 }
 
 InputScript InputScript::Load(const std::string& file) {
+  // A folder opens as a stream that reads nothing, so it is refused by kind first.
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (error || !std::filesystem::exists(status))
+    throw InputScriptError("cannot read the input script \"" + file +
+                           "\": there is no such file; give a file of JSON lines");
+  if (!std::filesystem::is_regular_file(status))
+    throw InputScriptError(
+        "cannot read the input script \"" + file +
+        "\": it is not a file (a folder or a device); give a file of JSON lines");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw InputScriptError("cannot read the input script " + file);
+  if (!in)
+    throw InputScriptError("cannot read the input script \"" + file +
+                           "\": it cannot be opened for reading; check its permissions");
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad())
+    throw InputScriptError("cannot read the input script \"" + file + "\": reading it failed");
   return Parse(ss.str());
 }
 

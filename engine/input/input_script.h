@@ -41,6 +41,8 @@ class InputScript {
 
   // Reads the whole script; a malformed line throws, naming the line number and the reason.
   static InputScript Parse(const std::string& text);
+  // Reads and parses a script file; anything but a readable regular file (missing, a folder, a
+  // device, unreadable) throws, naming the path and what is wrong with it.
   static InputScript Load(const std::string& file);
 
   // Feeds every action due by `now` into `input`. A click presses in this frame and releases

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/assets/assets.h"
+#include "engine/core/json_text.h"
 #include "engine/core/project_settings.h"
 #include "engine/scene/content_error.h"
 #include "engine/scene/field_reader.h"
@@ -132,6 +133,10 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& asset
           if (!cd.cls->FindField(f.key()))
             throw ContentError(file, d.path, cd.cls->name + "." + f.key(),
                                "class \"" + cd.cls->name + "\" has no such field");
+          if (JsonDepth(f.value(), ContentBuilder::kMaxFieldDepth) > ContentBuilder::kMaxFieldDepth)
+            throw ContentError(file, d.path, cd.cls->name + "." + f.key(),
+                               "the value nests deeper than " +
+                                   std::to_string(ContentBuilder::kMaxFieldDepth) + " levels");
           cd.fields[f.key()] = f.value();
         }
         d.components.push_back(std::move(cd));
@@ -176,11 +181,7 @@ std::unique_ptr<Node> MakeNodes(const NodeDescription& d, std::map<std::string, 
 }  // namespace
 
 Json ContentBuilder::ParseFile(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const std::exception& e) {
-    throw ContentError(file + ": not JSON: " + e.what());
-  }
+  return ParseJsonTextAs<ContentError>(text, file + ": not JSON: ");
 }
 
 NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file, Assets& assets) {

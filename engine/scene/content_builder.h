@@ -30,6 +30,8 @@ class ProjectSettings;
 class ContentBuilder {
  public:
   static constexpr int kMaxDepth = 64;
+  // How deeply one field value may nest ([[1, 2]] is 3 levels); a deeper one is refused.
+  static constexpr int kMaxFieldDepth = 32;
 
   // Checks the shape of one node (and its subtree) and resolves component classes and
   // layers. Throws ContentError naming `file`, the node path and the field.

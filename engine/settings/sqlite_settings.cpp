@@ -123,6 +123,8 @@ const char* SettingsFileProblemText(SettingsFileProblem problem) {
       return "has no room left";
     case SettingsFileProblem::kUnavailable:
       return "could not be used";
+    case SettingsFileProblem::kForeign:
+      return "is a database of something else, not a settings store, so it is left untouched";
   }
   return "could not be used";
 }
@@ -176,16 +178,47 @@ SqliteSettings::OpenResult SqliteSettings::Open(const std::filesystem::path& fil
   sqlite3_busy_timeout(raw, static_cast<int>(options.busy_timeout.count()));
 
   // SQLite opens any file without complaint; only the first read finds one that is not a
-  // database, so read at once.
+  // database, so read at once -- and before anything is changed (the journal mode is written
+  // into the file's header), make sure the file is empty or is ours: exactly our one table.
   bool has_table = false;
   {
-    Statement check(raw,
-                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                    "name = 'settings'");
+    Statement check(raw, "SELECT type, name, tbl_name FROM sqlite_master");
     if (check.prepare_code() != SQLITE_OK) return failed(FailureOf(raw, check.prepare_code()));
-    const int step = sqlite3_step(check.get());
-    if (step != SQLITE_ROW) return failed(FailureOf(raw, step));
-    has_table = sqlite3_column_int(check.get(), 0) > 0;
+    std::string foreign;
+    int step;
+    while ((step = sqlite3_step(check.get())) == SQLITE_ROW) {
+      auto text = [&check](int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), column));
+        return std::string(t != nullptr ? t : "");
+      };
+      const std::string type = text(0), name = text(1), table = text(2);
+      if (type == "table" && name == "settings") {
+        has_table = true;
+      } else if (!(type == "index" && table == "settings" &&
+                   name.rfind("sqlite_autoindex_", 0) == 0) &&
+                 foreign.empty()) {
+        foreign = "it holds the " + type + " \"" + name + "\"";
+      }
+    }
+    if (step != SQLITE_DONE) return failed(FailureOf(raw, step));
+    if (has_table && foreign.empty()) {
+      Statement columns(raw, "SELECT name FROM pragma_table_info('settings')");
+      if (columns.prepare_code() != SQLITE_OK)
+        return failed(FailureOf(raw, columns.prepare_code()));
+      std::string names;
+      while ((step = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        names += std::string(names.empty() ? "" : ", ") + (t != nullptr ? t : "");
+      }
+      if (step != SQLITE_DONE) return failed(FailureOf(raw, step));
+      if (names != "key, kind, value")
+        foreign = "its table \"settings\" has the columns (" + names + "), not (key, kind, value)";
+    }
+    if (!foreign.empty()) {
+      result.problem = SettingsFileProblem::kForeign;
+      result.detail = foreign + "; give the settings another path";
+      return result;
+    }
   }
 
   // A file that cannot be written is still read; its first write then warns and goes to memory.
@@ -236,6 +269,10 @@ SqliteSettings::~SqliteSettings() = default;
 
 bool SqliteSettings::in_memory_only() const {
   return connection_ == nullptr;
+}
+
+bool SqliteSettings::writable() const {
+  return connection_ != nullptr && sqlite3_db_readonly(connection_->db, "main") == 0;
 }
 
 bool SqliteSettings::HasKey(const std::string& key) const {

@@ -28,7 +28,17 @@ struct SqliteSettingsOptions {
 };
 
 // Why a settings file could not be used.
-enum class SettingsFileProblem { kNone, kDamaged, kLocked, kReadOnly, kFull, kUnavailable };
+// kForeign: a sound database that holds something other than our settings table; it is left
+// exactly as it was (never moved, never written).
+enum class SettingsFileProblem {
+  kNone,
+  kDamaged,
+  kLocked,
+  kReadOnly,
+  kFull,
+  kUnavailable,
+  kForeign
+};
 
 // "is damaged or not a database", "is locked by another program", ...
 const char* SettingsFileProblemText(SettingsFileProblem problem);
@@ -68,6 +78,9 @@ class SqliteSettings final : public StoredSettings {
   const std::filesystem::path& file() const { return file_; }
   // True once a write has failed and the store keeps its values in memory only.
   bool in_memory_only() const;
+  // True while writes can reach the file: it was opened for writing and SQLite could (a
+  // write-protected file, or one in a folder that cannot be written, opens for reading only).
+  bool writable() const;
 
  private:
   struct Connection;

@@ -209,8 +209,8 @@ struct WebRequest::Impl {
   std::atomic<bool> done{false};
   mutable std::mutex mutex;
   mutable std::condition_variable finished;
-  Outcome outcome;        // written once, before `done` is set
-  const Outcome pending;  // what the accessors show until then
+  Outcome outcome;          // written once, before `done` is set
+  const Outcome pending{};  // what the accessors show until then
   CURLM* multi = nullptr;
   std::thread worker;
 

@@ -1,6 +1,7 @@
 // Runs the real `ironsink` executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,39 @@ TEST(Executable, ADisplayThatCannotBeOpenedFallsBackToHeadlessWithOneLine) {
     game_lines += line.rfind("ironsink:", 0) == 0 || line.rfind("[", 0) == 0;
   EXPECT_EQ(game_lines, 1) << r.output;
   EXPECT_NE(ReadFile(trace).find("\"ev\":\"bgm\""), std::string::npos);
+}
+
+TEST(Executable, AnInputOrSettingsPathThatCannotBeUsedStopsTheRunWithOneMessage) {
+  const auto folder = TempPath("a_folder");
+  std::filesystem::create_directories(folder);
+  const auto plain = TempPath("plain.txt");
+  std::ofstream(plain) << "not a folder";
+  const struct {
+    const char* name;
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"input is a folder", "--input " + folder.string(), 3,
+       "\"" + folder.string() + "\": it is not a file (a folder or a device)"},
+      {"input is missing", "--input " + (folder / "none.jsonl").string(), 3,
+       "there is no such file"},
+      {"settings is a folder", "--settings " + folder.string(), 2,
+       "is a folder; give the path of a settings file"},
+      {"settings under a file", "--settings " + (plain / "settings.db").string(), 2,
+       plain.string() + " (in " + (plain / "settings.db").string() + ") is a file, not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto trace = TempPath("never.jsonl");
+    std::filesystem::remove(trace);
+    auto r = RunGame("--headless --frames 5 " + c.args + " --trace " + trace.string());
+    EXPECT_EQ(r.code, c.code) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+  EXPECT_EQ(ReadFile(plain), "not a folder");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(Executable, MissingAssetsAreReported) {

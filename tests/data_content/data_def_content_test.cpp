@@ -108,6 +108,8 @@ TEST(DataDefContentTest, MalformedDefinitionFailsAndKeepsTheLoadedOne) {
       {R"({"stage_list": [{"ninjin": [1, true]}]})",
        "stage_list[0].ninjin[1]: expected an integer"},
       {R"({"ninjin_price": 1e3})", "ninjin_price: expected an integer"},
+      {R"({"ninjin_price": 1e999})",
+       "game-data definition is not JSON: number too large: 1e999 at line 1, column 18"},
       {R"({"book_list": [1]})", "book_list: expected an object"},
       {R"({"quiz_list": [{"question": 7}]})", "quiz_list[0].question: expected a text"},
   };

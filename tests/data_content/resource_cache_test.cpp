@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,6 +221,101 @@ TEST_F(LoaderTest, DownloadsRetryAtMostThreeTimes) {
     }
     EXPECT_EQ(loader->text, c.state == State::READY ? "hello" : "");
   }
+}
+
+TEST_F(LoaderTest, ADownloadEndsInErrorByItsDeadlineWhateverTheServerDoes) {
+  // Each attempt's own limits would allow 30 s; the deadline over all of them is 1 s.
+  struct Case {
+    std::string name;
+    HttpReply reply;
+  };
+  const std::vector<Case> cases = {
+      {"StallsBeforeHeaders", HttpReply::StallBeforeHeaders()},
+      {"StallsAfterHeaders", HttpReply::StallAfterHeaders()},
+      {"DripsAByteEveryHalfSecond", HttpReply::Drip(std::string(64, 'x'), 500ms)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHttpServer server;
+    server.Serve("/t", c.reply);
+    errors_.clear();
+    ready_calls_ = 0;
+    auto* loader = MakeLoader<ResourceCacheText>(server.Url("/t"));
+    loader->web_request_options.low_speed_bytes_per_second = 1;
+    loader->web_request_options.low_speed_time = 30s;
+    loader->download_deadline = 1000ms;
+    const auto start = std::chrono::steady_clock::now();
+    loader->BeginRead();
+    RunUntilSettled(*loader, 100000);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(loader->CurrentState(), State::ERROR);
+    EXPECT_EQ(ready_calls_, 0);
+    EXPECT_LT(took, 5s) << "the deadline did not hold";
+    EXPECT_GE(took, 900ms) << "gave up before the deadline";
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_.back().find("deadline of 1000 ms"), std::string::npos) << errors_.back();
+    EXPECT_NE(errors_.back().find(server.Url("/t")), std::string::npos) << errors_.back();
+  }
+}
+
+TEST_F(LoaderTest, HostileDownloadedTextEndsTheReadInErrorOrLoadsWhole) {
+  // A number beyond a double used to escape the loader; a cell of 100,000 characters used to
+  // overflow the stack in the cell split.
+  const std::string long_cell(100'000, 'a');
+  TestHttpServer server;
+  server.Serve("/huge", HttpReply::Ok(R"({"data_list": [{"name": "s", "data": ["1e999"]}],
+                                          "x": 1e999})"));
+  server.Serve("/long", HttpReply::Ok(R"({"data_list": [{"name": "s", "data": ["a-)" + long_cell +
+                                      R"("]}]})"));
+  auto* csv = MakeLoader<ResourceCacheSimpleCSV>(server.Url("/huge"));
+  csv->web_request_options = QuickOptions();
+  csv->web_request_options.max_body_bytes = 1 << 20;
+  csv->BeginRead();
+  RunUntilSettled(*csv);
+  EXPECT_TRUE(csv->IsError());
+  EXPECT_EQ(ready_calls_, 0);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(server.Url("/huge")), std::string::npos) << errors_[0];
+  EXPECT_NE(errors_[0].find("number too large: 1e999 at line 2"), std::string::npos) << errors_[0];
+
+  csv->asset_path = server.Url("/long");
+  csv->BeginRead();
+  RunUntilSettled(*csv);
+  ASSERT_TRUE(csv->IsReady());
+  ASSERT_EQ(csv->sheets.size(), 1u);
+  EXPECT_EQ(csv->sheets[0].data_table[0][0].txt_0, "a");
+  EXPECT_EQ(csv->sheets[0].data_table[0][0].txt_1, long_cell);
+}
+
+// A loader whose content reader fails in a way no loader documents.
+class FaultyLoader : public ResourceCacheText {
+ public:
+  static void Describe(engine::ClassBuilder<FaultyLoader>& c) { DescribeBase(c); }
+
+ protected:
+  void AcceptText(const std::optional<std::string>&) override {
+    throw std::logic_error("reader fault");
+  }
+};
+IRONSINK_COMPONENT(FaultyLoader);
+
+TEST_F(LoaderTest, AnUnexpectedReaderFaultStillEndsTheReadInError) {
+  TestHttpServer server;
+  server.Serve("/t", HttpReply::Ok("text"));
+  for (const std::string& path : {std::string("output"), server.Url("/t")}) {
+    SCOPED_TRACE(path);
+    errors_.clear();
+    auto* loader = MakeLoader<FaultyLoader>(path);
+    loader->web_request_options = QuickOptions();
+    loader->BeginRead();
+    RunUntilSettled(*loader);
+    EXPECT_TRUE(loader->IsError());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("\"" + path + "\" could not be read"), std::string::npos)
+        << errors_[0];
+    EXPECT_NE(errors_[0].find("reader fault"), std::string::npos) << errors_[0];
+  }
+  EXPECT_EQ(ready_calls_, 0);
 }
 
 TEST_F(LoaderTest, AddressesOfOtherSchemesAreNeverFetched) {

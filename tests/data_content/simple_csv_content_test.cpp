@@ -1,3 +1,5 @@
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,53 @@ TEST(SimpleCsvContentTest, CellsSplitAtTheFirstHyphen) {
       {"", "", ""},
       {"箱-支柱", "箱", "支柱"},
       {"ab-c\nd", "ab-c\nd", ""},  // a line break after the hyphen: no match to the end
+      {"ab-c\r", "ab-c\r", ""},
+      {"a\nb-c", "a\nb", "c"},  // a line break before the hyphen splits as any other text
+      {"a\r\n-c", "a\r\n", "c"},
+      {std::string(40'000, 'a') + "-" + std::string(40'000, 'b'), std::string(40'000, 'a'),
+       std::string(40'000, 'b')},  // long cells split without deep recursion
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.txt);
+    SCOPED_TRACE(c.txt.substr(0, 20));
     SHEET_CELL cell = SHEET_CELL::CreateCell(c.txt);
     EXPECT_EQ(cell.txt, c.txt);
     EXPECT_EQ(cell.txt_0, c.txt_0);
     EXPECT_EQ(cell.txt_1, c.txt_1);
+  }
+}
+
+// The split as the loader first wrote it, with regular expressions: the reference for short
+// texts (it recurses once per character, so it is only used here).
+SHEET_CELL RegexCell(const std::string& txt) {
+  static const std::regex kSplittable("^[^\\-]+\\-.+$");
+  static const std::regex kFromFirstHyphen("\\-.+$");
+  static const std::regex kUpToFirstHyphen("^[^\\-]+\\-");
+  SHEET_CELL cell;
+  cell.txt = txt;
+  if (std::regex_search(txt, kSplittable)) {
+    cell.txt_0 = std::regex_replace(txt, kFromFirstHyphen, "");
+    cell.txt_1 = std::regex_replace(txt, kUpToFirstHyphen, "");
+  } else {
+    cell.txt_0 = txt;
+  }
+  return cell;
+}
+
+TEST(SimpleCsvContentTest, CellSplitMatchesTheRegularExpressionsOnRandomText) {
+  // Texts of hyphens, line ends, letters and a multi-byte character, up to 12 characters.
+  const std::vector<std::string> pieces = {"-", "-", "\n", "\r", "a", "b", " ", "箱"};
+  std::mt19937 random(15);
+  for (int i = 0; i < 20000; ++i) {
+    std::string txt;
+    const int length = static_cast<int>(random() % 13);
+    for (int k = 0; k < length; ++k)
+      txt += pieces[random() % pieces.size()];
+    SCOPED_TRACE(testing::PrintToString(txt));
+    const SHEET_CELL want = RegexCell(txt);
+    const SHEET_CELL got = SHEET_CELL::CreateCell(txt);
+    ASSERT_EQ(got.txt, want.txt);
+    ASSERT_EQ(got.txt_0, want.txt_0);
+    ASSERT_EQ(got.txt_1, want.txt_1);
   }
 }
 
@@ -81,6 +123,7 @@ TEST(SimpleCsvContentTest, BookLoadsAllOrNothing) {
       {R"({"data_list": [{"name": "a", "data": ["ok", 3]}]})",
        "data_list[0].data[1]: expected a text"},
       {R"({"data_list": "a"})", "data_list: expected an array"},
+      {"{\"data_list\": [],\n \"n\": -1e999}", "number too large: -1e999 at line 2, column 7"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.text);

@@ -99,12 +99,27 @@ std::string Deep(int depth) {
 }
 const std::string kDeep = Deep(80);
 
+// A node whose Linker.points_ value is `depth` arrays deep.
+std::string DeepField(int depth) {
+  return R"({"node":{"name":"A","components":[{"type":"Linker","points_":)" +
+         std::string(depth, '[') + std::string(depth, ']') + "}]}}";
+}
+const std::string kDeepField = DeepField(40);
+const std::string kVeryDeepField = DeepField(100'000);
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadContent,
     testing::Values(
         BadCase{"NotJson", R"({"node": {"name": "A",)", "not JSON"},
         BadCase{"NoNodeKey", R"({"nodes": []})", "\"node\""},
         BadCase{"TooDeep", kDeep.c_str(), "deeper than"},
+        BadCase{"FieldValueTooDeep", kDeepField.c_str(),
+                "node \"A\", field \"Linker.points_\": the value nests deeper than 32 levels"},
+        BadCase{"FieldValueFarTooDeep", kVeryDeepField.c_str(),
+                "not JSON: values nest deeper than 512 levels at line 1, column"},
+        BadCase{"NumberTooLarge",
+                R"({"node":{"name":"A","components":[{"type":"Linker","speed_":1e999}]}})",
+                "not JSON: number too large: 1e999 at line 1, column 61"},
         BadCase{"UnknownComponent", R"({"node":{"name":"A","components":[{"type":"Nope"}]}})",
                 "unknown component class \"Nope\""},
         BadCase{

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +85,13 @@ std::string RandomBytes(size_t count, unsigned seed) {
   return bytes;
 }
 
+// Ends a forked child at once and reaps it.
+void KillChild(pid_t child) {
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
 // A second program's connection to the same file.
 class OtherConnection {
  public:
@@ -86,6 +99,18 @@ class OtherConnection {
     EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
   }
   ~OtherConnection() { sqlite3_close(db_); }
+  // The first column of the first row of `sql`.
+  std::string QueryText(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      out = t != nullptr ? t : "";
+    }
+    sqlite3_finalize(stmt);
+    return out;
+  }
   void Exec(const std::string& sql) {
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
@@ -288,6 +313,8 @@ TEST_F(SqliteSettingsTest, DamagedFileIsMovedAsideAndTheRunGoesOnInMemory) {
       {"random bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 7)); }},
       {"settings table overwritten",
        [](const fs::path& f) { WriteBytes(f, RandomBytes(4096, 11), 4096); }},
+      {"header page cut short", [](const fs::path& f) { fs::resize_file(f, 1500); }},
+      {"header overwritten", [](const fs::path& f) { WriteBytes(f, RandomBytes(100, 13)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,6 +349,147 @@ TEST_F(SqliteSettingsTest, DamagedFileIsMovedAsideAndTheRunGoesOnInMemory) {
     EXPECT_EQ(Open()->GetInt("SizeLevel"), 4);
     EXPECT_EQ(log_.warnings.size(), 1u);
   }
+}
+
+TEST_F(SqliteSettingsTest, ADatabaseOfSomethingElseIsRefusedWithoutChangingAByte) {
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* detail;
+  } cases[] = {
+      {"another program's table", "CREATE TABLE scores (player TEXT, points INTEGER)",
+       "it holds the table \"scores\""},
+      {"a settings table of other columns",
+       "CREATE TABLE settings (name TEXT PRIMARY KEY, enabled INTEGER)",
+       "its table \"settings\" has the columns (name, enabled), not (key, kind, value)"},
+      {"our table beside a view",
+       "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT, value);"
+       "CREATE VIEW everything AS SELECT * FROM settings",
+       "it holds the view \"everything\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.path());
+    fs::create_directories(folder_.path());
+    { OtherConnection(file_).Exec(c.sql); }
+    const std::string before = ReadBytes(file_);
+    log_.warnings.clear();
+
+    auto store = Open();
+    ASSERT_EQ(log_.warnings.size(), 1u);
+    EXPECT_THAT(log_.warnings[0], HasSubstr("\"" + file_.string() +
+                                            "\" is a database of "
+                                            "something else"));
+    EXPECT_THAT(log_.warnings[0], HasSubstr(c.detail));
+    store->SetInt("TimerLevel", 2);
+    EXPECT_EQ(store->GetInt("TimerLevel"), 2);
+    store.reset();
+    EXPECT_EQ(FilesInFolder(), std::vector<fs::path>{"settings.db"}) << "not moved, no journal";
+    EXPECT_EQ(ReadBytes(file_), before) << "the header (journal mode) and tables are as they were";
+
+    try {
+      OpenGivenSettings(file_, log_.log);
+      ADD_FAILURE() << "a path given on purpose was used";
+    } catch (const SettingsPathError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.detail));
+    }
+    EXPECT_EQ(ReadBytes(file_), before);
+  }
+}
+
+SqliteSettingsOptions ReadOnly() {
+  SqliteSettingsOptions options;
+  options.read_only = true;
+  return options;
+}
+
+TEST_F(SqliteSettingsTest, APathGivenOnPurposeMustBeUsableOrNothingIsPlayed) {
+  std::ofstream(folder_.path() / "plain") << "a file, not a folder";
+  const struct {
+    const char* name;
+    fs::path path;
+    SqliteSettingsOptions options;
+    const char* message;
+  } cases[] = {
+      {"a folder", folder_.path(), {}, "is a folder; give the path of a settings file"},
+      {"under a file", folder_.path() / "plain" / "settings.db", {}, "could not be used"},
+      {"unwritable", file_, ReadOnly(), "is read-only"},
+  };
+  MakeFile();
+  const std::string before = ReadBytes(file_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      OpenGivenSettings(c.path, log_.log, c.options);
+      ADD_FAILURE() << "opened";
+    } catch (const SettingsPathError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("\"" + fs::absolute(c.path).string() + "\""));
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+  }
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_TRUE(fs::is_regular_file(folder_.path() / "plain"));
+  auto store = OpenGivenSettings(file_, log_.log);
+  EXPECT_EQ(store->GetInt("TimerLevel"), 2);
+}
+
+// A writer killed at random points: the file stays whole and holds every acknowledged value.
+// IRONSINK_SETTINGS_KILLS sets the number of kills (scripts/settings_crash.sh runs 200).
+TEST_F(SqliteSettingsTest, AWriterKilledMidWriteLeavesAWholeFileWithEveryAcknowledgedValue) {
+  const char* wanted = std::getenv("IRONSINK_SETTINGS_KILLS");
+  const int kills = wanted != nullptr ? std::atoi(wanted) : 50;
+  std::mt19937 random(2026);
+  int acknowledged_total = 0;
+  for (int round = 0; round < kills; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ack[0]);
+      Log quiet;
+      quiet.SetConsole(getenv("SHOW_LOG") != nullptr);
+      auto store = OpenStoredSettings(file_, quiet);
+      for (int i = store->GetInt("n", 0) + 1;; ++i) {
+        store->SetInt("n", i);
+        store->SetFloat("f", static_cast<float>(i) + 0.5f);
+        if (i % 7 == 0) store->DeleteKey("gone");
+        if (i % 7 == 3) store->SetInt("gone", i);
+        if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);  // acknowledged
+      }
+    }
+    close(ack[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(5'000 + random() % 40'000));
+    KillChild(child);
+    int last = -1, value;
+    while (read(ack[0], &value, sizeof value) == sizeof value)
+      last = value;
+    close(ack[0]);
+
+    {
+      OtherConnection check(file_);
+      EXPECT_EQ(check.QueryText("PRAGMA integrity_check"), "ok");
+    }
+    SqliteSettings::OpenResult opened = SqliteSettings::Open(file_, log_.log);
+    ASSERT_NE(opened.store, nullptr) << opened.detail;
+    const int n = opened.store->GetInt("n", 0);
+    if (last >= 0) {
+      // The write after the last acknowledged one may have reached the file, never more.
+      EXPECT_GE(n, last);
+      EXPECT_LE(n, last + 1);
+      ++acknowledged_total;
+    }
+    const float f = opened.store->GetFloat("f", 0.5f);
+    if (last >= 0) {
+      EXPECT_TRUE(f == static_cast<float>(last) + 0.5f || f == static_cast<float>(last) + 1.5f)
+          << "n " << n << ", f " << f << ", last acknowledged " << last;
+    }
+  }
+  std::printf("settings crash: %d kills, %d after an acknowledged write, the counter at %d\n",
+              kills, acknowledged_total, OpenStoredSettings(file_, log_.log)->GetInt("n"));
+  EXPECT_TRUE(log_.warnings.empty());
+  EXPECT_GT(acknowledged_total, kills / 4) << "too few kills landed after a write";
 }
 
 TEST_F(SqliteSettingsTest, ReadOnlyFileIsReadAndItsFirstWriteGoesToMemoryWithOneWarning) {

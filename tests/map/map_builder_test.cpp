@@ -130,6 +130,44 @@ TEST_F(MapBuilderTest, PathListsBecomeKeyFrameListsAndARepeatedPathIsRefusedWhol
   EXPECT_EQ(Copies().size(), placed);
 }
 
+TEST_F(MapBuilderTest, ASheetBeyondTheGridLimitsIsRefusedAndTheBuiltCourseStays) {
+  Build("stage_01");
+  const std::size_t placed = Copies().size();
+  struct Case {
+    const char* name;
+    int x, y;  // the one far cell
+    bool refused;
+  };
+  const Case cases[] = {
+      {"FarOut", 5000, 5000, true},       {"VeryFarOut", 100000, 100000, true},
+      {"TooWide", 1024, 0, true},         {"TooManyCellsInAll", 1023, 1024, true},
+      {"AtTheLimits", 1023, 1023, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt_.scene()
+        .Find("SystemCore/MapData")
+        ->Get<MapData>()
+        ->LoadText(R"({"block_data": [{"name": "far", "data": [{"text": "G", "pos_list": [{"x": )" +
+                   std::to_string(c.x) + R"(, "y": )" + std::to_string(c.y) + "}]}]}]}");
+    if (!c.refused) {
+      builder_->Create("far");
+      EXPECT_EQ(builder_->map_grid_data().size(), static_cast<std::size_t>(c.y + 1));
+      continue;
+    }
+    try {
+      builder_->Create("far");
+      ADD_FAILURE() << "built";
+    } catch (const std::length_error& e) {
+      const std::string size = "the sheet \"far\" is " + std::to_string(c.x + 1) + " columns by " +
+                               std::to_string(c.y + 1) + " rows";
+      EXPECT_NE(std::string(e.what()).find(size), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(builder_->map_grid_data().size(), 3u) << "the course built before stays";
+    EXPECT_EQ(Copies().size(), placed);
+  }
+}
+
 TEST_F(MapBuilderTest, ACoreWithoutMapDataLeavesTheBuilderWithoutMapData) {
   rt_.scene().Find("SystemCore/MapData")->set_name("Other");
   control_->ClearAll();

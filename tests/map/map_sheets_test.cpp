@@ -117,6 +117,9 @@ TEST_F(MapSheetsTest, MalformedTextFailsAndKeepsTheLoadedSheets) {
   } cases[] = {
       {"", "not JSON"},
       {R"({"block_data": [)", "not JSON"},
+      {"{\"block_data\": [{\"name\": \"a\", \"data\": [{\"text\": \"G\",\n \"pos_list\": [{\"x\": "
+       "1e999, \"y\": 0}]}]}]}",
+       "sheet data is not JSON: number too large: 1e999 at line 2, column 21"},
       {R"([1, 2])", "top level: expected an object"},
       {R"({"sheets": []})", "block_data: missing"},
       {R"({"block_data": {}})", "block_data: expected an array"},
