@@ -20,7 +20,7 @@ void GetCollider::HandleTriggerEntry(engine::Collider& other) {
   auto* stage_controller = Resolve(stage_controller_);
   auto* hole_controller = Resolve(hole_controller_);
   if (!stage_controller || !hole_controller) {
-    runtime().log().Error("capture at \"" + node().Path() +
+    runtime().log().Error("GetCollider: capture at \"" + node().Path() +
                           "\" with no stage controller or hole controller (not wired yet, or "
                           "gone): \"" +
                           captured.Path() + "\" not counted");
