@@ -23,8 +23,9 @@ echo "package check: $(basename "$deb"), depends: $(dpkg-deb -f "$deb" Depends)"
 if [[ ! -x "$base/bin/bash" ]]; then
   command -v debootstrap >/dev/null ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
-  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)
-  [[ -n "$mirror" ]] || mirror=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list 2>/dev/null)
+  # A machine may keep its sources in either form, or in neither (then the main mirror).
+  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1 || true)
+  [[ -n "$mirror" ]] || mirror=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   [[ -n "$mirror" ]] || mirror=http://deb.debian.org/debian
   echo "package check: making a minimal Debian 12 root (once) from $mirror"
   rm -rf "$base.tmp"
