@@ -9,6 +9,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 namespace {
 

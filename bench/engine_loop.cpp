@@ -6,6 +6,7 @@
 
 #include "engine/loop/routine.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 

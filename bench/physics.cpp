@@ -30,6 +30,7 @@
 #include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/polygon_triangulator.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 namespace {

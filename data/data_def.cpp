@@ -1,5 +1,7 @@
 #include "data/data_def.h"
 
+#include "engine/scene/class_table.h"
+
 IRONSINK_COMPONENT(DataDef);
 
 void DataDef::StartLoading() {

@@ -1,5 +1,6 @@
 #include "data/global_object.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 

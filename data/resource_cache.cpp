@@ -6,6 +6,7 @@
 #include "data/network_path.h"
 #include "engine/assets/assets.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "util/json_read.h"
 
 IRONSINK_COMPONENT(ResourceCache);

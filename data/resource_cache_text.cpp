@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/web/web_request.h"
 
 IRONSINK_COMPONENT(ResourceCacheText);

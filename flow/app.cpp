@@ -1,6 +1,7 @@
 #include "flow/app.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "flow/game_main.h"
 #include "ui/dev_top.h"
 

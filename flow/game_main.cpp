@@ -1,6 +1,7 @@
 #include "flow/game_main.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "flow/game_view.h"
 
 IRONSINK_COMPONENT(GameMain);

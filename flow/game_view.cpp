@@ -1,6 +1,7 @@
 #include "flow/game_view.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/sdk/publisher_sdk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"

@@ -2,6 +2,7 @@
 
 #include "data/global_object.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/view/screen.h"
 #include "flow/app.h"
 

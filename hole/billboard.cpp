@@ -1,6 +1,7 @@
 #include "hole/billboard.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
 

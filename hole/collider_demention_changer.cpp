@@ -3,6 +3,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 bool ColliderDementionChanger::IsFallObject(const engine::Collider& c) const {

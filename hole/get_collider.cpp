@@ -2,6 +2,7 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "hole/fall_object_weight.h"
 #include "hole/hole_controller.h"

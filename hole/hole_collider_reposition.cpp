@@ -1,6 +1,7 @@
 #include "hole/hole_collider_reposition.h"
 
 #include "engine/physics/polygon_collider_2d.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void HoleColliderReposition::HandlePhysicsStep() {

@@ -5,6 +5,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider_2d.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void HoleColliderUpdater::HandleFirstFrame() {

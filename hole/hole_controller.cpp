@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/loop/runtime.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"

@@ -1,5 +1,6 @@
 #include "hole/hole_scale.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void HoleScale::HandleFrame() {

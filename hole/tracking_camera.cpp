@@ -1,5 +1,6 @@
 #include "hole/tracking_camera.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void TrackingCamera::HandleLateFrame() {

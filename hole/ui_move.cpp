@@ -1,5 +1,6 @@
 #include "hole/ui_move.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void UiMove::SetParameter(engine::Vec2 start) {

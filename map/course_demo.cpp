@@ -8,6 +8,7 @@
 #include "data/global_object.h"
 #include "engine/loop/runtime.h"
 #include "engine/mesh/mesh_holder.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "map/course_walk.h"
 #include "map/dynamic_line.h"

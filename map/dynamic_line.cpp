@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/mesh/mesh_holder.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 IRONSINK_COMPONENT(DynamicLine);

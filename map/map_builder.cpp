@@ -5,6 +5,7 @@
 
 #include "data/global_object.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "map/key_frame_list.h"
 #include "map/map_controll.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "map/lagrange.h"

@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 IRONSINK_COMPONENT(MapData);
 

@@ -1,5 +1,7 @@
 #include "map/map_object_setting.h"
 
+#include "engine/scene/class_table.h"
+
 IRONSINK_COMPONENT(MapObjectSetting);
 
 void MapObjectSetting::Init() {

@@ -1,5 +1,6 @@
 #include "map/template_source.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 

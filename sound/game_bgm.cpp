@@ -1,6 +1,7 @@
 #include "sound/game_bgm.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 void GameBGM::HandleFirstFrame() {
   SoundBGMBase::HandleFirstFrame();

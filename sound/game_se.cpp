@@ -1,6 +1,7 @@
 #include "sound/game_se.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 void GameSE::Init() {
   for (const char* name : kNames)

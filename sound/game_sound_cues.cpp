@@ -1,6 +1,7 @@
 #include "sound/game_sound_cues.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "hole/hole_controller.h"
 #include "sound/game_bgm.h"
 #include "sound/game_se.h"

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void SoundBGMBase::HandleFirstFrame() {

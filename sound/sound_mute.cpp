@@ -2,6 +2,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/settings/preferences.h"
 #include "engine/ui/text_label.h"
 

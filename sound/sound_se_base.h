@@ -11,7 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
-#include "engine/scene/field_codecs.h"
+#include "engine/scene/field_codec.h"
 
 namespace engine {
 class AudioSource;

@@ -1,5 +1,6 @@
 #include "stage/basket_controller.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 void BasketController::HandleFirstFrame() {

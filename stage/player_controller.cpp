@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/effects/particle_emitter.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "flow/game_view.h"
 #include "stage/stage_controller.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_text.h"

@@ -1,6 +1,7 @@
 #include "ui/debug_ui.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "flow/app.h"
 #include "flow/game_main.h"

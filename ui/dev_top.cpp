@@ -1,6 +1,7 @@
 #include "ui/dev_top.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text_label.h"
 #include "flow/game_main.h"

@@ -1,6 +1,7 @@
 #include "ui/fade.h"
 
 #include "engine/animation/animator.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 

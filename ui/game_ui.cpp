@@ -1,5 +1,6 @@
 #include "ui/game_ui.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"

@@ -1,5 +1,6 @@
 #include "ui/home_ui.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "flow/game_view.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 namespace engine {

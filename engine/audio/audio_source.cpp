@@ -5,6 +5,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 namespace engine {
 

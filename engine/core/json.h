@@ -1,13 +1,7 @@
 // The engine's JSON value type. Content files, the trace and the library's sheet readers all
-// use it; this is the one place that names the JSON library.
+// use it; this file and json_fwd.h are the only places that name the JSON library.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
-
-using Json = nlohmann::json;
-// Keeps keys in insertion order (the trace writes `t`, `frame` and `ev` first).
-using OrderedJson = nlohmann::ordered_json;
-
-}  // namespace engine
+#include "engine/core/json_fwd.h"

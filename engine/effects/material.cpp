@@ -2,8 +2,20 @@
 
 #include "engine/animation/json_fields.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/field_codecs.h"
 
 namespace engine {
+
+void FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v,
+                                                 FieldReader& r) {
+  if (j.is_null()) {
+    v.reset();
+    return;
+  }
+  if (!j.is_string())
+    throw FieldValueError(std::string("expected an asset path, found ") + j.type_name());
+  v = std::const_pointer_cast<Material>(r.LoadAsset<Material>(j.get<std::string>()));
+}
 
 std::shared_ptr<Material> Material::Copy() const {
   return std::make_shared<Material>(name_ + " (instance)", color_);

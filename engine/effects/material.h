@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/math/vector.h"
-#include "engine/scene/field_codecs.h"
+#include "engine/scene/field_codec.h"
 
 namespace engine {
 
@@ -44,15 +44,7 @@ class Material {
 // without const, and every holder of a path shares the one loaded material.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-  static void Read(const Json& j, std::shared_ptr<Material>& v, FieldReader& r) {
-    if (j.is_null()) {
-      v.reset();
-      return;
-    }
-    if (!j.is_string())
-      throw FieldValueError(std::string("expected an asset path, found ") + j.type_name());
-    v = std::const_pointer_cast<Material>(r.LoadAsset<Material>(j.get<std::string>()));
-  }
+  static void Read(const Json& j, std::shared_ptr<Material>& v, FieldReader& r);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/render/draw_registry.h"
+#include "engine/scene/class_table.h"
 
 namespace engine {
 

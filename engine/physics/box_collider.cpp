@@ -1,5 +1,7 @@
 #include "engine/physics/box_collider.h"
 
+#include "engine/scene/class_table.h"
+
 namespace engine {
 
 void BoxCollider::SetSize(Vec3 size) {

@@ -1,5 +1,7 @@
 #include "engine/physics/capsule_collider.h"
 
+#include "engine/scene/class_table.h"
+
 namespace engine {
 
 void CapsuleCollider::SetRadius(float radius) {

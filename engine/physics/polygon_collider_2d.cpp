@@ -1,5 +1,6 @@
 #include "engine/physics/polygon_collider_2d.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
 namespace engine {

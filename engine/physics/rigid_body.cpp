@@ -5,6 +5,7 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/class_table.h"
 
 namespace engine {
 

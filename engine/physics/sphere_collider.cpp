@@ -1,5 +1,7 @@
 #include "engine/physics/sphere_collider.h"
 
+#include "engine/scene/class_table.h"
+
 namespace engine {
 
 void SphereCollider::SetRadius(float radius) {

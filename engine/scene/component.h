@@ -75,5 +75,3 @@ class Component {
 };
 
 }  // namespace engine
-
-#include "engine/scene/field_codecs.h"

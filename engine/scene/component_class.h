@@ -13,11 +13,15 @@
 //       c.Method("Reverse", &Spinner::Reverse);
 //     }
 //   };
-//   IRONSINK_COMPONENT(Spinner);   // in the .cpp: makes "Spinner" usable from content
+//   IRONSINK_COMPONENT(Spinner);   // in the .cpp, after #include "engine/scene/class_table.h"
 //
-// Handlers are found by name at compile time: a class has a per-frame handler when it (or a
-// base) declares `void HandleFrame()`, and so on for every handler listed in
-// engine/README.md.
+// This header is light: `Describe` only records fields and methods, and the JSON library is not
+// needed to compile it. The class table itself (ComponentClass::Of<T>, the handler checks, the
+// field readers) is built in engine/scene/class_table.h, which the class's .cpp includes:
+// IRONSINK_COMPONENT(T) instantiates Of<T> there, so other files that add a T (Node::AddComponent)
+// call that one. A class without IRONSINK_COMPONENT (a test's probe, say) needs class_table.h in
+// the file that adds it; without it the link fails on an undefined
+// `engine::ComponentClass::Of<T>()`.
 #pragma once
 
 #include <functional>
@@ -28,7 +32,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/method_arg.h"
 
 namespace engine {
@@ -75,7 +80,7 @@ class ComponentClass {
   const FieldInfo* FindField(std::string_view field) const;
   const MethodInfo* FindMethod(std::string_view method) const;
 
-  // The class of T, built once on first use.
+  // The class of T, built once on first use. Defined in engine/scene/class_table.h.
   template <class T>
   static const ComponentClass& Of();
 
@@ -84,9 +89,9 @@ class ComponentClass {
   static void Register(const ComponentClass& cls);
 };
 
-// Reads one field type from JSON. Specialised in engine/scene/field_codecs.h.
-template <class T, class Enable = void>
-struct FieldCodec;
+// Registers T for content files; IRONSINK_COMPONENT makes one. Defined in class_table.h.
+template <class T>
+struct ComponentRegistration;
 
 template <class T>
 class ClassBuilder {
@@ -98,7 +103,7 @@ class ClassBuilder {
   ClassBuilder& Field(std::string name, M B::*member) {
     static_assert(std::is_base_of_v<B, T>);
     cls_.fields.push_back({std::move(name), [member](Component& c, const Json& j, FieldReader& r) {
-                             FieldCodec<M>::Read(j, static_cast<T&>(c).*member, r);
+                             detail::ReadField<M>(j, static_cast<T&>(c).*member, r);
                            }});
     return *this;
   }
@@ -129,66 +134,23 @@ class ClassBuilder {
 };
 
 namespace detail {
-
-template <class T>
-ComponentClass BuildClass(std::string name) {
-  ComponentClass cls;
-  cls.name = std::move(name);
-  cls.type = typeid(T);
-  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-    cls.make = [] { return std::unique_ptr<Component>(new T()); };
-  }
-  if constexpr (requires(T & t) { t.HandleCreate(); })
-    cls.on_create = [](Component& c) { static_cast<T&>(c).HandleCreate(); };
-  if constexpr (requires(T & t) { t.HandleEnable(); })
-    cls.on_enable = [](Component& c) { static_cast<T&>(c).HandleEnable(); };
-  if constexpr (requires(T & t) { t.HandleDisable(); })
-    cls.on_disable = [](Component& c) { static_cast<T&>(c).HandleDisable(); };
-  if constexpr (requires(T & t) { t.HandleFirstFrame(); })
-    cls.on_first_frame = [](Component& c) { static_cast<T&>(c).HandleFirstFrame(); };
-  if constexpr (requires(T & t) { t.HandleFrame(); })
-    cls.on_frame = [](Component& c) { static_cast<T&>(c).HandleFrame(); };
-  if constexpr (requires(T & t) { t.HandlePhysicsStep(); })
-    cls.on_physics_step = [](Component& c) { static_cast<T&>(c).HandlePhysicsStep(); };
-  if constexpr (requires(T & t) { t.HandleLateFrame(); })
-    cls.on_late_frame = [](Component& c) { static_cast<T&>(c).HandleLateFrame(); };
-  if constexpr (requires(T & t) { t.HandleDestroy(); })
-    cls.on_destroy = [](Component& c) { static_cast<T&>(c).HandleDestroy(); };
-  if constexpr (requires(T & t, Collider & o) { t.HandleTriggerEntry(o); })
-    cls.on_trigger_entry = [](Component& c, Collider& o) {
-      static_cast<T&>(c).HandleTriggerEntry(o);
-    };
-  if constexpr (requires(T & t, Collider & o) { t.HandleTriggerExit(o); })
-    cls.on_trigger_exit = [](Component& c, Collider& o) {
-      static_cast<T&>(c).HandleTriggerExit(o);
-    };
-  if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) {
-    ClassBuilder<T> builder(cls);
-    T::Describe(builder);
-  }
-  return cls;
-}
-
 std::string DemangledName(const std::type_info& type);
 
+// True once engine/scene/class_table.h is included; IRONSINK_COMPONENT checks it.
+template <class Header>
+struct ClassTableIncluded : std::false_type {};
 }  // namespace detail
-
-template <class T>
-const ComponentClass& ComponentClass::Of() {
-  static const ComponentClass cls = detail::BuildClass<T>(detail::DemangledName(typeid(T)));
-  return cls;
-}
-
-// Registers T under its C++ name (without namespaces) for content files.
-template <class T>
-struct ComponentRegistration {
-  ComponentRegistration() { ComponentClass::Register(ComponentClass::Of<T>()); }
-};
 
 }  // namespace engine
 
 #define IRONSINK_CONCAT_INNER(a, b) a##b
 #define IRONSINK_CONCAT(a, b) IRONSINK_CONCAT_INNER(a, b)
-// Makes a component class usable by name from content files. Put it in the class's .cpp.
-#define IRONSINK_COMPONENT(T) \
+// Makes a component class usable by name from content files and builds its class table here.
+// Put it in the class's .cpp, which includes engine/scene/class_table.h, outside any namespace
+// other than engine (it instantiates engine::ComponentClass::Of<T>).
+#define IRONSINK_COMPONENT(T)                                                                     \
+  static_assert(::engine::detail::ClassTableIncluded<void>::value,                                \
+                "IRONSINK_COMPONENT(" #T                                                          \
+                ") builds the class table: include \"engine/scene/class_table.h\" in this file"); \
+  template const ::engine::ComponentClass& ::engine::ComponentClass::Of<T>();                     \
   static const ::engine::ComponentRegistration<T> IRONSINK_CONCAT(ironsink_registration_, __LINE__)

@@ -7,8 +7,10 @@
 //   NodeRef / ComponentRef<T> the same (engine/scene/ref_codecs.h)
 //   shared asset             its asset path, or null
 //   std::vector<X>           a JSON list of X
+// Other types declare their own FieldCodec beside the type (see field_codec.h).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,6 +21,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/content_error.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/field_reader.h"
 
 namespace engine {
@@ -189,6 +192,11 @@ struct FieldCodec<std::vector<X>> {
     v = std::move(out);
   }
 };
+
+template <class M>
+void detail::ReadField(const Json& j, M& field, FieldReader& reader) {
+  FieldCodec<M>::Read(j, field, reader);
+}
 
 }  // namespace engine
 

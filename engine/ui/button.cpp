@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui_system.h"
 

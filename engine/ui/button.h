@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/field_codecs.h"
+#include "engine/scene/field_codec.h"
 #include "engine/scene/method_arg.h"
 
 namespace engine {

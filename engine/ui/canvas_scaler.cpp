@@ -1,5 +1,7 @@
 #include "engine/ui/canvas_scaler.h"
 
+#include "engine/scene/class_table.h"
+
 #include <algorithm>
 #include <cmath>
 

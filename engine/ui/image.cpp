@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/scene/class_table.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/rich_text_label.h"
 
+#include "engine/scene/class_table.h"
+
 namespace engine {
 
 std::string RichTextLabel::VisibleText() const {

@@ -4,31 +4,14 @@
 #include <memory>
 
 #include "engine/assets/sprite.h"
-#include "engine/scene/field_codecs.h"
+#include "engine/scene/field_codec.h"
 
 namespace engine {
 
 // A sprite is written as its image asset's path; the file must exist.
 template <>
 struct FieldCodec<std::shared_ptr<const Sprite>> {
-  static void Read(const Json& j, std::shared_ptr<const Sprite>& v, FieldReader& r) {
-    if (j.is_null()) {
-      v.reset();
-      return;
-    }
-    if (!j.is_string())
-      throw FieldValueError(std::string("expected an image asset path, found ") + j.type_name());
-    std::string path = j.get<std::string>();
-    if (r.assets()) {
-      try {
-        Assets::CheckPath(path);
-      } catch (const AssetError& e) {
-        throw FieldValueError(e.what());
-      }
-      if (!r.assets()->Locate(path)) throw FieldValueError("no image asset \"" + path + "\"");
-    }
-    v = std::make_shared<const Sprite>(Sprite{path});
-  }
+  static void Read(const Json& j, std::shared_ptr<const Sprite>& v, FieldReader& r);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_rect.h"
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 

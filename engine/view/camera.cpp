@@ -5,6 +5,7 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/render/draw_registry.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/view/screen.h"

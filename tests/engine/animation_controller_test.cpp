@@ -15,6 +15,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/core/trace.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 namespace {
 

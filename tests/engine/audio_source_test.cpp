@@ -8,6 +8,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/object_template.h"
 #include "recorder.h"
 
@@ -26,7 +27,12 @@ class Linker : public engine::Component {
     c.Field("points_", &Linker::points_);
   }
 };
+
+}  // namespace
+
 IRONSINK_COMPONENT(Linker);
+
+namespace {
 
 std::unique_ptr<engine::Runtime> ContentRuntime() {
   auto rt = std::make_unique<engine::Runtime>(engine::ProjectSettings{},

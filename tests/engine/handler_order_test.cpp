@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/class_table.h"
 #include "recorder.h"
 
 namespace {

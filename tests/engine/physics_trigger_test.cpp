@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/class_table.h"
 #include "physics_fixture.h"
 
 namespace engine::testing {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/loop/routine.h"
+#include "engine/scene/class_table.h"
 #include "recorder.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/asset_error.h"
+#include "engine/scene/class_table.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/class_table.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_graphic.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
 #include "hole/billboard.h"

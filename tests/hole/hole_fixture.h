@@ -15,6 +15,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_template.h"
 #include "engine/ui/canvas.h"

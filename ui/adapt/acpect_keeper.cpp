@@ -1,6 +1,7 @@
 #include "ui/adapt/acpect_keeper.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"

@@ -1,6 +1,7 @@
 #include "ui/adapt/safe_space.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -64,6 +65,6 @@ void SafeSpace::HandleFrame() {
       GetSizeScaledByCanvasScale(runtime().Service<engine::Screen>(), scaler, safeAreaType));
 }
 
-IRONSINK_COMPONENT(SafeSpace);
-
 }  // namespace Lib
+
+IRONSINK_COMPONENT(Lib::SafeSpace);

@@ -1,6 +1,7 @@
 #include "ui/adapt/simple_safe_area.h"
 
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/view/screen.h"
