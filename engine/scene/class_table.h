@@ -46,9 +46,7 @@ ComponentClass BuildClass(std::string name) {
   if constexpr (Declares##Name<T>) {                                                    \
     static_assert(Name##IsValid<T>, #Name                                               \
                   " is an engine handler: declare it as one public "                    \
-                  "`void " #Name                                                        \
-                  "(engine::Collider&)`, or rename the "                                \
-                  "member");                                                            \
+                  "`void " #Name "(engine::Collider&)`, or rename the member");         \
     if constexpr (Name##IsValid<T>)                                                     \
       cls.slot = [](Component& c, Collider& other) { static_cast<T&>(c).Name(other); }; \
   }
