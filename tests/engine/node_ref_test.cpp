@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/class_table.h"
 #include "engine/scene/object_template.h"
 #include "recorder.h"
 
@@ -19,7 +20,12 @@ class Holder : public engine::Component {
     c.Field("peer_", &Holder::peer_);
   }
 };
+
+}  // namespace
+
 IRONSINK_COMPONENT(Holder);
+
+namespace {
 
 const char* kHolderTemplate = R"({"node": {"name": "Rig",
   "components": [{"type": "Holder", "target_": "Rig/Arm", "peer_": "Rig/Arm/Hand"}],
