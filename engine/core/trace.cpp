@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/json.h"
 #include "engine/core/time.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 
 namespace engine {
 
@@ -22,7 +22,8 @@ class Trace {
   // Writes to a file, replacing it. Throws std::runtime_error when it cannot be opened.
   Trace(const std::string& file, const Time& time);
 
-  // `fields` is a JSON object; its keys follow t, frame and ev in their given order.
+  // `fields` is a JSON object; its keys follow t, frame and ev in their given order. Callers
+  // that build it include engine/core/json.h.
   void Event(std::string_view ev, const OrderedJson& fields);
   void Flush();
 

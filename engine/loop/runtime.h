@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/core/json.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/random.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_text.h"
 
+#include "engine/core/json.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/node.h"
 
