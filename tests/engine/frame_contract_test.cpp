@@ -10,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/audio/mixer.h"
+#include "engine/scene/class_table.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -33,7 +34,6 @@ class EventNotes : public engine::Component {
   }
   static void Describe(engine::ClassBuilder<EventNotes>& c) { c.Method("Hit", &EventNotes::Hit); }
 };
-IRONSINK_COMPONENT(EventNotes);
 
 // One frame in which a button is clicked and an animation event fires, with the UI and the
 // animation systems made in the order given.
@@ -117,7 +117,6 @@ class Thrower : public engine::Component {
     c.Method("Explode", &Thrower::Explode);
   }
 };
-IRONSINK_COMPONENT(Thrower);
 
 struct FaultCase {
   const char* when;
@@ -222,7 +221,6 @@ class EdgeCounter : public engine::Component {
     frame_releases += runtime().input().PointerReleased();
   }
 };
-IRONSINK_COMPONENT(EdgeCounter);
 
 TEST(InputEdges, AOneFrameTapInAnyPhaseOfTheStepPatternReachesOneStepAndOneFrame) {
   // 60 frames against 50 steps a second: one frame in six has no step.
@@ -263,3 +261,8 @@ TEST(InputEdges, StepsSeeAnEdgeOnceAndKeysToo) {
 }
 
 }  // namespace
+
+// The classes above, by name for the content files of these tests.
+IRONSINK_COMPONENT(EventNotes);
+IRONSINK_COMPONENT(Thrower);
+IRONSINK_COMPONENT(EdgeCounter);
