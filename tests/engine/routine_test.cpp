@@ -139,7 +139,12 @@ class Tally : public engine::Component {
   void Call() { ++calls; }
   static void Describe(engine::ClassBuilder<Tally>& c) { c.Method("Call", &Tally::Call); }
 };
+
+}  // namespace
+
 IRONSINK_COMPONENT(Tally);
+
+namespace {
 
 TEST(Routine, EndingTheWorkUnderANodeLeavesEverythingElseRunning) {
   auto rt = test::MakeRuntime();
