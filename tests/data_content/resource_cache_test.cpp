@@ -15,6 +15,7 @@
 #include "data/resource_cache_simple_csv.h"
 #include "data/resource_cache_text.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
 #include "tests/support/test_http_server.h"
 
 namespace {
@@ -297,7 +298,12 @@ class FaultyLoader : public ResourceCacheText {
     throw std::logic_error("reader fault");
   }
 };
+
+}  // namespace
+
 IRONSINK_COMPONENT(FaultyLoader);
+
+namespace {
 
 TEST_F(LoaderTest, AnUnexpectedReaderFaultStillEndsTheReadInError) {
   TestHttpServer server;
