@@ -114,6 +114,7 @@ void HoleController::Init() {
   current_evo_num_ = 0;
   if (img_gauge) img_gauge->SetFillAmount(0 / evo_max_num_);
   camera_back_factor = 0;
+  size_steps_ = 0;
 
   update_func_ = &HoleController::UpdateIdle;
   rigid_ = node().Get<engine::RigidBody>();
@@ -237,6 +238,7 @@ void HoleController::AddGauge(float add) {
 void HoleController::StartAddSize() {
   is_addscale_ = true;
   target_scale_ = current_scale_ + add_scale_;
+  ++size_steps_;
   int before = camera_back_factor++;
   if (before == 2) {
     // Every third size step the camera backs off and the hole speeds up.

@@ -81,7 +81,8 @@ class HoleController : public engine::Component {
   float back_value_ = 1;        // editor
   TemplateRef size_up_ui_;      // editor
   TemplateRef add_weight_ui_;   // editor
-  int camera_back_factor = 0;
+  int camera_back_factor = 0;   // 0, 1, 2: the camera backs off on every third size step
+  int size_steps_ = 0;          // size steps of this attempt
   UpdateFunc update_func_ = &HoleController::UpdateNothing;
   engine::ComponentRef<engine::Animator> animator_;
   engine::ComponentRef<engine::RigidBody> rigid_;

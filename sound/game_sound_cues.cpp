@@ -15,7 +15,7 @@ GameSoundCues::Seen GameSoundCues::Look(const StageController& stage) const {
   const PlayerController* player = Resolve(stage.player_controller_);
   now.mode = static_cast<int>(stage.mode_);
   now.captures = stage.falled_.size();
-  now.size_steps = hole ? hole->camera_back_factor : 0;
+  now.size_steps = hole ? hole->size_steps_ : 0;
   now.basket = stage.basket_in_cnt;
   now.lifts = player ? player->lift_cnt_ : 0;
   now.boss_hp = stage.boss_hp_;

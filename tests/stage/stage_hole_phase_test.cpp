@@ -2,6 +2,12 @@
 // for the first real drag, the time-up, and the upgrades.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
+
+#include "engine/core/trace.h"
+#include "engine/scene/object_template.h"
+
 #include "engine/scene/node.h"
 #include "hole/get_collider.h"
 #include "stage/generate_action.h"
@@ -46,6 +52,25 @@ TEST_F(StageHolePhase, ANewAttemptDuringTheThrowingLeavesNoWeightInTheAir) {
   EXPECT_EQ(stage_->basket_in_cnt, 0);
   EXPECT_FLOAT_EQ(stage_->gross_weight_, 0);
   EXPECT_TRUE(runtime_.scene().FindAll<GenerateAction>(true).empty());
+}
+
+TEST_F(StageHolePhase, EverySizeStepPlaysItsEffectTheThirdOnesToo) {
+  std::ostringstream trace;
+  runtime_.SetTrace(std::make_unique<engine::Trace>(trace, runtime_.time()));
+  runtime_.assets()
+      .Load<engine::ObjectTemplate>("templates/sound/sound")
+      ->Instantiate(runtime_.scene());
+  stage_->CreateStage(0);
+  Step(2);
+  for (int step = 0; step < 6; ++step) {
+    hole_->StartAddSize();
+    Step(3);
+  }
+  std::size_t plays = 0;
+  for (std::size_t at = trace.str().find("\"name\":\"size_up\""); at != std::string::npos;
+       at = trace.str().find("\"name\":\"size_up\"", at + 1))
+    ++plays;
+  EXPECT_EQ(plays, 6u);
 }
 
 TEST_F(StageHolePhase, WithoutADragTheCountdownNeverRuns) {
