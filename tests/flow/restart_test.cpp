@@ -2,6 +2,7 @@
 // every phase of a stage, played by the bot through the real executable.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -87,6 +88,28 @@ TEST(Restart, InEveryPhaseTheNewAttemptPlaysItsWholeHolePhase) {
         continue;
       EXPECT_EQ(e["method"], "EraseBlackScreen") << e.dump();
     }
+  }
+}
+
+TEST(BattleBars, TheBossHitPointsAndTheBattleTimerShowOnlyFromTheBattleOn) {
+  Played run = Play("battle_bars", 0, 30);
+  double battle = -1;
+  for (const Mode& m : run.modes)
+    if (m.mode == "BATTLE" && battle < 0) battle = m.t;
+  ASSERT_GT(battle, 0) << "the bot never reached the battle";
+  for (const char* bar : {"/Battle/BossHp", "/Battle/Timer"}) {
+    SCOPED_TRACE(bar);
+    int shown = 0;
+    for (const Json& e : run.events) {
+      if (e["ev"] != "active" || !e["active"].get<bool>()) continue;
+      const std::string node = e["node"];
+      if (node.size() < std::strlen(bar) ||
+          node.compare(node.size() - std::strlen(bar), std::string::npos, bar) != 0)
+        continue;
+      ++shown;
+      EXPECT_GE(e["t"].get<double>(), battle - 1e-6) << "shown before the battle";
+    }
+    EXPECT_EQ(shown, 1);
   }
 }
 
