@@ -25,7 +25,8 @@ run --headless --seconds 30 --trace my_trace.jsonl --screenshot mine.png --at 5 
 [[ "$(cat runs/holiday.png)" == "not run.sh's" ]] || fail "a file run.sh did not write was touched"
 grep -q 'stage 1 (index 0) started' out.txt || fail "no summary from the user's trace: $(cat out.txt)"
 [[ -s my_trace.jsonl ]] || fail "the user's trace was not written"
-grep -q "mine.png (5.00 s)" out.txt || fail "the user's picture is not in the list: $(cat out.txt)"
+grep -q "mine.png (5.00 s)" out.txt ||
+  fail "the user's picture is not in the list: $(cat out.txt) $(cat runs/*/screenshots.log 2>/dev/null)"
 [[ -s mine.png ]] || fail "the user's picture was not taken"
 folders=(runs/*/)
 ((${#folders[@]} == 1)) || fail "expected one run folder, found ${#folders[@]}"
