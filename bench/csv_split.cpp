@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "data/simple_csv_content.h"
+#include "tests/support/regex_cell_split.h"
 
 namespace {
 
@@ -30,21 +30,6 @@ std::vector<std::string> MegabyteOfCells() {
   return cells;
 }
 
-SHEET_CELL RegexCell(const std::string& txt) {
-  static const std::regex kSplittable("^[^\\-]+\\-.+$");
-  static const std::regex kFromFirstHyphen("\\-.+$");
-  static const std::regex kUpToFirstHyphen("^[^\\-]+\\-");
-  SHEET_CELL cell;
-  cell.txt = txt;
-  if (std::regex_search(txt, kSplittable)) {
-    cell.txt_0 = std::regex_replace(txt, kFromFirstHyphen, "");
-    cell.txt_1 = std::regex_replace(txt, kUpToFirstHyphen, "");
-  } else {
-    cell.txt_0 = txt;
-  }
-  return cell;
-}
-
 void BM_SplitMegabyte_Scan(benchmark::State& state) {
   const auto cells = MegabyteOfCells();
   for (auto _ : state)
@@ -58,7 +43,7 @@ void BM_SplitMegabyte_Regex(benchmark::State& state) {
   const auto cells = MegabyteOfCells();
   for (auto _ : state)
     for (const std::string& c : cells)
-      benchmark::DoNotOptimize(RegexCell(c));
+      benchmark::DoNotOptimize(test_support::RegexCellSplit(c));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (1 << 20));
 }
 BENCHMARK(BM_SplitMegabyte_Regex)->Unit(benchmark::kMillisecond);

@@ -20,19 +20,9 @@ bool Shows(const engine::Camera* camera) {
 
 }  // namespace
 
-void ShowCanvasesWithRig(engine::Node& holder, const engine::Node* rig) {
-  if (rig == nullptr) return;
-  bool show = Shows(RigCamera(*rig));
-  std::vector<engine::Canvas*> canvases;
-  holder.GetAllInChildren(canvases, true);
-  for (engine::Canvas* canvas : canvases)
-    if (canvas->enabled() != show) canvas->SetEnabled(show);
-}
-
 void RigCanvases::Show(engine::Node& holder, const engine::Node* rig) {
-  if (rig == nullptr) return;
   engine::Scene* scene = holder.scene();
-  if (scene == nullptr) return ShowCanvasesWithRig(holder, rig);
+  if (rig == nullptr || scene == nullptr) return;
   if (&holder != holder_ || rig != rig_ || scene->structure_version() != version_) {
     holder_ = &holder;
     rig_ = rig;

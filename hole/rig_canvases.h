@@ -18,11 +18,9 @@ class Node;
 inline constexpr const char* kRigCameraPath = "Center/Rot/Zoom/MainCamera";
 
 // Enables every canvas under `holder` (inactive nodes included) while the camera of `rig` is
-// enabled and active, and disables them otherwise. Without a rig the canvases are left alone.
-void ShowCanvasesWithRig(engine::Node& holder, const engine::Node* rig);
-
-// The same, called every frame: the canvases and the rig's camera are looked up again only
-// when the tree has changed shape since.
+// enabled and active, and disables them otherwise; without a rig, or for a holder in no scene,
+// the canvases are left alone. Called every frame: the canvases and the rig's camera are looked
+// up again only when the tree has changed shape since.
 class RigCanvases {
  public:
   void Show(engine::Node& holder, const engine::Node* rig);

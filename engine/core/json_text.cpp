@@ -31,10 +31,10 @@ std::string At(std::string_view text, std::size_t offset) {
   return " at line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
 }
 
-// The offset of the first bracket that opens level kMaxJsonDepth + 1, or npos. Brackets inside
-// texts do not count; the parser reports any other fault itself.
-std::size_t TooDeepAt(std::string_view text) {
-  int depth = 0;
+// The offset of the first character outside texts (string literals) for which `found(i)`
+// holds, or npos.
+template <class F>
+std::size_t FindOutsideTexts(std::string_view text, F found) {
   bool in_text = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
@@ -46,36 +46,33 @@ std::size_t TooDeepAt(std::string_view text) {
       }
     } else if (ch == '"') {
       in_text = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > kMaxJsonDepth) return i;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
+    } else if (found(i)) {
+      return i;
     }
   }
   return std::string_view::npos;
 }
 
+// The offset of the first bracket that opens level kMaxJsonDepth + 1, or npos. Brackets inside
+// texts do not count; the parser reports any other fault itself.
+std::size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  return FindOutsideTexts(text, [&](std::size_t i) {
+    const char ch = text[i];
+    if (ch == '[' || ch == '{') return ++depth > kMaxJsonDepth;
+    if (ch == ']' || ch == '}') --depth;
+    return false;
+  });
+}
+
 // Where a number literal stands outside texts, or npos.
 std::size_t NumberAt(std::string_view text, std::string_view literal) {
-  bool in_text = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (in_text) {
-      if (ch == '\\') {
-        ++i;
-      } else if (ch == '"') {
-        in_text = false;
-      }
-    } else if (ch == '"') {
-      in_text = true;
-    } else if (text.substr(i, literal.size()) == literal) {
-      const char before = i == 0 ? ' ' : text[i - 1];
-      const bool starts = !(std::isdigit(static_cast<unsigned char>(before)) || before == '.' ||
-                            before == 'e' || before == 'E' || before == '-' || before == '+');
-      if (starts) return i;
-    }
-  }
-  return std::string_view::npos;
+  return FindOutsideTexts(text, [&](std::size_t i) {
+    if (text.substr(i, literal.size()) != literal) return false;
+    const char before = i == 0 ? ' ' : text[i - 1];
+    return !(std::isdigit(static_cast<unsigned char>(before)) || before == '.' || before == 'e' ||
+             before == 'E' || before == '-' || before == '+');
+  });
 }
 
 // The library's message without its "[json.exception.x.n] " tag.

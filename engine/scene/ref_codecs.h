@@ -4,43 +4,31 @@
 // node fails the file either way.
 #pragma once
 
-#include <string>
-
 #include "engine/scene/component.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/node_ref.h"
 
 namespace engine {
 
+// Read as the plain pointer codecs read (same syntax, same errors), then held by reference.
 template <>
 struct FieldCodec<NodeRef> {
   static void Read(const Json& j, NodeRef& v, FieldReader& r) {
-    if (j.is_null()) {
-      v.reset();
-      return;
-    }
-    if (!j.is_string())
-      throw FieldValueError(std::string("expected a node path, found ") + j.type_name());
-    v = NodeRef::IfRegistered(r.ResolveNode(j.get<std::string>()));
+    Node* node = nullptr;
+    FieldCodec<Node*>::Read(j, node, r);
+    v = node ? NodeRef::IfRegistered(*node) : NodeRef();
   }
 };
 
 template <class T>
 struct FieldCodec<ComponentRef<T>> {
   static void Read(const Json& j, ComponentRef<T>& v, FieldReader& r) {
-    if (j.is_null()) {
-      v.reset();
-      return;
-    }
-    if (!j.is_string())
-      throw FieldValueError(std::string("expected a node path, found ") + j.type_name());
-    Component& c = r.ResolveComponent(
-        j.get<std::string>(), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; },
-        detail::DemangledName(typeid(T)));
-    if (NodeRef::IfRegistered(c.node()).empty())
-      v.reset();
+    T* component = nullptr;
+    FieldCodec<T*>::Read(j, component, r);
+    if (component && !NodeRef::IfRegistered(component->node()).empty())
+      v = ComponentRef<T>(component);
     else
-      v = ComponentRef<T>(dynamic_cast<T*>(&c));
+      v.reset();
   }
 };
 

@@ -1,11 +1,11 @@
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "data/simple_csv_content.h"
+#include "tests/support/regex_cell_split.h"
 
 namespace {
 
@@ -40,23 +40,6 @@ TEST(SimpleCsvContentTest, CellsSplitAtTheFirstHyphen) {
   }
 }
 
-// The split as the loader first wrote it, with regular expressions: the reference for short
-// texts (it recurses once per character, so it is only used here).
-SHEET_CELL RegexCell(const std::string& txt) {
-  static const std::regex kSplittable("^[^\\-]+\\-.+$");
-  static const std::regex kFromFirstHyphen("\\-.+$");
-  static const std::regex kUpToFirstHyphen("^[^\\-]+\\-");
-  SHEET_CELL cell;
-  cell.txt = txt;
-  if (std::regex_search(txt, kSplittable)) {
-    cell.txt_0 = std::regex_replace(txt, kFromFirstHyphen, "");
-    cell.txt_1 = std::regex_replace(txt, kUpToFirstHyphen, "");
-  } else {
-    cell.txt_0 = txt;
-  }
-  return cell;
-}
-
 TEST(SimpleCsvContentTest, CellSplitMatchesTheRegularExpressionsOnRandomText) {
   // Texts of hyphens, line ends, letters and a multi-byte character, up to 12 characters.
   const std::vector<std::string> pieces = {"-", "-", "\n", "\r", "a", "b", " ", "箱"};
@@ -67,7 +50,7 @@ TEST(SimpleCsvContentTest, CellSplitMatchesTheRegularExpressionsOnRandomText) {
     for (int k = 0; k < length; ++k)
       txt += pieces[random() % pieces.size()];
     SCOPED_TRACE(testing::PrintToString(txt));
-    const SHEET_CELL want = RegexCell(txt);
+    const SHEET_CELL want = test_support::RegexCellSplit(txt);
     const SHEET_CELL got = SHEET_CELL::CreateCell(txt);
     ASSERT_EQ(got.txt, want.txt);
     ASSERT_EQ(got.txt_0, want.txt_0);

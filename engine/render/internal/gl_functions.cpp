@@ -13,4 +13,20 @@ std::string Functions::Load() {
   return {};
 }
 
+GLuint MakeRgbaTexture(const Functions& gl, int width, int height, const void* pixels,
+                       int row_pixels) {
+  GLuint tex = 0;
+  gl.GenTextures(1, &tex);
+  gl.BindTexture(GL_TEXTURE_2D, tex);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (row_pixels != 0) gl.PixelStorei(GL_UNPACK_ROW_LENGTH, row_pixels);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (row_pixels != 0) gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return tex;
+}
+
 }  // namespace engine::gl

@@ -76,4 +76,9 @@ struct Functions {
   std::string Load();
 };
 
+// A new linearly filtered, edge-clamped RGBA8 texture of `width` x `height` pixels from 8-bit
+// RGBA `pixels` whose rows are `row_pixels` long (0: `width`).
+GLuint MakeRgbaTexture(const Functions& gl, int width, int height, const void* pixels,
+                       int row_pixels = 0);
+
 }  // namespace engine::gl

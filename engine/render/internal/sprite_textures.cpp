@@ -48,14 +48,7 @@ GLuint SpriteTextures::Get(const Sprite* sprite) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(file->c_str(), &w, &h, &channels, 4);
     if (pixels) {
-      gl_.GenTextures(1, &tex);
-      gl_.BindTexture(GL_TEXTURE_2D, tex);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      tex = gl::MakeRgbaTexture(gl_, w, h, pixels);
       stbi_image_free(pixels);
     } else {
       const char* why = stbi_failure_reason();

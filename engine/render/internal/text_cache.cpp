@@ -151,18 +151,7 @@ const TextImage* TextCache::Get(const std::string& text, int pixel_size, int wra
   SDL_FreeSurface(drawn);
   if (!rgba) return nullptr;
   gl::Functions& gl = impl_->gl;
-  GLuint tex = 0;
-  gl.GenTextures(1, &tex);
-  gl.BindTexture(GL_TEXTURE_2D, tex);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                rgba->pixels);
-  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  GLuint tex = gl::MakeRgbaTexture(gl, rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
   e.image = {tex, rgba->w, rgba->h};
   SDL_FreeSurface(rgba);
   return &e.image;
