@@ -26,6 +26,7 @@
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "flow/player_profile.h"
 #include "flow/release_version.h"
 #include "flow/startup.h"
 
@@ -87,6 +88,7 @@ int Run(const app::Options& options, const char* argv0) {
   }
   for (auto problem : {MissingFolder("--settings", options.settings_file),
                        MissingFolder("--preferences", options.preferences_file),
+                       MissingFolder("--profile", options.profile_file),
                        MissingFolder("--record", options.record_file)}) {
     if (problem) {
       std::fprintf(stderr, "ironsink: %s\n", problem->c_str());
@@ -149,6 +151,7 @@ int Run(const app::Options& options, const char* argv0) {
   // The stores and the sound device are opened before the trace starts: what they say about
   // the machine is not part of the run, and a replay of the run does not meet them.
   auto& preferences = runtime.Service<engine::Preferences>();
+  auto& profile = runtime.Service<PlayerProfile>();
   if (replay) {
     runtime.SetSettings(std::make_unique<engine::MemorySettings>(
         runtime.log(), engine::MemorySettings::Values(replay->start.settings.begin(),
@@ -156,6 +159,9 @@ int Run(const app::Options& options, const char* argv0) {
     preferences.UseStore(std::make_unique<engine::MemorySettings>(
         runtime.log(), engine::MemorySettings::Values(replay->start.preferences.begin(),
                                                       replay->start.preferences.end())));
+    profile.UseStore(std::make_unique<engine::MemorySettings>(
+        runtime.log(), engine::MemorySettings::Values(replay->start.profile.begin(),
+                                                      replay->start.profile.end())));
   } else {
     if (!options.settings_file.empty()) {
       // A path given on purpose must work (SettingsPathError ends the run with exit 2).
@@ -171,6 +177,14 @@ int Run(const app::Options& options, const char* argv0) {
     } else if (windowed && options.settings_file.empty()) {
       preferences.UseStore(engine::OpenStoredSettings(
           engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
+    }
+    // The player's progress, the same way; a file that cannot be used is warned of and the
+    // game plays on from the first stage in memory.
+    if (!options.profile_file.empty()) {
+      profile.UseStore(PlayerProfile::OpenFile(options.profile_file, runtime.log()));
+    } else if (windowed && options.settings_file.empty()) {
+      profile.UseStore(PlayerProfile::OpenFile(
+          engine::DefaultSettingsFolder() / PlayerProfile::kFileName, runtime.log()));
     }
   }
   std::optional<engine::SoundDevice> sound;
@@ -235,6 +249,7 @@ int Run(const app::Options& options, const char* argv0) {
     start.dev_menu = dev_menu;
     start.settings = runtime.settings().Entries();
     start.preferences = preferences.store().Entries();
+    start.profile = profile.store().Entries();
     start.command_line = options.args;
     recorder = std::make_unique<app::ReplayRecorder>(options.record_file, start, runtime.input());
     std::fprintf(stderr, "ironsink: recording the run to %s (play it again with --replay %s)\n",

@@ -37,6 +37,10 @@ const char* UsageText() {
          "  --preferences PATH     the player's preferences file; its folder must exist\n"
          "                         (default: in memory headless or with --settings,\n"
          "                         preferences.db in the data folder in a window)\n"
+         "  --profile PATH         the player's progress file; its folder must exist; a\n"
+         "                         damaged or unwritable one is warned of and the game plays\n"
+         "                         from the first stage in memory (default: in memory headless\n"
+         "                         or with --settings, profile.db in the data folder in a window)\n"
          "  --input FILE           input script (JSON lines) for headless runs\n"
          "  --trace FILE           write the run's events as JSON lines\n"
          "  --record FILE          write the run down (seed, screen, settings, every input\n"
@@ -60,7 +64,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--seed" || a == "--screen" || a == "--safe-area" || a == "--scene" || a == "--demo" ||
         a == "--dev-menu" || a == "--input" || a == "--autoplay" || a == "--autoplay-skill" ||
-        a == "--settings" || a == "--preferences" || a == "--record")
+        a == "--settings" || a == "--preferences" || a == "--profile" || a == "--record")
       set_by_replay.push_back(a);
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
@@ -109,6 +113,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.settings_file = value();
     } else if (a == "--preferences") {
       o.preferences_file = value();
+    } else if (a == "--profile") {
+      o.profile_file = value();
     } else if (a == "--record") {
       o.record_file = value();
       if (o.record_file.empty()) throw UsageError("--record needs a file path");

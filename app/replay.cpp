@@ -107,6 +107,7 @@ ReplayStart ParseStart(const Json& j, const LineReader& r, const std::string& ve
   }
   s.settings = r.Store(j, "settings");
   s.preferences = r.Store(j, "preferences");
+  s.profile = r.Store(j, "profile");
   if (j.contains("command_line")) {
     if (!j["command_line"].is_array()) r.Fail("\"command_line\" must be a list of text");
     for (const auto& a : j["command_line"]) {
@@ -247,6 +248,7 @@ ReplayRecorder::ReplayRecorder(std::filesystem::path file, const ReplayStart& st
       {"dev_menu", start.dev_menu},
       {"settings", StoreJson(start.settings)},
       {"preferences", StoreJson(start.preferences)},
+      {"profile", StoreJson(start.profile)},
       {"command_line", start.command_line}};
   out_ << head.dump() << '\n';
   input_.SetListener([this](const InputEvent& e) { pending_.push_back(e); });

@@ -46,7 +46,7 @@ struct ReplayStart {
   engine::Rect safe_area;
   std::string scene;  // empty: the project's default scene
   bool dev_menu = false;
-  std::map<std::string, engine::StoredSettings::Value> settings, preferences;
+  std::map<std::string, engine::StoredSettings::Value> settings, preferences, profile;
   std::vector<std::string> command_line;  // how the run was started, for the reader
 };
 

@@ -7,8 +7,10 @@
 #include "engine/ui/text_label.h"
 #include "engine/view/camera.h"
 #include "flow/game_main.h"
+#include "flow/player_profile.h"
 #include "stage/stage_controller.h"
 #include "ui/game_ui.h"
+#include "ui/stage_hud.h"
 
 IRONSINK_COMPONENT(GameView);
 
@@ -28,10 +30,12 @@ void GameView::Init() {
   stage_controller->game_view_ = this;
   stage_controller->SetCamera(camera_hole, camera_battle);
   stage_controller->SetCallBackArrivalUI([this](const std::string& part) { ArrivalUI(part); });
-  stage_controller->SetCallBackEraseUpgrade([this] { EraseUpGrade(); });
+  // The hole controller runs this at the attempt's first real drag.
+  stage_controller->SetCallBackEraseUpgrade([this] { OnFirstDrag(); });
 
   auto* game_ui = self.Find("GameUI")->Get<GameUI>();
   game_ui_ = game_ui;
+  stage_hud_ = game_ui->node().GetInChildren<StageHud>(true);
   game_ui->game_view_ = this;
   game_ui->Init();
 
@@ -92,9 +96,11 @@ void GameView::StartStage(CommandCallback _callback) {
   // scene value can be one) is brought into range the same way rather than indexing outside.
   if (current_stage_idx >= n || current_stage_idx < 0)
     current_stage_idx = ((current_stage_idx % n) + n) % n;
+  develop_stage_ = false;
   engine::PublisherSdk::Instance(runtime()).LevelStarted(current_stage_idx);
   Resolve(stage_controller_)->CreateStage(current_stage_idx);  // there are stages: it lives
   EnableHoleCamera();
+  ShowStageSigns(current_stage_idx, runtime().Service<PlayerProfile>().is_new());
 }
 
 void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) {
@@ -106,8 +112,26 @@ void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) 
     runtime().log().Error("GameView: the stage controller has no stages; nothing to start");
     return;
   }
-  Resolve(stage_controller_)->CreateStage(DevelopStageIndex(dev_stage_idx));
+  develop_stage_ = true;
+  const int stage = DevelopStageIndex(dev_stage_idx);
+  Resolve(stage_controller_)->CreateStage(stage);
   EnableHoleCamera();
+  ShowStageSigns(stage, false);
+}
+
+void GameView::ShowStageSigns(int stage_idx, bool drag_hint) {
+  StageHud* hud = Resolve(stage_hud_);
+  if (!hud) return;
+  hud->ShowStage(stage_idx);
+  hud->ShowDragHint(drag_hint);
+}
+
+void GameView::OnFirstDrag() {
+  EraseUpGrade();
+  StageHud* hud = Resolve(stage_hud_);
+  if (!hud || !hud->drag_hint_shown()) return;
+  hud->ShowDragHint(false);
+  runtime().Service<PlayerProfile>().MarkDragHintSeen();
 }
 
 int GameView::DevelopStageIndex(int index) {
@@ -197,6 +221,7 @@ void GameView::OnClickWeight() {
 
 void GameView::LevelClear() {
   runtime().settings().DeleteAll();
+  if (!develop_stage_) runtime().Service<PlayerProfile>().StageWon(current_stage_idx);
   if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", 3.0f);
   engine::PublisherSdk::Instance(runtime()).LevelCompleted(current_stage_idx);
 }

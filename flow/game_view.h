@@ -17,6 +17,7 @@ class Camera;
 class GameMain;
 class GameUI;
 class StageController;
+class StageHud;
 
 class GameView : public engine::Component {
  public:
@@ -33,12 +34,15 @@ class GameView : public engine::Component {
   engine::NodeRef button_timer_;
   engine::NodeRef button_size_;
   engine::NodeRef button_weight_;
+  engine::ComponentRef<StageHud> stage_hud_;  // the stage number, card and drag hint
   int timer_level_ = 1;
   int size_level_ = 1;
   int weight_level_ = 1;
   int current_stage_idx = 0;  // scene value
   int dev_stage_idx = 0;      // scene value
   bool isinit_ = false;
+  // The stage playing was started from the developer menu: its win is no progress.
+  bool develop_stage_ = false;
 
   void Init();
   void ClearAll();
@@ -49,6 +53,10 @@ class GameView : public engine::Component {
   // "Hole" or "Battle"; other words change nothing.
   void ArrivalUI(const std::string& partname);
   void EraseBlackScreen();
+  // The hole controller's first real drag of the attempt: the upgrade buttons go, and the drag
+  // hint, once seen, is gone for good.
+  void OnFirstDrag();
+  // Stores the next stage in the player's profile (not for a developer stage).
   void LevelClear();
   void LevelFail();
   void SetGameMain(GameMain* obj);
@@ -81,5 +89,6 @@ class GameView : public engine::Component {
   void EraseUpGrade();
   void SetLabel(const engine::NodeRef& button, const std::string& text);
   void EnableHoleCamera();
+  void ShowStageSigns(int stage_idx, bool drag_hint);
   int StageCount() const;
 };

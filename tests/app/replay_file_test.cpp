@@ -33,6 +33,7 @@ app::ReplayStart Start() {
   s.scene = "scenes/main";
   s.settings = {{"level", 3}, {"volume", 0.1f}};
   s.preferences = {{"mute", 1}};
+  s.profile = {{"ContinueStage", 2}, {"DragHintSeen", 1}};
   s.command_line = {"--autoplay", "--record", "x.jsonl"};
   return s;
 }
@@ -69,6 +70,7 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackFrameForFrame) {
   EXPECT_EQ(replay.start.screen_width, 1080);
   EXPECT_EQ(replay.start.settings, Start().settings);
   EXPECT_EQ(replay.start.preferences, Start().preferences);
+  EXPECT_EQ(replay.start.profile, Start().profile);
   EXPECT_EQ(replay.start.command_line, Start().command_line);
   ASSERT_EQ(replay.frames.size(), 2u);
   EXPECT_EQ(replay.frames[0].dt, clock_frame);  // exactly, not nearly

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/log.h"
+#include "flow/player_profile.h"
 #include "tests/support/game_process.h"
 
 namespace {
@@ -59,6 +61,29 @@ TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
   auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_NE(ReadFile(a).find("WEIGHT LVL.2"), std::string::npos);
+  EXPECT_EQ(ReadFile(a), ReadFile(b));
+  EXPECT_FALSE(std::filesystem::exists(db));
+}
+
+TEST(ReplayRun, TheProfileTheRunStartedFromIsInTheRecording) {
+  // A player who won the first two stages: the run continues at the third.
+  auto db = TempPath("replay_profile.db");
+  std::filesystem::remove(db);
+  {
+    engine::Log log;
+    auto store = PlayerProfile::OpenFile(db, log);
+    store->SetInt(PlayerProfile::kContinueStageKey, 2);
+  }
+  auto rec = TempPath("profile.rec.jsonl"), a = TempPath("profile.a.jsonl"),
+       b = TempPath("profile.b.jsonl");
+  ASSERT_EQ(RunGame("--headless --autoplay --seconds 4 --profile " + db.string() + " --record " +
+                    rec.string() + " --trace " + a.string())
+                .code,
+            0);
+  std::filesystem::remove(db);  // the replay needs no profile file
+  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  EXPECT_NE(ReadFile(a).find("\"text\":\"STAGE 3\""), std::string::npos);
   EXPECT_EQ(ReadFile(a), ReadFile(b));
   EXPECT_FALSE(std::filesystem::exists(db));
 }
