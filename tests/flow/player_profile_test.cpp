@@ -22,6 +22,7 @@ using Values = engine::MemorySettings::Values;
 constexpr const char* kSigns = "App/GameMain/GameView/GameUI/UI/CanvasFront/Size/StageHud/";
 constexpr const char* kStageNumber =
     "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/StageNumber/Text";
+constexpr const char* kDragHint = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/DragHint";
 
 // One launch of the game with the profile `saved` (what the previous launch left).
 class Launch : public ironsink_test::GameWorld {
@@ -62,7 +63,7 @@ class Launch : public ironsink_test::GameWorld {
     return *n;
   }
   std::string Text(const std::string& path) { return Node(path).Get<engine::TextLabel>()->text(); }
-  bool HintShown() { return Node(std::string(kSigns) + "DragHint").active_in_hierarchy(); }
+  bool HintShown() { return Node(kDragHint).active_in_hierarchy(); }
   engine::Animator& Card() {
     return *Node(std::string(kSigns) + "StageCard").Get<engine::Animator>();
   }
@@ -148,8 +149,11 @@ TEST(PlayerProfile, ADeveloperStageIsNoProgressAndShowsNoHint) {
 TEST(PlayerProfile, TheDragHintShowsOnANewProfileUntilTheFirstRealDrag) {
   Launch game;
   ASSERT_TRUE(game.HintShown());
-  game.Seconds(3);
-  EXPECT_TRUE(game.HintShown()) << "it loops until the player drags";
+  auto* hand = game.Node(kDragHint).Get<engine::Animator>();
+  EXPECT_TRUE(hand->IsInState(0, "Wait")) << "the hand waits for the stage card to go";
+  game.Seconds(5);
+  EXPECT_TRUE(game.HintShown());
+  EXPECT_TRUE(hand->IsInState(0, "Drag")) << "it loops until the player drags";
 
   // A touch that moves less than a real drag starts nothing and leaves the hint.
   game.Touch(4);
