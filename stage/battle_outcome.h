@@ -19,13 +19,13 @@ enum class Upgrade { kNone, kWeight, kSize };
 
 // The battle as it was played.
 struct Record {
-  int stage_index = 0;      // 0-based
-  float weight = 0;         // dealt by every blow
-  float boss_hp = 0;        // the boss's hit points at the start
-  float boss_hp_left = 0;   // at the end
-  int blows = 0;            // that reached the boss while it stood
-  float speed_share = 0;    // mean attack speed / the fastest; 0 when nothing was sampled
-  float magnification = 1;  // the weight factor of the stage
+  int stage_index = 0;           // 0-based
+  float weight = 0;              // dealt by every blow
+  float boss_hp = 0;             // the boss's hit points at the start
+  float boss_hp_left = 0;        // at the end
+  int blows = 0;                 // that reached the boss while it stood
+  float speed_share = 0;         // mean attack speed / the fastest; 0 when nothing was sampled
+  float magnification = 1;       // the weight factor of the stage
   float magnification_step = 0;  // what one weight upgrade adds to it
 };
 

@@ -440,9 +440,9 @@ battle::Record StageController::BattleRecord() const {
   r.boss_hp = index < boss_hp_max_.size() ? boss_hp_max_[index] : 0;
   r.boss_hp_left = boss_hp_;
   r.blows = battle_blows_;
-  r.speed_share =
-      battle_speed_samples_ > 0 ? battle_speed_share_sum_ / static_cast<float>(battle_speed_samples_)
-                                : 0;
+  r.speed_share = battle_speed_samples_ > 0
+                      ? battle_speed_share_sum_ / static_cast<float>(battle_speed_samples_)
+                      : 0;
   r.magnification = weight_magnification_;
   r.magnification_step = kUpgradeWeight;
   return r;

@@ -64,8 +64,7 @@ std::string EndCard::Fill(const std::string& text, const battle::Outcome& outcom
   return out;
 }
 
-void EndCard::SetLabel(const char* child, const std::string& text,
-                       const battle::Outcome& outcome) {
+void EndCard::SetLabel(const char* child, const std::string& text, const battle::Outcome& outcome) {
   if (text.empty()) return;
   engine::Node* label_node = node().Find(child);
   auto* label = label_node ? label_node->Get<engine::TextLabel>() : nullptr;
