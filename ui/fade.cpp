@@ -18,6 +18,10 @@ void Fade::HandleEnable() {
     node().SetActive(false);
     return;
   }
+  StartMode();
+}
+
+void Fade::StartMode() {
   if (mode_ == FADE_TYPE::NONE) return;
   if (auto* animator = Resolve(animator_))
     animator->SetInteger("anim_num", static_cast<int>(mode_));
@@ -57,7 +61,7 @@ void Fade::Play(FADE_TYPE type) {
   if (auto* animator = Resolve(animator_)) animator->Restart();
   mode_ = type;
   if (node().active_self())
-    HandleEnable();  // already showing: switch over at once
+    StartMode();  // already showing: switch over at once
   else
     node().SetActive(true);
 }

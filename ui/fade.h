@@ -52,5 +52,7 @@ class Fade : public engine::Component {
   }
 
  private:
+  // Hands mode_ to the animation controller (nothing for NONE).
+  void StartMode();
   static std::string_view StateName(FADE_TYPE type);
 };
