@@ -1,5 +1,7 @@
 #include "flow/game_view.h"
 
+#include <algorithm>
+
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "engine/sdk/publisher_sdk.h"
@@ -9,6 +11,7 @@
 #include "flow/game_main.h"
 #include "flow/player_profile.h"
 #include "stage/stage_controller.h"
+#include "ui/fade.h"
 #include "ui/game_ui.h"
 #include "ui/stage_hud.h"
 
@@ -54,6 +57,13 @@ void GameView::Init() {
   button_timer->Get<engine::Button>()->AddClickListener([this] { OnClickTimer(); });
   button_size->Get<engine::Button>()->AddClickListener([this] { OnClickSize(); });
   button_weight->Get<engine::Button>()->AddClickListener([this] { OnClickWeight(); });
+
+  engine::Node* fade = self.Find("GameUI/UI/CanvasFront/Size/Fade");
+  fade_ = fade ? fade->Get<Fade>() : nullptr;
+  if (fade_.empty())
+    runtime().log().Warning(
+        "GameView: no fade at \"GameUI/UI/CanvasFront/Size/Fade\"; stage changes cut without "
+        "one");
 }
 
 void GameView::SetGameMain(GameMain* obj) {
@@ -222,11 +232,24 @@ void GameView::OnClickWeight() {
 void GameView::LevelClear() {
   runtime().settings().DeleteAll();
   if (!develop_stage_) runtime().Service<PlayerProfile>().StageWon(current_stage_idx);
-  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", 3.0f);
+  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", kNextAttemptAfter);
   engine::PublisherSdk::Instance(runtime()).LevelCompleted(current_stage_idx);
+  ScheduleFadeAcross();
 }
 
 void GameView::LevelFail() {
-  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("RetryStage", 3.0f);
+  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("RetryStage", kNextAttemptAfter);
   engine::PublisherSdk::Instance(runtime()).LevelFailed(current_stage_idx);
+  ScheduleFadeAcross();
+}
+
+void GameView::ScheduleFadeAcross() {
+  auto* fade = Resolve(fade_);
+  if (fade == nullptr) return;
+  const float half = fade->Seconds(Fade::FADE_TYPE::FADE_OUTIN) / 2;
+  CallLater("FadeAcross", std::max(0.0f, kNextAttemptAfter - half));
+}
+
+void GameView::FadeAcross() {
+  if (auto* fade = Resolve(fade_)) fade->Play(Fade::FADE_TYPE::FADE_OUTIN);
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kEase = 0.1f;
 constexpr float kUpgradeTime = 1;
-constexpr float kUpgradeWeight = 0.1f;
+constexpr float kUpgradeWeight = 0.1f;  // the weight upgrade's step of the weight factor
 constexpr float kBlackScreenAfter = 1;
 const engine::Vec3 kBattleCenterStart{0, 5, 0};
 const engine::Vec3 kBattleZoomStart{0, 0, 11};
@@ -163,6 +163,9 @@ void StageController::Init() {
   SetLabel(*this, boss_hp_ui, "GaugeHP/TMP_HP", OneDecimal(boss_hp_));
 
   boss_die_ = false;
+  battle_blows_ = 0;
+  battle_speed_share_sum_ = 0;
+  battle_speed_samples_ = 0;
   is_generating_ = false;
   basket_in_cnt = 0;
   gross_weight_ = 0;
@@ -351,6 +354,10 @@ void StepBattle(StageController& s) {
   SetFill(s, s.Resolve(s.battle_timer_), "Size/TimeGauge",
           s.time_battle_max_ != 0 ? s.time_battle_ / s.time_battle_max_ : 0);
   auto* player_controller = s.Resolve(s.player_controller_);
+  if (player_controller) {
+    s.battle_speed_share_sum_ += player_controller->AttackSpeedShare();
+    s.battle_speed_samples_ += 1;
+  }
   if (s.time_battle_ <= 0) {
     s.SetMode(StageController::MODE::NONE);
     if (engine::Node* tap = s.Resolve(s.tap_context_)) tap->SetActive(false);
@@ -424,6 +431,22 @@ void StageController::RetryStage() {
 }
 
 // --- upgrades
+
+battle::Record StageController::BattleRecord() const {
+  battle::Record r;
+  r.stage_index = current_stage_num_;
+  r.weight = gross_weight_;
+  std::size_t index = static_cast<std::size_t>(current_stage_num_);
+  r.boss_hp = index < boss_hp_max_.size() ? boss_hp_max_[index] : 0;
+  r.boss_hp_left = boss_hp_;
+  r.blows = battle_blows_;
+  r.speed_share = battle_speed_samples_ > 0
+                      ? battle_speed_share_sum_ / static_cast<float>(battle_speed_samples_)
+                      : 0;
+  r.magnification = weight_magnification_;
+  r.magnification_step = kUpgradeWeight;
+  return r;
+}
 
 void StageController::TimeUpGrade() {
   time_max_ += kUpgradeTime;
