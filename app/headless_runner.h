@@ -28,7 +28,7 @@ class HeadlessRunner {
   // feed more input (the autoplay bot).
   void SetInputFeeder(std::function<void(double)> feeder) { feeder_ = std::move(feeder); }
 
-  // Runs until a limit is reached (60 s when none is given). Throws InputScriptError when a
+  // Runs until a limit is reached (60 s when none is given) or the game asks to quit. Throws InputScriptError when a
   // scripted click names no node or several.
   void Run(const HeadlessLimits& limits);
 

@@ -45,7 +45,8 @@ const char* UsageText() {
          "                         its trace is the recorded run's\n"
          "  --assets DIR           the assets folder\n"
          "  --scene PATH           the scene to start (an asset path)\n"
-         "  --dev-menu             open the developer menu instead of the game\n"
+         "  --dev-menu             open the developer menu instead of the game (F1 then opens it\n"
+         "                         from the game; a player's run has no developer entry)\n"
          "  --autoplay             a bot plays the game through the pointer\n"
          "  --autoplay-skill S     the bot's skill, from 0 (loses) to 1 (wins; the default)\n"
          "  --demo NAME            start a demonstration scene: course\n";

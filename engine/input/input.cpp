@@ -33,8 +33,19 @@ void Input::FeedKey(const std::string& key, bool down) {
   }
 }
 
+void Input::FeedFocus(bool focused) {
+  if (listener_) listener_({InputEvent::Kind::kFocus, {}, {}, focused});
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focused)
+    frame_.focus_gained = step_.focus_gained = true;
+  else
+    frame_.focus_lost = step_.focus_lost = true;
+}
+
 void Input::EdgeSet::Clear() {
   pressed = released = false;
+  focus_lost = focus_gained = false;
   keys_pressed.clear();
   keys_released.clear();
 }
