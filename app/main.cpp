@@ -26,8 +26,8 @@
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
-#include "flow/release_version.h"
 #include "flow/app.h"
+#include "flow/release_version.h"
 #include "flow/startup.h"
 
 #ifndef IRONSINK_DEV_BUILD

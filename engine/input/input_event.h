@@ -12,8 +12,8 @@ namespace engine {
 struct InputEvent {
   enum class Kind { kPointerDown, kPointerMove, kPointerUp, kKey, kFocus };
   Kind kind = Kind::kPointerMove;
-  Vec2 position{};  // pointer down and move
-  std::string key;  // kKey: the key's name
+  Vec2 position{};    // pointer down and move
+  std::string key;    // kKey: the key's name
   bool down = false;  // kKey: pressed; kFocus: focused
 };
 

@@ -34,7 +34,7 @@ class InputScript {
     double t = 0;
     Kind kind = Kind::kPointerMove;
     Vec2 position{};
-    std::string key;  // key name, or the node named by a click
+    std::string key;    // key name, or the node named by a click
     bool down = false;  // kKey: pressed; kFocus: focused
     int line = 0;
   };

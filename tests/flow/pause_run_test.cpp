@@ -19,7 +19,7 @@ const std::string kCard = "Pause/Canvas/Card";
 const std::string kMenu = "Pause/Canvas/Menu";
 const std::string kHoleUi = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole";
 
-struct Run {
+struct GameRun {
   std::vector<Json> events;
   std::string output;
 
@@ -55,7 +55,7 @@ struct Run {
   double LastTime() const { return events.empty() ? 0 : double(events.back()["t"]); }
 };
 
-Run Play(const std::string& name, const std::string& script, const std::string& args) {
+GameRun Play(const std::string& name, const std::string& script, const std::string& args) {
   auto input = test_support::TempPath(name + ".input.jsonl");
   std::ofstream(input) << script;
   auto trace = test_support::TempPath(name + ".trace.jsonl");
@@ -88,8 +88,8 @@ std::string Drag(double t) {
 
 TEST(PauseRun, AFocusLossHoldsTheCountdownForItsLength) {
   // The same drag; the second run loses the focus for 3 s in the middle of the countdown.
-  Run plain = Play("focus_plain", Drag(2), "--seconds 20");
-  Run paused = Play("focus_paused", Drag(2) + Focus(6, false) + Focus(9, true), "--seconds 23");
+  GameRun plain = Play("focus_plain", Drag(2), "--seconds 20");
+  GameRun paused = Play("focus_paused", Drag(2) + Focus(6, false) + Focus(9, true), "--seconds 23");
 
   // The card shows for the pause and goes when the focus comes back.
   ASSERT_EQ(paused.Turned(kCard, true).size(), 1u);
@@ -109,14 +109,16 @@ TEST(PauseRun, AFocusLossHoldsTheCountdownForItsLength) {
     EXPECT_NEAR(b[i].first - a[i].first, shift, 0.035) << "text " << a[i].second;
     EXPECT_FALSE(b[i].first > 6.02 && b[i].first < 9) << b[i].second << " at " << b[i].first;
   }
-  auto up_a = plain.Turned(kHoleUi + "/TimeUp", true), up_b = paused.Turned(kHoleUi + "/TimeUp", true);
+  auto up_a = plain.Turned(kHoleUi + "/TimeUp", true),
+       up_b = paused.Turned(kHoleUi + "/TimeUp", true);
   ASSERT_EQ(up_a.size(), 1u);
   ASSERT_EQ(up_b.size(), 1u);
   EXPECT_NEAR(up_b[0] - up_a[0], 3, 0.035);
 }
 
 TEST(PauseRun, ATapOnTheCardResumesAndTheFocusComingBackAfterwardsChangesNothing) {
-  Run run = Play("tap_resume", Focus(2, false) + Click(3, kCard) + Focus(5, true), "--seconds 6");
+  GameRun run =
+      Play("tap_resume", Focus(2, false) + Click(3, kCard) + Focus(5, true), "--seconds 6");
   ASSERT_EQ(run.Turned(kCard, true).size(), 1u);
   ASSERT_EQ(run.Turned(kCard, false).size(), 1u);
   EXPECT_NEAR(run.Turned(kCard, false)[0], 3, 0.05);
@@ -130,7 +132,7 @@ TEST(PauseRun, EscapeOpensTheMenuWhoseButtonsResumeMuteAndQuit) {
   std::string script = Key(2, "Escape") + Click(2.5, "Panel/btnMute") + Key(3, "Escape") +
                        Key(4, "Escape") + Click(4.5, "Panel/btnResume") + Key(5, "Escape") +
                        Click(5.5, "Panel/btnQuit");
-  Run run = Play("menu", script, "--seconds 20");
+  GameRun run = Play("menu", script, "--seconds 20");
   std::vector<double> opened = run.Turned(kMenu, true), closed = run.Turned(kMenu, false);
   ASSERT_EQ(opened.size(), 3u) << run.output;
   EXPECT_NEAR(opened[0], 2, 0.02);
@@ -144,7 +146,8 @@ TEST(PauseRun, EscapeOpensTheMenuWhoseButtonsResumeMuteAndQuit) {
   auto muted = run.First("mute", "muted", true);
   ASSERT_TRUE(muted);
   EXPECT_NEAR(double((*muted)["t"]), 2.5, 0.05);
-  auto label = run.First("text", "node", kMenu + "/Panel/btnMute/Text", double((*muted)["t"]) - 0.001);
+  auto label =
+      run.First("text", "node", kMenu + "/Panel/btnMute/Text", double((*muted)["t"]) - 0.001);
   ASSERT_TRUE(label);
   EXPECT_EQ((*label)["text"], "Sound Off");
 
@@ -155,21 +158,17 @@ TEST(PauseRun, EscapeOpensTheMenuWhoseButtonsResumeMuteAndQuit) {
   EXPECT_LT(run.LastTime(), 5.7);
 }
 
-TEST(PauseRun, F1OpensTheDeveloperMenuOnlyForDevelopers) {
-  const std::string f1 = Key(1.5, "F1");
-  Run player = Play("f1_player", f1, "--seconds 2");
+TEST(PauseRun, APlayersRunHasNoDeveloperEntry) {
+  // (With --dev-menu, F1 opens the menu:
+  // GameRun.F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain.)
+  GameRun player = Play("f1_player", Key(1.5, "F1"), "--seconds 2");
   EXPECT_TRUE(player.Turned("App/DevTop", true).empty());
-  EXPECT_TRUE(player.First("game_mode", "word", "play"));
-
-  // With --dev-menu the game started from the menu takes F1 back to it.
-  Run developer = Play("f1_developer", Click(0.3, "GameStartButton_Release") + f1, "--dev-menu --seconds 2");
-  std::vector<double> menu = developer.Turned("App/DevTop", true);
-  ASSERT_EQ(menu.size(), 2u) << developer.output;
-  EXPECT_NEAR(menu[1], 1.5, 0.02);
+  EXPECT_TRUE(player.First("game_mode", "word", "home"));  // the game stays on
+  EXPECT_TRUE(player.Turned("App/GameMain/DebugUI/Canvas", true).empty());
 }
 
 TEST(PauseRun, ASteeringKeyStartsTheCountdownAsTheFirstDragDoes) {
-  Run run = Play("keys", Key(2, "Up", 0.5), "--seconds 18");
+  GameRun run = Play("keys", Key(2, "Up", 0.5), "--seconds 18");
   std::optional<Json> start;
   for (const Json& e : run.Of("settings"))
     if (e["op"] == "set" && e["key"] == "HoleScale") start = e;
