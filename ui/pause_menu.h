@@ -7,7 +7,7 @@
 // Content: {"type": "PauseMenu", "card_": "Pause/Canvas/Card", "menu_": "Pause/Canvas/Menu",
 // "mute_label_": "Pause/Canvas/Menu/Panel/btnMute/Text"}; the card's button calls "Resume", the
 // menu's buttons "Resume", "ToggleMute" and "Quit". The mute label shows the sound switch's
-// "Sound On" or "Sound Off".
+// "Sound On" or "Sound Off". What shows is traced as `pause_screen` ("card", "menu", "nothing").
 #pragma once
 
 #include "engine/scene/component.h"
