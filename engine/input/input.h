@@ -32,7 +32,8 @@ class Input {
   bool KeyReleased(std::string_view key) const { return Edges().keys_released.count(key) > 0; }
 
   // Whether the game has the player's attention (its window has the focus, its page is
-  // shown): true until the platform says otherwise. The changes are edges like presses.
+  // shown): true until the platform says otherwise. The changes are edges like presses. Losing
+  // the focus lets go of the pointer and of every key held, with their release edges.
   bool Focused() const { return focused_; }
   bool FocusLost() const { return Edges().focus_lost; }
   bool FocusGained() const { return Edges().focus_gained; }

@@ -46,7 +46,7 @@ TEST(InputScript, FeedsPointerAndKeysAtTheirTimes) {
       "{\"t\":0.2,\"pointer\":\"move\",\"x\":540,\"y\":1300}\n"
       "{\"t\":0.2,\"key\":\"W\",\"down\":true}\n"
       "{\"t\":0.3,\"pointer\":\"up\"}\n"
-      "{\"t\":0.3,\"focus\":false}\n");
+      "{\"t\":0.4,\"focus\":false}\n");
   engine::Input input;
   engine::Scene scene;
   auto step = [&](double t) {
@@ -66,6 +66,8 @@ TEST(InputScript, FeedsPointerAndKeysAtTheirTimes) {
   EXPECT_TRUE(input.PointerReleased());
   EXPECT_FALSE(input.PointerHeld());
   EXPECT_TRUE(input.KeyHeld("W"));
+  EXPECT_FALSE(script.finished());
+  step(0.4);
   EXPECT_TRUE(input.FocusLost());
   EXPECT_FALSE(input.Focused());
   EXPECT_TRUE(script.finished());

@@ -145,4 +145,22 @@ TEST(Pause, FocusChangesAreEdgesOfTheFrameTheyWereFedBefore) {
   EXPECT_TRUE(heard[2].down);
 }
 
+TEST(Pause, LosingTheFocusLetsGoOfThePointerAndTheKeys) {
+  // A drag or a key held when the window goes to the background must not steer on after it.
+  engine::Input input;
+  input.FeedPointerDown({5, 5});
+  input.FeedKey("W", true);
+  input.EndFrame();
+  input.FeedFocus(false);
+  EXPECT_FALSE(input.PointerHeld());
+  EXPECT_TRUE(input.PointerReleased());
+  EXPECT_FALSE(input.KeyHeld("W"));
+  EXPECT_TRUE(input.KeyReleased("W"));
+  input.EndFrame();
+  input.FeedKey("W", false);  // the platform's late release changes nothing
+  EXPECT_FALSE(input.KeyReleased("W"));
+  input.FeedFocus(true);
+  EXPECT_FALSE(input.PointerHeld());
+}
+
 }  // namespace
