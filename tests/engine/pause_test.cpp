@@ -89,7 +89,7 @@ TEST(Pause, GameTimeStandsStillWhileFramesGoOn) {
   EXPECT_NEAR(rt->time().game_time(), 0.75, 1e-6);
 }
 
-TEST(Pause, APauseAskedForInAFrameHoldsFromTheNextAndIsTracedOnce) {
+TEST(Pause, APauseAskedForInAFrameHoldsFromTheNextFrame) {
   auto rt = test::MakeRuntime();
   struct Pauser : engine::Component {
     void HandleFrame() { runtime().SetPaused(true); }
