@@ -26,10 +26,14 @@
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "flow/app.h"
 #include "flow/player_profile.h"
 #include "flow/release_version.h"
 #include "flow/startup.h"
 
+#ifndef IRONSINK_DEV_BUILD
+#define IRONSINK_DEV_BUILD 0
+#endif
 #ifndef IRONSINK_SOURCE_ASSETS
 #define IRONSINK_SOURCE_ASSETS ""
 #endif
@@ -232,9 +236,13 @@ int Run(const app::Options& options, const char* argv0) {
 
   std::string scene = options.scene.empty() ? project.default_scene : options.scene;
   bool dev_menu = options.dev_menu;
+  // The developer entry (F1) is there only for developers: with --dev-menu, or in a build
+  // configured with IRONSINK_DEV_BUILD.
+  bool dev_entry = dev_menu || IRONSINK_DEV_BUILD != 0;
   if (replay) {
     scene = replay->start.scene.empty() ? project.default_scene : replay->start.scene;
     dev_menu = replay->start.dev_menu;
+    dev_entry = replay->start.dev_entry;
   }
   std::unique_ptr<app::ReplayRecorder> recorder;
   if (!options.record_file.empty()) {
@@ -247,6 +255,7 @@ int Run(const app::Options& options, const char* argv0) {
     start.safe_area = screen.safe_area();
     start.scene = scene;
     start.dev_menu = dev_menu;
+    start.dev_entry = dev_entry;
     start.settings = runtime.settings().Entries();
     start.preferences = preferences.store().Entries();
     start.profile = profile.store().Entries();
@@ -268,6 +277,9 @@ int Run(const app::Options& options, const char* argv0) {
     }
     startup->start_dev_top_ = true;
   }
+  if (dev_entry)
+    for (App* shell : runtime.scene().FindAll<App>(true))
+      shell->dev_entry_ = true;
   std::optional<app::AutoplayBot> bot;
   if (options.autoplay) bot.emplace(runtime, options.autoplay_skill, options.seed);
   auto feed_bot = [&bot](double now) { bot->Feed(now); };

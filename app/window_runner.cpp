@@ -63,9 +63,9 @@ int WindowRunner::Run(const WindowLimits& limits) {
   bool first = true;
   for (std::int64_t done = 0; !limits.frames || done < *limits.frames; ++done) {
     engine::WindowEvents ev = window_.Poll(runtime_.input());
-    if (ev.quit) break;
+    if (ev.quit || runtime_.quit_requested()) break;
+    // The sound stops at once when the focus goes, and then follows the game's pause.
     if (sound_ && ev.focus_lost) sound_->SetPaused(true);
-    if (sound_ && ev.focus_gained) sound_->SetPaused(false);
     MatchScreen();
 
     double now = Now();
@@ -81,6 +81,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
     if (sound_) sound_->Feed(mixer, dt);
     if (before_frame) before_frame(static_cast<float>(dt));
     runtime_.RunFrame(static_cast<float>(dt));
+    if (sound_) sound_->SetPaused(runtime_.paused() || !runtime_.input().Focused());
 
     int w = window_.drawable_width(), h = window_.drawable_height();
     renderer_.DrawFrame(w, h);

@@ -2,7 +2,9 @@
 // hands the frame's sound to the device, runs the frame, draws it, takes the screenshots that
 // are due and shows it, paced to the target frame rate (vsync where the display's rate matches).
 // The physics step keeps its fixed rate whatever the frame rate, since the runtime steps the
-// physics by accumulated time. Losing focus pauses the sound; closing the window ends the run.
+// physics by accumulated time. The window's focus reaches the game through the input (which a
+// recording writes down); the sound pauses while the focus is away or the game is paused.
+// Closing the window, or the game asking to quit, ends the run.
 #pragma once
 
 #include <cstdint>

@@ -233,8 +233,14 @@ WindowEvents Window::Poll(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focus_lost = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focus_gained = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.focus_lost = true;
+          input.FeedFocus(false);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.focus_gained = true;
+          input.FeedFocus(true);
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED) {
           int w = impl_->drawable_w, h = impl_->drawable_h;

@@ -68,7 +68,7 @@ class Window {
   // "<video driver>".
   std::string driver() const;
 
-  // Feeds `input` with every pointer and key event since the last call.
+  // Feeds `input` with every pointer, key and focus event since the last call.
   WindowEvents Poll(Input& input);
   // Shows the frame drawn into the context (waits for the display's refresh with vsync).
   void Present();

@@ -56,6 +56,7 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackFrameForFrame) {
     recorder.BeforeFrame(clock_frame, clock_frame, screen);
     input.FeedPointerMove({1.0f / 3, 2.0f / 3});
     input.FeedPointerUp();
+    input.FeedFocus(false);
     recorder.BeforeFrame(1.0f / 60, clock_frame + 1.0f / 60, screen);
     // Still the earlier file: a recording replaces it only once it is whole.
     EXPECT_EQ(ReadFile(file), "an earlier recording\n");
@@ -87,10 +88,12 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackFrameForFrame) {
   EXPECT_EQ(first[1].key, "Escape");
   EXPECT_TRUE(first[1].down);
   const auto& second = replay.frames[1].events;
-  ASSERT_EQ(second.size(), 2u);
+  ASSERT_EQ(second.size(), 3u);
   EXPECT_EQ(second[0].kind, Kind::kPointerMove);
   EXPECT_EQ(second[0].position.x, 1.0f / 3);
   EXPECT_EQ(second[1].kind, Kind::kPointerUp);
+  EXPECT_EQ(second[2].kind, Kind::kFocus);
+  EXPECT_FALSE(second[2].down);
 }
 
 TEST(ReplayFile, AnUnfinishedRecordingLeavesOnlyItsPartialFile) {
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"InputBeforeAnyFrame", kHead + "\n{\"t\":0,\"pointer\":\"up\"}",
                   "line 2: input or a screen change before the first frame line"},
         BadReplay{"AClick", kHead + "\n" + kFrame + "\n{\"t\":0.5,\"click\":\"Button\"}",
-                  "line 3: a recording holds pointer and key events, not clicks"},
+                  "line 3: a recording holds pointer, key and focus events, not clicks"},
         BadReplay{"APointerWithoutItsPlace",
                   kHead + "\n" + kFrame + "\n{\"t\":0.5,\"pointer\":\"down\",\"x\":3}",
                   "line 3: \"y\" must be a number"},

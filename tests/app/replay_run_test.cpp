@@ -41,6 +41,24 @@ TEST(ReplayRun, AHeadlessAutoplayRunIsPlayedAgainExactly) {
   EXPECT_NE(trace.find("\"ev\":\"se\",\"name\":\"capture\""), std::string::npos);
 }
 
+TEST(ReplayRun, APauseByFocusAndByTheMenuIsPlayedAgainExactly) {
+  auto input = TempPath("replay_pause.jsonl");
+  std::ofstream(input) << "{\"t\":1,\"pointer\":\"down\",\"x\":540,\"y\":900}\n"
+                          "{\"t\":1.2,\"pointer\":\"move\",\"x\":540,\"y\":940}\n"
+                          "{\"t\":2,\"focus\":false}\n{\"t\":3,\"focus\":true}\n"
+                          "{\"t\":3.5,\"pointer\":\"up\"}\n"
+                          "{\"t\":4,\"key\":\"Escape\",\"down\":true}\n"
+                          "{\"t\":4.1,\"click\":\"Panel/btnMute\"}\n"
+                          "{\"t\":4.5,\"key\":\"Escape\",\"down\":false}\n"
+                          "{\"t\":5,\"click\":\"Panel/btnQuit\"}\n";
+  const std::string trace =
+      RecordAndReplay("pause", "--headless --seconds 8 --input " + input.string());
+  EXPECT_NE(trace.find("\"ev\":\"pause\",\"paused\":true"), std::string::npos);
+  EXPECT_NE(trace.find("\"ev\":\"mute\",\"muted\":true"), std::string::npos);
+  EXPECT_NE(trace.find("\"ev\":\"quit\""), std::string::npos);
+  EXPECT_NE(ReadFile(TempPath("pause.rec.jsonl")).find("\"focus\":false"), std::string::npos);
+}
+
 TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
   // A first run buys a weight upgrade; a developer start keeps it in the stored settings.
   auto db = TempPath("replay_settings.db");
