@@ -117,7 +117,8 @@ int Run(const app::Options& options, const char* argv0) {
 
   engine::Runtime runtime(project, *root, nullptr, replay ? replay->start.seed : options.seed);
   auto& screen = runtime.Service<engine::Screen>();
-  const engine::FrameRule rule{project.frame_design_aspect, project.frame_widest_whole_aspect};
+  const engine::FrameRule rule{project.frame_design_aspect, project.frame_widest_whole_aspect,
+                               project.frame_tallest_whole_aspect};
   // Headless: the game's screen in the display of --screen (a replay's screen is its own).
   std::optional<engine::Rect> display_frame;
   if (replay) {

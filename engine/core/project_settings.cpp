@@ -88,7 +88,8 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
   if (j.contains("screen_frame")) {
     const Json& frame = j["screen_frame"];
     if (!frame.is_object())
-      throw fail("screen_frame", "must be an object with \"design\" and \"widest_whole\"");
+      throw fail("screen_frame",
+                 "must be an object with \"design\", \"widest_whole\" and \"tallest_whole\"");
     // A width and a height, both positive, as their ratio.
     auto aspect = [&](const char* key, float fallback) {
       if (!frame.contains(key)) return fallback;
@@ -101,11 +102,15 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
       return static_cast<float>(v[0].get<double>() / v[1].get<double>());
     };
     for (auto it = frame.begin(); it != frame.end(); ++it)
-      if (it.key() != "design" && it.key() != "widest_whole")
-        throw fail("screen_frame." + it.key(),
-                   "is not a frame setting (\"design\" and \"widest_whole\" are)");
+      if (it.key() != "design" && it.key() != "widest_whole" && it.key() != "tallest_whole")
+        throw fail(
+            "screen_frame." + it.key(),
+            "is not a frame setting (\"design\", \"widest_whole\" and \"tallest_whole\" are)");
     s.frame_design_aspect = aspect("design", s.frame_design_aspect);
     s.frame_widest_whole_aspect = aspect("widest_whole", s.frame_widest_whole_aspect);
+    s.frame_tallest_whole_aspect = aspect("tallest_whole", s.frame_tallest_whole_aspect);
+    if (!(s.frame_tallest_whole_aspect <= s.frame_widest_whole_aspect))
+      throw fail("screen_frame.tallest_whole", "must not be wider than \"widest_whole\"");
   }
   return s;
 }

@@ -29,9 +29,11 @@ class ProjectSettings {
   int target_frame_rate = 60;
   std::string default_scene = "scenes/main";
   // The game's screen in windows of other shapes (engine/view/screen_frame.h), from
-  // "screen_frame": {"design": [9, 16], "widest_whole": [3, 4]}, each a width and a height.
+  // "screen_frame": {"design": [9, 16], "widest_whole": [3, 4], "tallest_whole": [9, 21]},
+  // each a width and a height.
   float frame_design_aspect = 9.0f / 16.0f;
   float frame_widest_whole_aspect = 3.0f / 4.0f;
+  float frame_tallest_whole_aspect = 9.0f / 21.0f;
 
  private:
   std::array<std::string, kLayerCount> layers_;

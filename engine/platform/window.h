@@ -1,7 +1,8 @@
 // The game's window with its OpenGL 3.3 core context, and the events of the real pointer and
 // keyboard. A portrait window of 540 x 960 points by default, resizable and high-DPI aware (the
-// engine's screen is the game's frame in its drawable, in pixels). Offscreen, the same context is made by the
-// platform's offscreen driver (EGL, no display needed) on a hidden surface of the given size.
+// engine's screen is the game's frame in its drawable, in pixels). Offscreen, the same context
+// is made by the platform's offscreen driver (EGL, no display needed) on a hidden surface of the
+// given size.
 //
 // The mouse's left button and the first finger are pointer 0, in the engine's screen pixels
 // (origin at the bottom-left) of the game's frame (SetGameFrame; the whole drawable until it is

@@ -10,13 +10,17 @@ namespace engine {
 Rect FitScreenFrame(int window_width, int window_height, const FrameRule& rule) {
   const int w = std::max(1, window_width), h = std::max(1, window_height);
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  if (aspect <= rule.widest_whole_aspect || !(rule.design_aspect > 0))
-    return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  float shape = 0;  // the frame's aspect; 0: the whole window
+  if (aspect > rule.widest_whole_aspect)
+    shape = rule.design_aspect;
+  else if (aspect < rule.tallest_whole_aspect)
+    shape = rule.tallest_whole_aspect;
+  if (!(shape > 0)) return {0, 0, static_cast<float>(w), static_cast<float>(h)};
   int fw = w, fh = h;
-  if (aspect > rule.design_aspect)
-    fw = std::clamp(static_cast<int>(std::lround(h * rule.design_aspect)), 1, w);
+  if (aspect > shape)
+    fw = std::clamp(static_cast<int>(std::lround(h * shape)), 1, w);
   else
-    fh = std::clamp(static_cast<int>(std::lround(w / rule.design_aspect)), 1, h);
+    fh = std::clamp(static_cast<int>(std::lround(w / shape)), 1, h);
   // Odd leftovers put the extra pixel in the right (or top) bar.
   const int x = (w - fw) / 2, y = (h - fh) / 2;
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(fw),

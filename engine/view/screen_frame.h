@@ -1,12 +1,13 @@
 // Where the game's screen lies in a window (or a picture) of another shape, as plain maths that
 // every platform shares.
 //
-// A portrait window no wider than `widest_whole_aspect` (width / height) is the game's screen
-// whole: tablets and phones taller than the design are the screen adaptation's to handle (the
-// cameras keep the design's width, the UI panels follow the safe area). A wider window (a
-// landscape desktop or browser window, a square one) shows the game in a frame: the largest
-// rectangle of `design_aspect` that fits, centred, with bars on both sides (or above and below,
-// for a wide aspect set above 1) that the game never draws into.
+// A portrait window from `tallest_whole_aspect` to `widest_whole_aspect` (width / height) is the
+// game's screen whole: tablets and phones taller than the design are the screen adaptation's to
+// handle (the cameras keep the design's width, the UI panels follow the safe area). A wider
+// window (a landscape desktop or browser window, a square one) shows the game in a frame: the
+// largest rectangle of `design_aspect` that fits, centred, with bars on both sides that the game
+// never draws into. A window taller than any phone shows the tallest shape taken whole, with bars
+// above and below.
 //
 // Frames are whole pixels; the origin is the window's bottom-left, y up, as the screen's.
 #pragma once
@@ -19,8 +20,9 @@ namespace engine {
 class Screen;
 
 struct FrameRule {
-  float design_aspect = 9.0f / 16.0f;       // width / height of the frame
-  float widest_whole_aspect = 3.0f / 4.0f;  // the widest window taken whole
+  float design_aspect = 9.0f / 16.0f;         // width / height of a wide window's frame
+  float widest_whole_aspect = 3.0f / 4.0f;    // the widest window taken whole
+  float tallest_whole_aspect = 9.0f / 21.0f;  // the tallest window taken whole
 };
 
 // The game's screen in a window of `window_width` x `window_height` pixels (each at least 1).

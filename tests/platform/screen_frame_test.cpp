@@ -16,7 +16,7 @@ using engine::Rect;
 using engine::Vec2;
 
 TEST(ScreenFrame, WideWindowsFrameTheDesignAndPortraitOnesAreTakenWhole) {
-  const engine::FrameRule rule;  // 9:16, windows up to 3:4 whole
+  const engine::FrameRule rule;  // 9:16, windows from 9:21 to 3:4 whole
   struct Case {
     int w, h;
     Rect want;
@@ -28,7 +28,8 @@ TEST(ScreenFrame, WideWindowsFrameTheDesignAndPortraitOnesAreTakenWhole) {
       {1536, 2048, {0, 0, 1536, 2048}},   // a 3:4 tablet: whole
       {1080, 1920, {0, 0, 1080, 1920}},   // the design
       {1170, 2532, {0, 0, 1170, 2532}},   // a tall phone: whole
-      {600, 1800, {0, 0, 600, 1800}},     // taller still: whole
+      {900, 2100, {0, 0, 900, 2100}},     // 9:21, the tallest phones: whole
+      {600, 1800, {0, 200, 600, 1400}},   // taller than any phone: letterboxed to 9:21
       {1, 1, {0, 0, 1, 1}},               // never empty
       {5000, 3, {2499, 0, 2, 3}},         // odd leftovers go to the right-hand bar
   };
@@ -37,7 +38,7 @@ TEST(ScreenFrame, WideWindowsFrameTheDesignAndPortraitOnesAreTakenWhole) {
     EXPECT_EQ(engine::FitScreenFrame(c.w, c.h, rule), c.want);
   }
   // A rule wider than its windows letterboxes: a 2:1 design in a square window.
-  EXPECT_EQ(engine::FitScreenFrame(1000, 1000, {2.0f, 0.5f}), (Rect{0, 250, 1000, 500}));
+  EXPECT_EQ(engine::FitScreenFrame(1000, 1000, {2.0f, 0.5f, 0.4f}), (Rect{0, 250, 1000, 500}));
 }
 
 TEST(ScreenFrame, TheSafeAreaIsThePartInsideTheFrameInItsOwnPixels) {
@@ -54,12 +55,15 @@ TEST(ScreenFrame, TheSafeAreaIsThePartInsideTheFrameInItsOwnPixels) {
 
 TEST(ScreenFrame, TheProjectSetsTheRuleAndBadValuesAreNamed) {
   engine::ProjectSettings set = engine::ProjectSettings::Parse(
-      R"({"screen_frame": {"design": [10, 16], "widest_whole": [1, 1]}})", "project.json");
+      R"({"screen_frame": {"design": [10, 16], "widest_whole": [1, 1], "tallest_whole": [1, 2]}})",
+      "project.json");
   EXPECT_FLOAT_EQ(set.frame_design_aspect, 0.625f);
   EXPECT_FLOAT_EQ(set.frame_widest_whole_aspect, 1);
+  EXPECT_FLOAT_EQ(set.frame_tallest_whole_aspect, 0.5f);
   engine::ProjectSettings none = engine::ProjectSettings::Parse("{}", "project.json");
   EXPECT_FLOAT_EQ(none.frame_design_aspect, 9.0f / 16);
   EXPECT_FLOAT_EQ(none.frame_widest_whole_aspect, 0.75f);
+  EXPECT_FLOAT_EQ(none.frame_tallest_whole_aspect, 9.0f / 21);
   const struct {
     const char* text;
     const char* message;
@@ -70,6 +74,8 @@ TEST(ScreenFrame, TheProjectSetsTheRuleAndBadValuesAreNamed) {
       {R"({"screen_frame": {"design": [9, 16, 1]}})", "screen_frame.design: must be a width"},
       {R"({"screen_frame": {"widest_whole": [-3, 4]}})", "screen_frame.widest_whole: must be"},
       {R"({"screen_frame": {"widest_whole": ["3", 4]}})", "screen_frame.widest_whole: must be"},
+      {R"({"screen_frame": {"widest_whole": [9, 21], "tallest_whole": [3, 4]}})",
+       "screen_frame.tallest_whole: must not be wider than \"widest_whole\""},
       {R"({"screen_frame": {"desing": [9, 16]}})", "screen_frame.desing: is not a frame setting"},
   };
   for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/autoplay_bot.h"
 #include "engine/core/project_settings.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/node.h"
@@ -110,9 +111,10 @@ class GameLayoutTest : public ::testing::TestWithParam<std::tuple<WindowShape, G
                                                  : Rect{0, 0, static_cast<float>(window.width),
                                                         static_cast<float>(window.height)};
     const engine::ProjectSettings& project = runtime_.project();
-    frame_ = engine::MatchScreenToWindow(
-        screen(), window.width, window.height, safe,
-        {project.frame_design_aspect, project.frame_widest_whole_aspect});
+    frame_ =
+        engine::MatchScreenToWindow(screen(), window.width, window.height, safe,
+                                    {project.frame_design_aspect, project.frame_widest_whole_aspect,
+                                     project.frame_tallest_whole_aspect});
     runtime_.System<engine::UiSystem>();
   }
   ~GameLayoutTest() override { DebugUI::display_ = false; }
@@ -232,35 +234,36 @@ TEST_P(GameLayoutTest, LabelsAndButtonsStayApartInsideTheSafeArea) {
       break;
     }
     case GameScreen::kBattle: {
+      // The bot plays the stage through to the victory card, as a good player does.
       ReachUpgrades();
-      ASSERT_TRUE(RunUntil([&] { return Shown(battle); }, 40, [&](int i) { Drag(i); }));
+      app::AutoplayBot bot(runtime_, 1, 7);
+      auto play = [&](int) { bot.Feed(runtime_.time().since_start() + 1.0 / 60); };
+      ASSERT_TRUE(RunUntil([&] { return Shown(battle); }, 40, play));
       bool saw_weight = false, saw_boss = false, saw_bulk_up = false;
-      int taps = 0;
-      // Held while the weights are thrown, then taps through the fight, to the end card.
-      RunUntil([&] { return Shown(battle + "/Victory") || Shown(battle + "/Lose"); }, 90,
-               [&](int i) {
-                 std::string moment = "throwing";
-                 if (Shown(battle + "/BossHp")) {
-                   moment = "fighting";
-                   saw_boss = true;
-                   if (i % 8 == 0) runtime_.input().FeedPointerDown(screen().size() * 0.5f);
-                   if (i % 8 == 4) {
-                     runtime_.input().FeedPointerUp();
-                     ++taps;
-                   }
-                 } else if (!runtime_.scene().FindBySuffix("BulkUp").empty()) {
-                   moment = "lifting";
-                   saw_bulk_up = true;
-                 }
-                 saw_weight = saw_weight || Shown(battle + "/Pound");
-                 Check(moment);
-                 CheckBasket(moment);
-               });
-      Check("end card");
+      ASSERT_TRUE(RunUntil([&] { return Shown(battle + "/Victory"); }, 90,
+                           [&](int i) {
+                             play(i);
+                             std::string moment = "throwing";
+                             if (Shown(battle + "/BossHp")) {
+                               moment = "fighting";
+                               saw_boss = true;
+                             } else if (!runtime_.scene().FindBySuffix("BulkUp").empty()) {
+                               moment = "lifting";
+                               saw_bulk_up = true;
+                             }
+                             saw_weight = saw_weight || Shown(battle + "/Pound");
+                             Check(moment);
+                             CheckBasket(moment);
+                           }));
+      // The last blow's damage shows over the card for a while.
+      for (int i = 0; i < 30; ++i) {
+        Check("victory card");
+        Frame();
+      }
       EXPECT_TRUE(saw_weight);
       EXPECT_TRUE(saw_bulk_up);
       EXPECT_TRUE(saw_boss);
-      EXPECT_GT(taps, 0);
+      EXPECT_GT(bot.taps(), 0);
       break;
     }
     case GameScreen::kDevMenu: {
