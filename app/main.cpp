@@ -26,6 +26,7 @@
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "engine/view/screen_frame.h"
 #include "flow/app.h"
 #include "flow/player_profile.h"
 #include "flow/release_version.h"
@@ -122,6 +123,10 @@ int Run(const app::Options& options, const char* argv0) {
 
   engine::Runtime runtime(project, *root, nullptr, replay ? replay->start.seed : options.seed);
   auto& screen = runtime.Service<engine::Screen>();
+  const engine::FrameRule rule{project.frame_design_aspect, project.frame_widest_whole_aspect,
+                               project.frame_tallest_whole_aspect};
+  // Headless: the game's screen in the display of --screen (a replay's screen is its own).
+  std::optional<engine::Rect> display_frame;
   if (replay) {
     const app::ReplayStart& start = replay->start;
     try {
@@ -132,6 +137,8 @@ int Run(const app::Options& options, const char* argv0) {
       return 2;
     }
   } else if (!windowed) {
+    // --screen is the display's size and --safe-area lies in it; the game's screen is the frame
+    // it shows the game in (engine/view/screen_frame.h), the safe area's part inside it.
     try {
       screen.SetSize(options.screen_width, options.screen_height);
     } catch (const std::invalid_argument& e) {
@@ -147,6 +154,8 @@ int Run(const app::Options& options, const char* argv0) {
         return 2;
       }
     }
+    display_frame = engine::MatchScreenToWindow(screen, options.screen_width, options.screen_height,
+                                                screen.safe_area(), rule);
   }
   // Made before the first frame, so that frame systems are never added while the loop walks
   // them, and so that scripted clicks find UI nodes by their rectangles.
@@ -215,8 +224,8 @@ int Run(const app::Options& options, const char* argv0) {
       }
     } else {
       wo.offscreen = true;
-      wo.width = screen.width();
-      wo.height = screen.height();
+      wo.width = replay ? screen.width() : options.screen_width;
+      wo.height = replay ? screen.height() : options.screen_height;
     }
     try {
       window = std::make_unique<engine::Window>(wo);
@@ -284,11 +293,18 @@ int Run(const app::Options& options, const char* argv0) {
   if (options.autoplay) bot.emplace(runtime, options.autoplay_skill, options.seed);
   auto feed_bot = [&bot](double now) { bot->Feed(now); };
   ScreenshotSchedule screenshots(options.screenshots);
+  auto draw_headless = [&] {
+    const int w = window->drawable_width(), h = window->drawable_height();
+    if (display_frame)
+      renderer->DrawFrame(w, h, *display_frame);
+    else
+      renderer->DrawFrame(w, h);
+  };
   int failed_screenshots = 0;
   auto take_due = [&] {
     const double dt = runtime.time().frame_delta();
     screenshots.TakeDue(runtime.time().since_start(), dt, [&](const ScreenshotRequest& r) {
-      renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+      draw_headless();
       if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
                           runtime.time().since_start()))
         ++failed_screenshots;
@@ -296,7 +312,7 @@ int Run(const app::Options& options, const char* argv0) {
   };
   if (windowed && window) {
     app::WindowRunner runner(runtime, *window, *renderer, sound ? &*sound : nullptr,
-                             std::move(script), std::move(screenshots));
+                             std::move(script), std::move(screenshots), rule);
     if (bot) runner.SetInputFeeder(feed_bot);
     if (recorder) runner.before_frame = record_frame;
     failed_screenshots = runner.Run({options.seconds, options.frames});
@@ -314,7 +330,7 @@ int Run(const app::Options& options, const char* argv0) {
     }
     if (renderer) {
       screenshots.TakeRest([&](const ScreenshotRequest& r) {
-        renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+        draw_headless();
         if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
                             runtime.time().since_start(), true))
           ++failed_screenshots;

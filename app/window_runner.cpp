@@ -48,9 +48,8 @@ void WindowRunner::MatchScreen() {
   auto& screen = runtime_.Service<engine::Screen>();
   int w = window_.drawable_width(), h = window_.drawable_height();
   if (w <= 0 || h <= 0) return;  // minimised
-  if (screen.width() != w || screen.height() != h) screen.SetSize(w, h);
-  engine::Rect safe = window_.safe_area();
-  if (screen.safe_area() != safe) screen.SetSafeArea(safe);
+  frame_ = engine::MatchScreenToWindow(screen, w, h, window_.safe_area(), frame_rule_);
+  if (window_.game_frame() != frame_) window_.SetGameFrame(frame_);
 }
 
 int WindowRunner::Run(const WindowLimits& limits) {
@@ -84,7 +83,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
     if (sound_) sound_->SetPaused(runtime_.paused() || !runtime_.input().Focused());
 
     int w = window_.drawable_width(), h = window_.drawable_height();
-    renderer_.DrawFrame(w, h);
+    renderer_.DrawFrame(w, h, frame_);
     screenshots_.TakeDue(time.since_start(), dt, [&](const ScreenshotRequest& r) {
       if (!SaveScreenshot(renderer_, w, h, r, time.since_start())) ++failed;
     });
@@ -99,7 +98,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
   }
   screenshots_.TakeRest([&](const ScreenshotRequest& r) {
     int w = window_.drawable_width(), h = window_.drawable_height();
-    renderer_.DrawFrame(w, h);
+    renderer_.DrawFrame(w, h, frame_);
     if (!SaveScreenshot(renderer_, w, h, r, time.since_start(), true)) ++failed;
   });
   return failed;

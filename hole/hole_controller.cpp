@@ -47,6 +47,7 @@ engine::Node* Container(engine::Node* ui_root, const char* name) {
   auto* rect = made->AddComponent<engine::UiRect>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});  // exactly the panel it sits in
   return made;
 }
 
