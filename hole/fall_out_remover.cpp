@@ -37,7 +37,7 @@ void FallOutRemover::HandlePhysicsStep() {
   node().GetAllInChildren(bodies_);
   for (engine::RigidBody* body : bodies_) {
     engine::Node& object = body->node();
-    if (object.layer() != fall_layer || object.pending_destroy()) continue;
+    if (object.layer() != fall_layer || object.destroy_asked()) continue;
     if (!(object.position().y < kill_height_)) continue;
     runtime().TraceEvent("fell_off", {{"node", object.Path()}});
     runtime().scene().Destroy(&object);

@@ -3,9 +3,9 @@
 // units) is destroyed at once, and the removal is traced as "fell_off" with its node's path.
 //
 // Objects that drop through the hole are captured on their way down, in the capture trigger
-// under the hole, and then wait for their own removal: those (already marked for destruction)
-// are left alone, so every capture is counted and weighed first. At its first frame the remover
-// warns when the kill height is not below the bottom of a capture trigger in its subtree.
+// under the hole, and then wait for their own removal: those (whose destruction has been asked
+// for) are left alone, so every capture is counted and weighed first. At its first frame the
+// remover warns when the kill height is not below the bottom of a capture trigger in its subtree.
 #pragma once
 
 #include <vector>
