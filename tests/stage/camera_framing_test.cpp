@@ -219,7 +219,8 @@ TEST_P(CameraFraming, TheHoleCameraShowsGroundAtEveryCornerAtEveryEdgeOfTheStage
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFraming,
-                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1536, 2048}),
+                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1536, 2048},
+                                           ScreenSize{1080, 2400}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);
