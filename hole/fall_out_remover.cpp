@@ -9,20 +9,19 @@
 #include "engine/scene/node.h"
 #include "hole/get_collider.h"
 
-const float* FallOutRemover::CaptureBottom() {
+std::optional<float> FallOutRemover::CaptureBottom() const {
   auto* capture = node().GetInChildren<GetCollider>(true);
   auto* box = capture ? capture->node().Get<engine::BoxCollider>() : nullptr;
-  if (!box) return nullptr;
+  if (!box) return std::nullopt;
   const engine::Node& n = box->node();
   float half = box->size().y * 0.5f;
   float lowest = n.LocalToWorld(box->center() + engine::Vec3{0, -half, 0}).y;
   float other = n.LocalToWorld(box->center() + engine::Vec3{0, half, 0}).y;
-  capture_bottom_ = lowest < other ? lowest : other;
-  return &capture_bottom_;
+  return lowest < other ? lowest : other;
 }
 
 void FallOutRemover::HandleFirstFrame() {
-  const float* bottom = CaptureBottom();
+  std::optional<float> bottom = CaptureBottom();
   if (bottom && !(kill_height_ < *bottom))
     runtime().log().Warning("hole: the kill height " + std::to_string(kill_height_) + " of \"" +
                             node().Path() + "\" is not below the capture trigger's bottom (" +

@@ -8,6 +8,7 @@
 // remover warns when the kill height is not below the bottom of a capture trigger in its subtree.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -25,12 +26,11 @@ class FallOutRemover : public engine::Component {
   void HandleFirstFrame();
   void HandlePhysicsStep();
 
-  // The lowest world height of the capture trigger in this node's subtree; null without one.
-  const float* CaptureBottom();
+  // The lowest world height of the capture trigger in this node's subtree, if it has one.
+  std::optional<float> CaptureBottom() const;
 
   static void Describe(engine::ClassBuilder<FallOutRemover>& c);
 
  private:
-  float capture_bottom_ = 0;
   std::vector<engine::RigidBody*> bodies_;  // reused every step
 };
