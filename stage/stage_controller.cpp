@@ -337,19 +337,29 @@ void FollowPlayer(StageController& s, engine::Node* camera_battle, engine::Node*
     center->SetLocalPosition(Ease(center->local_position(), s.battle_camera_pos_));
 }
 
+// Turns the battle rig's "Center/Rot" at the point above and ahead of the character.
+void AimAtPlayer(StageController& s, engine::Node* camera_battle, engine::Node* player) {
+  if (!player) return;
+  if (engine::Node* rot = Lookup(s, camera_battle, "Center/Rot"))
+    rot->LookAt(player->position() + engine::Vec3::Up() * 4 + player->forward() * 2);
+}
+
 void StepMove(StageController& s) {
   if (auto* player_controller = s.Resolve(s.player_controller_)) player_controller->Move();
   // Moving may end the walk and the handlers it runs may destroy nodes: resolve after it.
   engine::Node* camera_battle = s.Resolve(s.camera_battle);
   engine::Node* player = s.Resolve(s.player_);
   FollowPlayer(s, camera_battle, player);
-  if (!player) return;
-  if (engine::Node* rot = Lookup(s, camera_battle, "Center/Rot"))
-    rot->LookAt(player->position() + engine::Vec3::Up() * 4 + player->forward() * 2);
+  AimAtPlayer(s, camera_battle, player);
 }
 
 void StepBattle(StageController& s) {
-  FollowPlayer(s, s.Resolve(s.camera_battle), s.Resolve(s.player_));
+  // The rig still closes in on the character after the walk: it keeps aiming as it does, or
+  // a camera at the character's side would end up looking past both fighters.
+  engine::Node* camera_battle = s.Resolve(s.camera_battle);
+  engine::Node* player = s.Resolve(s.player_);
+  FollowPlayer(s, camera_battle, player);
+  AimAtPlayer(s, camera_battle, player);
   s.time_battle_ -= s.runtime().time().fixed_delta();
   SetFill(s, s.Resolve(s.battle_timer_), "Size/TimeGauge",
           s.time_battle_max_ != 0 ? s.time_battle_ / s.time_battle_max_ : 0);
