@@ -74,6 +74,7 @@ struct Stat {
   double value = 0;          // the bar
   double low = 0, high = 0;  // the whisker; equal to the bar when there is none
   std::string label;         // above the bar
+  std::string cell;          // in the table; the label when empty
   bool present = false;
 };
 
@@ -93,12 +94,14 @@ Stat Median(std::vector<double> values) {
 
 constexpr double kWidth = 760, kHeight = 300, kLeft = 60, kRight = 150, kTop = 30, kBottom = 40;
 
+// The top of an axis of four steps, each step 1, 2, 2.5 or 5 times a power of ten.
 double NiceTop(double max) {
   if (!(max > 0)) return 1;
-  double step = std::pow(10, std::floor(std::log10(max)));
+  const double quarter = max / 4;
+  const double power = std::pow(10, std::floor(std::log10(quarter)));
   for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (m * step >= max) return m * step;
-  return 10 * step;
+    if (m * power >= quarter * (1 - 1e-9)) return 4 * m * power;
+  return 40 * power;
 }
 
 void Axis(std::ostringstream& svg, double top, const std::string& y_label, const char* tick) {
@@ -183,7 +186,8 @@ std::string WeightAgainstHp(const std::vector<double>& skills, const std::vector
   std::ostringstream svg;
   svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight
       << "' font-family='sans-serif'><text x='" << kLeft << "' y='18' font-size='14' "
-      << "font-weight='bold'>Weight lifted against the boss's hit points (filled: won)</text>";
+      << "font-weight='bold'>Weight lifted against the boss's hit points, every attempt (filled: "
+         "won)</text>";
   Axis(svg, top_y, "weight lifted", "%.0f");
   for (int i = 0; i <= 4; ++i) {
     double v = top_x * i / 4, x = kLeft + plot_w * i / 4.0;
@@ -219,7 +223,9 @@ std::string HtmlTable(const std::string& caption, const std::vector<int>& stages
     html << "<tr><th>" << stage << "</th>";
     for (double s : skills) {
       auto it = table.find({stage, s});
-      html << "<td>" << (it != table.end() ? Escape(it->second.label) : "") << "</td>";
+      std::string text;
+      if (it != table.end()) text = it->second.cell.empty() ? it->second.label : it->second.cell;
+      html << "<td>" << Escape(text) << "</td>";
     }
     html << "</tr>";
   }
@@ -266,9 +272,12 @@ std::string ReportHtml(const ReportInfo& info, const std::vector<ResultRow>& row
     } else {
       a.present = true;  // a table cell, no bar
     }
-    if (static_cast<int>(c.size()) < w.second)
-      a.label += (a.label.empty() ? "" : " ") +
-                 std::to_string(w.second - static_cast<int>(c.size())) + "\xe2\x9c\x97";
+    const int not_cleared = w.second - static_cast<int>(c.size());
+    a.cell = c.empty() ? "none cleared" : a.label;
+    if (not_cleared > 0) {
+      if (!c.empty()) a.cell += ", " + std::to_string(not_cleared) + " not cleared";
+      a.label += (a.label.empty() ? "" : " ") + std::to_string(not_cleared) + "\xe2\x9c\x97";
+    }
     attempts[key] = a;
   }
   for (auto& [key, v] : lengths) {
@@ -317,8 +326,7 @@ std::string ReportHtml(const ReportInfo& info, const std::vector<ResultRow>& row
       "Attempts to clear (mean of the plays that cleared; \xe2\x9c\x97: plays not "
       "cleared; whisker: fewest to most)",
       "attempts", "%.1f", stages, skills, attempts);
-  html << HtmlTable("Attempts to clear (mean; \xe2\x9c\x97: plays not cleared within the attempts)",
-                    stages, skills, attempts);
+  html << HtmlTable("Attempts to clear (mean of the plays that cleared)", stages, skills, attempts);
   html << GroupedBars("Stage length, every attempt (median; whisker: shortest to longest)",
                       "seconds from build to the battle's end", "%.0f", stages, skills,
                       stage_length);
