@@ -196,7 +196,7 @@ std::string WeightAgainstHp(const std::vector<double>& skills, const std::vector
   }
   svg << "<text x='" << kLeft + plot_w / 2 << "' y='" << kHeight - 6
       << "' text-anchor='middle' font-size='12'>boss hit points</text>";
-  const double spread = plot_w / 40;
+  const double spread = plot_w / 14;  // the skills side by side around each stage's hit points
   for (const ResultRow& r : rows) {
     std::size_t k = std::find(skills.begin(), skills.end(), r.skill) - skills.begin();
     double offset = skills.size() > 1 ? (static_cast<double>(k) / (skills.size() - 1) - 0.5) : 0;
