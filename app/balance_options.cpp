@@ -139,7 +139,7 @@ BalanceOptions ParseBalanceOptions(const std::vector<std::string>& args) {
         throw UsageError("--play " + v + ": the stage is 0 or more and the seed 1 or more");
       play = true;
     } else {
-      throw UsageError("balance: unknown option \"" + a + "\" (see ironsink balance --help)");
+      throw UsageError("unknown option \"" + a + "\" (see ironsink balance --help)");
     }
   }
   if (o.help) return o;
@@ -159,7 +159,7 @@ BalanceOptions ParseBalanceOptions(const std::vector<std::string>& args) {
         if ((*o.stages)[i] == (*o.stages)[j])
           throw UsageError("--stages: the stage " + std::to_string((*o.stages)[i]) +
                            " is given twice");
-  if (o.out.empty()) throw UsageError("balance needs --out DIR, the report folder");
+  if (o.out.empty()) throw UsageError("no --out DIR: name the folder for the report");
   if (o.mode == BalanceOptions::Mode::kMerge && shard_given)
     throw UsageError("--merge joins parts; --shard belongs to the sweep that made them");
   return o;
