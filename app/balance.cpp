@@ -55,7 +55,9 @@ void CheckOut(const std::string& out) {
   std::error_code ec;
   fs::path path(out);
   if (!fs::exists(path, ec)) {
-    fs::path parent = fs::absolute(path, ec).parent_path();
+    fs::path target = fs::absolute(path, ec).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();  // "report/" names "report"
+    const fs::path parent = target.parent_path();
     if (!fs::is_directory(parent, ec))
       throw BalanceError("--out " + out + ": its folder " + parent.string() +
                          " does not exist; make it first");

@@ -52,7 +52,7 @@ class BalanceSweep : public ::testing::Test {
     part2_ = new fs::path(TempPath("part2"));
     for (const fs::path* p : {whole_, part1_, part2_})
       fs::remove_all(*p);
-    auto w = Balance(kTiny + " --out " + whole_->string());
+    auto w = Balance(kTiny + " --out " + whole_->string() + "/");  // a folder, as "report/"
     ASSERT_EQ(w.code, 0) << w.output;
     auto a = Balance(kTiny + " --shard 1/2 --out " + part1_->string());
     ASSERT_EQ(a.code, 0) << a.output;
@@ -220,6 +220,15 @@ TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_FALSE(fs::exists(out));
   }
+  // A report folder goes into a folder that is there.
+  fs::path nowhere = TempPath("nowhere");
+  fs::remove_all(nowhere);
+  auto lost = Balance("--stages 0 --skills 1 --seeds 1 --out " + (nowhere / "report/").string());
+  EXPECT_EQ(lost.code, 2) << lost.output;
+  EXPECT_NE(lost.output.find("its folder " + nowhere.string() + " does not exist"),
+            std::string::npos)
+      << lost.output;
+  EXPECT_FALSE(fs::exists(nowhere));
   // A folder that holds something else is not touched.
   fs::path busy = TempPath("busy");
   fs::remove_all(busy);
