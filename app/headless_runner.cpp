@@ -18,6 +18,7 @@ void HeadlessRunner::Run(const HeadlessLimits& limits) {
     if (before_frame) before_frame(dt);
     runtime_.RunFrame(dt);
     if (after_frame) after_frame();
+    if (stop_when && stop_when()) break;
   }
 }
 

@@ -39,6 +39,9 @@ class HeadlessRunner {
   // Called after every frame (screenshots hook in here).
   std::function<void()> after_frame;
 
+  // Asked after every frame (after `after_frame`): true ends the run there.
+  std::function<bool()> stop_when;
+
  private:
   engine::Runtime& runtime_;
   std::optional<engine::InputScript> script_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/balance.h"
 #include "app/content_digest.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
@@ -357,6 +358,20 @@ int Run(const app::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "balance") {
+    const std::filesystem::path executable = ExecutablePath(argv[0]);
+    try {
+      return app::RunBalance(std::vector<std::string>(argv + 2, argv + argc), executable,
+                             [&](const std::string& assets_dir) {
+                               return engine::Assets::FindRoot(executable, assets_dir,
+                                                               IRONSINK_SOURCE_ASSETS,
+                                                               IRONSINK_INSTALLED_ASSETS);
+                             });
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ironsink balance: %s\n", e.what());
+      return 2;
+    }
+  }
   app::Options options;
   try {
     options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

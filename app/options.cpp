@@ -19,6 +19,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 const char* UsageText() {
   return "usage: ironsink [options]\n"
+         "       ironsink balance [options]   autoplay sweeps and their report (balance --help)\n"
          "  --help                 this text\n"
          "  --version              the release version\n"
          "  --headless             no window and no sound; simulated time, as fast as possible\n"
