@@ -1,4 +1,5 @@
-// A mesh on the GPU: its vertex array (positions and normals, with the instance attributes
+// A mesh on the GPU: its vertex array (positions, normals and colours (white for a mesh
+// without), with the instance attributes
 // pointed at an instance buffer), vertex buffer and index buffer.
 #pragma once
 

@@ -24,6 +24,7 @@ std::uint64_t Checksum(const Mesh& mesh) {
   };
   mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vec3));
   mix(mesh.normals.data(), mesh.normals.size() * sizeof(Vec3));
+  mix(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
   for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
     mix(mesh.triangles(s).data(), mesh.triangles(s).size() * sizeof(int));
   return h;
@@ -48,6 +49,9 @@ const GpuMesh* GpuMeshCache::Held(const std::shared_ptr<Mesh>& mesh, std::int64_
   if (!mesh || mesh->empty()) return nullptr;
   auto [it, fresh] = held_.try_emplace(mesh.get());
   HeldMesh& h = it->second;
+  // A mesh many renderers share (a model) is checked once a frame.
+  if (!fresh && h.last_used == frame && !h.source.expired() && h.source.lock() == mesh)
+    return &h.gpu;
   std::size_t indices = 0;
   for (std::size_t s = 0; s < mesh->sub_mesh_count(); ++s)
     indices += mesh->triangles(s).size();

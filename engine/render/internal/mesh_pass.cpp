@@ -1,6 +1,8 @@
 #include "engine/render/internal/mesh_pass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/effects/mesh_renderer.h"
 #include "engine/mesh/mesh_holder.h"
@@ -20,8 +22,13 @@ MeshPass::MeshPass(gl::Functions& gl)
       light_direction_(program_.Uniform("u_light_direction")),
       light_color_(program_.Uniform("u_light_color")),
       ambient_(program_.Uniform("u_ambient")),
+      light_view_projection_(program_.Uniform("u_light_view_projection")),
+      shadow_(program_.Uniform("u_shadow")),
+      shadow_strength_(program_.Uniform("u_shadow_strength")),
+      shadow_texel_(program_.Uniform("u_shadow_texel")),
       instances_(gl),
-      meshes_(gl, instances_) {}
+      meshes_(gl, instances_),
+      shadow_map_(gl) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
   items_.clear();
@@ -30,6 +37,8 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     const GpuMesh* mesh = nullptr;
     if (MeshHolder* h = node.Get<MeshHolder>(); h && h->enabled() && h->mesh())
       mesh = meshes_.Held(h->mesh(), frame);
+    else if (r->model())
+      mesh = meshes_.Held(r->model()->mesh(), frame);
     else
       mesh = meshes_.Primitive(r->shape());
     if (!mesh) continue;
@@ -53,29 +62,20 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     upload_.push_back(it.instance);
   instances_.Upload(upload_);
 
-  light_ = {Vec3{0.35f, -0.8f, 0.5f}.Normalized(), Color{1, 1, 1, 1}, 0.45f};
+  light_ = {Vec3{0.35f, -0.8f, 0.5f}.Normalized(), Color{1, 1, 1, 1}, 0.45f, false, 0, 0};
   if (!registry.lights().empty()) {
     const DirectionalLight& l = *registry.lights().front();
     float i = l.intensity_;
     light_ = {l.direction().Normalized(),
               Color{l.color_.r * i, l.color_.g * i, l.color_.b * i, l.color_.a},
-              std::clamp(l.ambient_, 0.0f, 1.0f)};
+              std::clamp(l.ambient_, 0.0f, 1.0f),
+              l.shadows_ && l.shadow_strength_ > 0,
+              std::clamp(l.shadow_strength_, 0.0f, 1.0f),
+              std::clamp(l.shadow_resolution_, 64, 4096)};
   }
 }
 
-void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issue_draws,
-                    RenderStats& stats) {
-  if (items_.empty()) return;
-  program_.Use();
-  gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
-  gl_.Uniform3f(light_direction_, light_.direction.x, light_.direction.y, light_.direction.z);
-  gl_.Uniform3f(light_color_, light_.color.r, light_.color.g, light_.color.b);
-  gl_.Uniform1f(ambient_, light_.ambient);
-  Vec3 eye = camera.node().position();
-  gl_.Uniform3f(eye_, eye.x, eye.y, eye.z);
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.DepthMask(GL_TRUE);
-  gl_.Disable(GL_BLEND);
+void MeshPass::DrawOpaque(bool issue_draws, bool count, RenderStats& stats) {
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent) {
@@ -89,9 +89,74 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
       gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
     ++stats.draw_calls;
-    stats.mesh_instances += static_cast<int>(j - i);
+    if (count) stats.mesh_instances += static_cast<int>(j - i);
     i = j;
   }
+}
+
+Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
+  // Each opaque instance's box: the unit cube, and twice as tall for the cylinder and capsule.
+  boxes_.clear();
+  for (const DrawItem& it : items_) {
+    if (it.transparent) break;
+    const float* m = it.instance.model;
+    Vec3 c{m[12], m[13], m[14]};
+    Vec3 h{0.5f * std::fabs(m[0]) + std::fabs(m[4]) + 0.5f * std::fabs(m[8]),
+           0.5f * std::fabs(m[1]) + std::fabs(m[5]) + 0.5f * std::fabs(m[9]),
+           0.5f * std::fabs(m[2]) + std::fabs(m[6]) + 0.5f * std::fabs(m[10])};
+    // Left out when every corner is outside one side of the camera's view.
+    int outside[5] = {0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+      Vec4 p = view_projection * Vec4{c.x + (k & 1 ? h.x : -h.x), c.y + (k & 2 ? h.y : -h.y),
+                                      c.z + (k & 4 ? h.z : -h.z), 1};
+      outside[0] += p.x > p.w;
+      outside[1] += p.x < -p.w;
+      outside[2] += p.y > p.w;
+      outside[3] += p.y < -p.w;
+      outside[4] += p.z < -p.w;
+    }
+    if (std::find(std::begin(outside), std::end(outside), 8) != std::end(outside)) continue;
+    boxes_.push_back({c - h, c + h});
+  }
+  if (boxes_.empty()) return Mat4::Identity();
+  Mat4 light = FitLightViewProjection(light_.direction, boxes_);
+  shadow_map_.Begin(light_.shadow_resolution, light);
+  DrawOpaque(issue_draws, false, stats);
+  shadow_map_.End();
+  return light;
+}
+
+void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issue_draws,
+                    RenderStats& stats) {
+  if (items_.empty()) return;
+  Mat4 light = Mat4::Identity();
+  float strength = 0;
+  if (light_.shadows && !items_.front().transparent) {
+    light = DrawShadowMap(view_projection, issue_draws, stats);
+    strength = light_.shadow_strength;
+  }
+  program_.Use();
+  gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
+  gl_.UniformMatrix4fv(light_view_projection_, 1, GL_FALSE, light.m.data());
+  gl_.Uniform1f(shadow_strength_, strength);
+  gl_.Uniform1i(shadow_, 1);
+  if (strength > 0) {
+    shadow_map_.BindTexture(1);
+    gl_.Uniform1f(shadow_texel_, 1.0f / static_cast<float>(shadow_map_.resolution()));
+  }
+  gl_.Uniform3f(light_direction_, light_.direction.x, light_.direction.y, light_.direction.z);
+  gl_.Uniform3f(light_color_, light_.color.r, light_.color.g, light_.color.b);
+  gl_.Uniform1f(ambient_, light_.ambient);
+  Vec3 eye = camera.node().position();
+  gl_.Uniform3f(eye_, eye.x, eye.y, eye.z);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Disable(GL_BLEND);
+  DrawOpaque(issue_draws, true, stats);
+  std::size_t i = 0;
+  const std::size_t n = items_.size();
+  while (i < n && !items_[i].transparent)
+    ++i;
   // Transparent ones from the farthest in.
   transparent_.clear();
   for (std::size_t k = i; k < n; ++k)

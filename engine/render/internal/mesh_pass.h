@@ -3,6 +3,8 @@
 // renderer (grey) into one instance upload, opaque instances grouped by mesh and then the
 // transparent ones; then draws them for each camera, the opaque ones instanced per mesh and
 // the transparent ones one by one from the farthest in, lit by the first directional light.
+// When that light casts shadows, the opaque instances the camera sees are first drawn into its
+// shadow map (shadow_map.h), which the lit drawing then reads.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "engine/render/internal/gpu_mesh_cache.h"
 #include "engine/render/internal/mesh_instance.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/shadow_map.h"
 
 namespace engine {
 
@@ -45,19 +48,32 @@ class MeshPass {
     Vec3 direction;
     Color color;
     float ambient;
+    bool shadows;
+    float shadow_strength;
+    int shadow_resolution;
   };
+
+  // The opaque instances drawn instanced per mesh with the program in use (the lit one or the
+  // shadow map's); counts them in `stats` when `count` is set.
+  void DrawOpaque(bool issue_draws, bool count, RenderStats& stats);
+  // Draws the shadow map for what `view_projection` sees; returns the light's view and
+  // projection.
+  Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
 
   gl::Functions& gl_;
   ShaderProgram program_;
   GLint view_projection_, eye_, light_direction_, light_color_, ambient_;
+  GLint light_view_projection_, shadow_, shadow_strength_, shadow_texel_;
   InstanceBuffer instances_;
   GpuMeshCache meshes_;
   Light light_{};
+  ShadowMap shadow_map_;
 
   // Scratch, kept between frames.
   std::vector<DrawItem> items_;
   std::vector<MeshInstance> upload_;
   std::vector<std::size_t> transparent_;
+  std::vector<WorldBox> boxes_;
 };
 
 }  // namespace engine
