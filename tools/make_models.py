@@ -303,11 +303,11 @@ STAGE_THEMES = ["street", "park", "toys", "street", "park"]
 
 # The hole: a pale rim, a shaded lip, then rings that darken towards a black pit, each a little
 # higher so that the inner one shows on top.
-HOLE = [cyl([0, 0.0, 0], [1.0, 0.004, 1.0], "rim"),
-        cyl([0, 0.002, 0], [0.92, 0.004, 0.92], "rim_shade"),
-        cyl([0, 0.004, 0], [0.86, 0.004, 0.86], "wall"),
-        cyl([0, 0.006, 0], [0.72, 0.004, 0.72], "deep"),
-        cyl([0, 0.008, 0], [0.56, 0.004, 0.56], "pit")]
+HOLE = [cyl([0, 0.0, 0], [1.0, 0.005, 1.0], "rim"),
+        cyl([0, 0.01, 0], [0.93, 0.005, 0.93], "rim_shade"),
+        cyl([0, 0.02, 0], [0.88, 0.005, 0.88], "wall"),
+        cyl([0, 0.03, 0], [0.74, 0.005, 0.74], "deep"),
+        cyl([0, 0.04, 0], [0.58, 0.005, 0.58], "pit")]
 
 # The bosses: a heavy body with horns, a jaw and a club; `skin` is each stage's own colour.
 BOSS_SKINS = [[0.42, 0.7, 0.3], [0.72, 0.3, 0.78], [0.9, 0.36, 0.2], [0.3, 0.5, 0.9],
@@ -408,6 +408,7 @@ def main():
         body = next(n for n in boss_node["children"] if n["name"] == "Body")
         body["children"] = [{
             "name": "Model",
+            "scale": [1.35, 1.35, 1.35],
             "components": [{"type": "MeshRenderer", "model": f"models/boss/boss_{stage}",
                             "material": "materials/model"}],
         }]

@@ -25,6 +25,7 @@ class MeshRenderer : public Component {
   PrimitiveShape shape_ = PrimitiveShape::kBox;
   std::shared_ptr<Material> material_;
   std::shared_ptr<const Model> model_;  // shown in place of the shape when set
+  bool casts_shadows_ = true;           // into the light's shadow map, when it has one
 
   PrimitiveShape shape() const { return shape_; }
   void set_shape(PrimitiveShape shape) { shape_ = shape; }
@@ -50,6 +51,7 @@ class MeshRenderer : public Component {
     c.Field("shape", &MeshRenderer::shape_);
     c.Field("material", &MeshRenderer::material_);
     c.Field("model", &MeshRenderer::model_);
+    c.Field("casts_shadows_", &MeshRenderer::casts_shadows_);
   }
 
  private:

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kRoundSides = 10;  // cylinders and cones
+constexpr int kRoundSides = 16;  // cylinders and cones
 constexpr int kSphereRings = 5, kSphereSides = 10;
 
 }  // namespace

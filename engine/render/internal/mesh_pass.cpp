@@ -43,19 +43,23 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
       mesh = meshes_.Primitive(r->shape());
     if (!mesh) continue;
     Color c = r->color();
-    items_.push_back({mesh, MakeInstance(node, c), node.position(), c.a < 0.999f});
+    items_.push_back(
+        {mesh, MakeInstance(node, c), node.position(), c.a < 0.999f, r->casts_shadows_});
   }
   for (MeshHolder* h : registry.mesh_holders()) {
     if (h->node().Get<MeshRenderer>()) continue;
     const GpuMesh* mesh = meshes_.Held(h->mesh(), frame);
     if (!mesh) continue;
     Color c{0.8f, 0.8f, 0.8f, 1};
-    items_.push_back({mesh, MakeInstance(h->node(), c), h->node().position(), false});
+    items_.push_back({mesh, MakeInstance(h->node(), c), h->node().position(), false, true});
   }
-  // Opaque instances grouped by mesh, then the transparent ones, in one upload.
+  // Opaque instances grouped by mesh and shadow casting, then the transparent ones, in one
+  // upload.
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.transparent != b.transparent) return !a.transparent;
-    return !a.transparent && a.mesh < b.mesh;
+    if (a.transparent) return false;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.casts_shadow && !b.casts_shadow;
   });
   upload_.clear();
   for (const DrawItem& it : items_)
@@ -75,13 +79,18 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
   }
 }
 
-void MeshPass::DrawOpaque(bool issue_draws, bool count, RenderStats& stats) {
+void MeshPass::DrawOpaque(bool issue_draws, bool shadow_casters, RenderStats& stats) {
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent) {
     std::size_t j = i;
-    while (j < n && !items_[j].transparent && items_[j].mesh == items_[i].mesh)
+    while (j < n && !items_[j].transparent && items_[j].mesh == items_[i].mesh &&
+           (!shadow_casters || items_[j].casts_shadow == items_[i].casts_shadow))
       ++j;
+    if (shadow_casters && !items_[i].casts_shadow) {
+      i = j;
+      continue;
+    }
     const GpuMesh* m = items_[i].mesh;
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(i);
@@ -89,7 +98,7 @@ void MeshPass::DrawOpaque(bool issue_draws, bool count, RenderStats& stats) {
       gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
     ++stats.draw_calls;
-    if (count) stats.mesh_instances += static_cast<int>(j - i);
+    if (!shadow_casters) stats.mesh_instances += static_cast<int>(j - i);
     i = j;
   }
 }
@@ -99,6 +108,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   boxes_.clear();
   for (const DrawItem& it : items_) {
     if (it.transparent) break;
+    if (!it.casts_shadow) continue;
     const float* m = it.instance.model;
     Vec3 c{m[12], m[13], m[14]};
     Vec3 h{0.5f * std::fabs(m[0]) + std::fabs(m[4]) + 0.5f * std::fabs(m[8]),
@@ -121,7 +131,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
   shadow_map_.Begin(light_.shadow_resolution, light);
-  DrawOpaque(issue_draws, false, stats);
+  DrawOpaque(issue_draws, true, stats);
   shadow_map_.End();
   return light;
 }
@@ -152,7 +162,7 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
-  DrawOpaque(issue_draws, true, stats);
+  DrawOpaque(issue_draws, false, stats);
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent)

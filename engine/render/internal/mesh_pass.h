@@ -43,6 +43,7 @@ class MeshPass {
     MeshInstance instance;
     Vec3 position;
     bool transparent;
+    bool casts_shadow;
   };
   struct Light {
     Vec3 direction;
@@ -53,9 +54,9 @@ class MeshPass {
     int shadow_resolution;
   };
 
-  // The opaque instances drawn instanced per mesh with the program in use (the lit one or the
-  // shadow map's); counts them in `stats` when `count` is set.
-  void DrawOpaque(bool issue_draws, bool count, RenderStats& stats);
+  // The opaque instances drawn instanced per mesh with the program in use: all of them, counted
+  // in `stats`, or for the shadow map only those that cast shadows.
+  void DrawOpaque(bool issue_draws, bool shadow_casters, RenderStats& stats);
   // Draws the shadow map for what `view_projection` sees; returns the light's view and
   // projection.
   Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
