@@ -232,6 +232,27 @@ void BM_GameStage0HolePhase(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStage0HolePhase)->ArgName("draws")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The whole frame on the offscreen driver, the rasterizer's work included: the frame is timed
+// until the GPU has finished it (the shadow map, the sky and every pixel).
+void BM_GameStage0FinishedFrame(benchmark::State& state) {
+  auto window = OpenOffscreen(state);
+  if (!window) return;
+  GameStage0 game;
+  engine::Renderer renderer(*game.runtime);
+  renderer.DrawFrame(kWidth, kHeight);
+  renderer.Finish();
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.runtime->RunFrame(1.0f / 60);
+    renderer.Finish();
+    state.ResumeTiming();
+    renderer.DrawFrame(kWidth, kHeight);
+    renderer.Finish();
+  }
+  state.counters["draw_calls"] = renderer.stats().draw_calls;
+}
+BENCHMARK(BM_GameStage0FinishedFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_RenderFrame(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;

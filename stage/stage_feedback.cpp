@@ -167,7 +167,8 @@ void StageFeedback::Step(float delta) {
   }
   if (flash_.running()) {
     flash_.age += delta;
-    const float b = flash_.running() ? 1 + Bump(flash_.age / flash_.length) * (flash_brightness_ - 1) : 1;
+    const float b =
+        flash_.running() ? 1 + Bump(flash_.age / flash_.length) * (flash_brightness_ - 1) : 1;
     for (auto& ref : flashed_)
       if (auto* r = Resolve(ref)) Brighten(*r, b);
   }

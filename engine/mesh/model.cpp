@@ -95,9 +95,10 @@ std::shared_ptr<Model> Model::Parse(const std::string& text, const std::string& 
       std::string name = cj.get<std::string>();
       auto found = palette.find(name);
       if (found == palette.end())
-        in.Fail(color_field, "\"" + name + "\" is not in " +
-                                 (palette_path.empty() ? std::string("a palette (the model names none)")
-                                                       : "the palette \"" + palette_path + "\""));
+        in.Fail(color_field,
+                "\"" + name + "\" is not in " +
+                    (palette_path.empty() ? std::string("a palette (the model names none)")
+                                          : "the palette \"" + palette_path + "\""));
       part.color = found->second;
     } else {
       part.color = ReadColor(in, cj, color_field);

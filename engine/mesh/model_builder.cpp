@@ -17,11 +17,16 @@ constexpr int kSphereRings = 5, kSphereSides = 10;
 }  // namespace
 
 bool ModelShapeNamed(const std::string& name, ModelShape& shape) {
-  if (name == "box") shape = ModelShape::kBox;
-  else if (name == "cylinder") shape = ModelShape::kCylinder;
-  else if (name == "sphere") shape = ModelShape::kSphere;
-  else if (name == "cone") shape = ModelShape::kCone;
-  else return false;
+  if (name == "box")
+    shape = ModelShape::kBox;
+  else if (name == "cylinder")
+    shape = ModelShape::kCylinder;
+  else if (name == "sphere")
+    shape = ModelShape::kSphere;
+  else if (name == "cone")
+    shape = ModelShape::kCone;
+  else
+    return false;
   return true;
 }
 
@@ -73,8 +78,10 @@ void ModelBuilder::Add(const ModelPart& part) {
         Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
         Vec3 b0 = d0 * 0.5f + Vec3{0, -0.5f, 0}, b1 = d1 * 0.5f + Vec3{0, -0.5f, 0};
         Vec3 t0 = d0 * top + Vec3{0, 0.5f, 0}, t1 = d1 * top + Vec3{0, 0.5f, 0};
-        if (top > 0) quad(b0, t0, t1, b1);
-        else tri(b0, t0, b1);
+        if (top > 0)
+          quad(b0, t0, t1, b1);
+        else
+          tri(b0, t0, b1);
         tri(Vec3{0, -0.5f, 0}, b0, b1);
         if (top > 0) tri(Vec3{0, 0.5f, 0}, t1, t0);
       }
@@ -83,7 +90,8 @@ void ModelBuilder::Add(const ModelPart& part) {
     case ModelShape::kSphere: {
       auto at = [](int ring, int side) {
         float polar = kPi * ring / kSphereRings, az = 2 * kPi * side / kSphereSides;
-        return Vec3{std::sin(polar) * std::cos(az), -std::cos(polar), std::sin(polar) * std::sin(az)} *
+        return Vec3{std::sin(polar) * std::cos(az), -std::cos(polar),
+                    std::sin(polar) * std::sin(az)} *
                0.5f;
       };
       for (int r = 0; r < kSphereRings; ++r)

@@ -1,7 +1,7 @@
 // The renderer's draw registry, a service with no per-frame work of its own: every component the
 // renderer draws or draws with (mesh renderers, held meshes, particle emitters, directional lights,
-// cameras, sky gradients, UI graphics), kept from its enable handler to its disable handler, which also runs when
-// it is destroyed. So a frame reads these lists instead of walking the scene.
+// cameras, sky gradients, UI graphics), kept from its enable handler to its disable handler, which
+// also runs when it is destroyed. So a frame reads these lists instead of walking the scene.
 //
 // Each class joins from HandleEnable and leaves from HandleDisable:
 //   runtime().Service<DrawRegistry>().Add(this);

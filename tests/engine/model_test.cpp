@@ -28,9 +28,7 @@ class ModelFiles : public ::testing::Test {
     Write("palettes/test.json", R"({"colors": {"paint": [1, 0, 0], "trim": [0, 0, 1, 1]}})");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir_ / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
   std::shared_ptr<const engine::Model> Load(const std::string& rel) {
     engine::Runtime runtime(engine::ProjectSettings(), dir_.string(), nullptr);
     return runtime.assets().Load<engine::Model>(rel);

@@ -49,8 +49,8 @@ class LightAndShadeTest : public RenderFixture {
   }
   // The pixel (from the top) where `world` shows.
   Rgb PixelAt(const Picture& p, engine::Vec3 world) {
-    engine::Vec3 s = camera_->WorldToScreen(world, {static_cast<float>(p.width),
-                                                    static_cast<float>(p.height)});
+    engine::Vec3 s =
+        camera_->WorldToScreen(world, {static_cast<float>(p.width), static_cast<float>(p.height)});
     return p.At(static_cast<int>(s.x), p.height - 1 - static_cast<int>(s.y));
   }
   engine::DirectionalLight* light_ = nullptr;
@@ -78,8 +78,8 @@ TEST_F(LightAndShadeTest, WithoutShadowsOrForANonCasterTheGroundIsEvenlyLit) {
   light_->shadows_ = true;
   runtime().scene().Find("Box")->Get<engine::MeshRenderer>()->casts_shadows_ = false;
   Picture no_caster = Draw();
-  EXPECT_NEAR(Brightness(PixelAt(no_caster, {0, 0, 0})),
-              Brightness(PixelAt(no_caster, {3, 0, 0})), 12);
+  EXPECT_NEAR(Brightness(PixelAt(no_caster, {0, 0, 0})), Brightness(PixelAt(no_caster, {3, 0, 0})),
+              12);
 }
 
 TEST_F(LightAndShadeTest, TheSkyRunsFromItsBottomColourToItsTopColour) {

@@ -43,7 +43,9 @@ Mat4 FitLightViewProjection(Vec3 direction, const std::vector<WorldBox>& boxes) 
 }
 
 ShadowMap::ShadowMap(gl::Functions& gl)
-    : gl_(gl), program_(gl, kShadowShader), view_projection_(program_.Uniform("u_light_view_projection")) {}
+    : gl_(gl),
+      program_(gl, kShadowShader),
+      view_projection_(program_.Uniform("u_light_view_projection")) {}
 
 ShadowMap::~ShadowMap() {
   if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
