@@ -378,7 +378,7 @@ def main():
         for name, parts in kinds:
             check_unit_cube(name, parts)
             write(f"models/{theme}/{name}.json", {"palette": f"palettes/{theme}", "parts": parts})
-    write("models/hole.json", {"palette": "palettes/look", "parts": HOLE})
+    write("models/hole.json", {"palette": "palettes/look", "sides": 24, "parts": HOLE})
     for i, skin in enumerate(BOSS_SKINS):
         palette = dict(PALETTES["look"], skin=skin)
         write(f"palettes/boss_{i}.json", {"colors": palette})

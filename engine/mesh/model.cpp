@@ -60,7 +60,14 @@ std::shared_ptr<Model> Model::Parse(const std::string& text, const std::string& 
   JsonFields in(file);
   Json j = in.Parse(text);
   in.Object(j, "");
-  in.OnlyKeys(j, {"palette", "parts"}, "");
+  in.OnlyKeys(j, {"palette", "sides", "parts"}, "");
+  int sides = 8;
+  if (const Json* m = JsonFields::Member(j, "sides")) {
+    sides = in.Whole(*m, "sides");
+    if (sides < ModelBuilder::kMinSides || sides > ModelBuilder::kMaxSides)
+      in.Fail("sides", "expected " + std::to_string(ModelBuilder::kMinSides) + " to " +
+                           std::to_string(ModelBuilder::kMaxSides));
+  }
   std::map<std::string, Color> palette;
   std::string palette_path;
   if (const Json* p = JsonFields::Member(j, "palette")) {
@@ -70,7 +77,7 @@ std::shared_ptr<Model> Model::Parse(const std::string& text, const std::string& 
   }
   const Json& parts = in.List(in.Required(j, "parts", ""), "parts");
   if (parts.empty()) in.Fail("parts", "a model needs at least one part");
-  ModelBuilder builder;
+  ModelBuilder builder(sides);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string base = JsonFields::Item("parts", i);
     const Json& pj = in.Object(parts[i], base);

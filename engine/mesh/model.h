@@ -8,7 +8,8 @@
 //               "color": [0.2, 0.2, 0.2]}]}
 //
 // A palette file: {"colors": {"paint": [0.85, 0.2, 0.15], "metal": [0.6, 0.62, 0.66]}}.
-// `center`, `size` and `turn` are optional (0, 1 and 0). Every fault throws AssetError naming
+// `center`, `size` and `turn` are optional (0, 1 and 0); `sides` (3 to 64, 8 when absent) is how
+// many sides round shapes have. Every fault throws AssetError naming
 // the file and the field ("parts[2].color").
 //
 // A mesh renderer with `"model": "models/street/cone"` shows the model's mesh in place of its
@@ -26,10 +27,11 @@ class Assets;
 
 class Model {
  public:
-  explicit Model(std::shared_ptr<Mesh> mesh, Vec3 min, Vec3 max)
+  explicit Model(std::shared_ptr<const Mesh> mesh, Vec3 min, Vec3 max)
       : mesh_(std::move(mesh)), min_(min), max_(max) {}
 
-  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  // Never changed once built, so the renderer uploads it once.
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
   // The box around the model's vertices, in its own space.
   Vec3 bounds_min() const { return min_; }
   Vec3 bounds_max() const { return max_; }
@@ -41,7 +43,7 @@ class Model {
                                       Assets* assets);
 
  private:
-  std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<const Mesh> mesh_;
   Vec3 min_, max_;
 };
 

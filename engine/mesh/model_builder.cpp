@@ -11,8 +11,6 @@ namespace engine {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kRoundSides = 16;  // cylinders and cones
-constexpr int kSphereRings = 5, kSphereSides = 10;
 
 }  // namespace
 
@@ -29,6 +27,9 @@ bool ModelShapeNamed(const std::string& name, ModelShape& shape) {
     return false;
   return true;
 }
+
+ModelBuilder::ModelBuilder(int sides)
+    : sides_(std::clamp(sides, kMinSides, kMaxSides)), rings_(std::max(2, sides_ / 2)) {}
 
 void ModelBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
   Vec3 n = (b - a).Cross(c - a);
@@ -73,8 +74,8 @@ void ModelBuilder::Add(const ModelPart& part) {
     case ModelShape::kCylinder:
     case ModelShape::kCone: {
       const float top = part.shape == ModelShape::kCone ? 0.0f : 0.5f;
-      for (int i = 0; i < kRoundSides; ++i) {
-        float a0 = 2 * kPi * i / kRoundSides, a1 = 2 * kPi * (i + 1) / kRoundSides;
+      for (int i = 0; i < sides_; ++i) {
+        float a0 = 2 * kPi * i / sides_, a1 = 2 * kPi * (i + 1) / sides_;
         Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
         Vec3 b0 = d0 * 0.5f + Vec3{0, -0.5f, 0}, b1 = d1 * 0.5f + Vec3{0, -0.5f, 0};
         Vec3 t0 = d0 * top + Vec3{0, 0.5f, 0}, t1 = d1 * top + Vec3{0, 0.5f, 0};
@@ -88,14 +89,14 @@ void ModelBuilder::Add(const ModelPart& part) {
       break;
     }
     case ModelShape::kSphere: {
-      auto at = [](int ring, int side) {
-        float polar = kPi * ring / kSphereRings, az = 2 * kPi * side / kSphereSides;
+      auto at = [this](int ring, int side) {
+        float polar = kPi * ring / rings_, az = 2 * kPi * side / sides_;
         return Vec3{std::sin(polar) * std::cos(az), -std::cos(polar),
                     std::sin(polar) * std::sin(az)} *
                0.5f;
       };
-      for (int r = 0; r < kSphereRings; ++r)
-        for (int s = 0; s < kSphereSides; ++s)
+      for (int r = 0; r < rings_; ++r)
+        for (int s = 0; s < sides_; ++s)
           quad(at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1));
       break;
     }

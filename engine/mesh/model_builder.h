@@ -29,6 +29,12 @@ bool ModelShapeNamed(const std::string& name, ModelShape& shape);
 
 class ModelBuilder {
  public:
+  static constexpr int kMinSides = 3, kMaxSides = 64;
+
+  // Round shapes get `sides` sides around (clamped to kMinSides to kMaxSides); a sphere has half
+  // as many rings from pole to pole (at least two).
+  explicit ModelBuilder(int sides = 8);
+
   void Add(const ModelPart& part);
   // The smallest box around every vertex added so far (both zero before any part).
   Vec3 bounds_min() const { return min_; }
@@ -42,6 +48,7 @@ class ModelBuilder {
   std::vector<Vec3> vertices_, normals_;
   std::vector<Color> colors_;
   Vec3 min_, max_;
+  int sides_, rings_;
 };
 
 }  // namespace engine

@@ -61,7 +61,7 @@ TEST(ModelBuilder, EachShapeFillsItsSizeAroundItsCentreAndCarriesItsColour) {
       const float want_lo[3] = {c.min.x, c.min.y, c.min.z};
       const float want_hi[3] = {c.max.x, c.max.y, c.max.z};
       // Round shapes are polygons: across y their reach may fall a little short of the width.
-      const float slack = axis != 1 && c.shape != engine::ModelShape::kBox ? 0.012f : 1e-4f;
+      const float slack = axis != 1 && c.shape != engine::ModelShape::kBox ? 0.03f : 1e-4f;
       EXPECT_NEAR(lo[axis], want_lo[axis], slack) << "axis " << axis;
       EXPECT_NEAR(hi[axis], want_hi[axis], slack) << "axis " << axis;
     }
@@ -124,6 +124,8 @@ TEST_F(ModelFiles, EachFaultNamesTheFileAndTheField) {
        "field \"palette\": no palette \"palettes/none\""},
       {R"({"parts": [{"shape": "box", "colour": [1, 1, 1]}]})",
        "field \"parts[0].colour\": unknown field"},
+      {R"({"sides": 2, "parts": [{"shape": "box", "color": [1, 1, 1]}]})",
+       "field \"sides\": expected 3 to 64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -25,10 +25,10 @@ MeshPass::MeshPass(gl::Functions& gl)
       light_view_projection_(program_.Uniform("u_light_view_projection")),
       shadow_(program_.Uniform("u_shadow")),
       shadow_strength_(program_.Uniform("u_shadow_strength")),
-      shadow_texel_(program_.Uniform("u_shadow_texel")),
       instances_(gl),
       meshes_(gl, instances_),
-      shadow_map_(gl) {}
+      shadow_map_(gl),
+      shadow_instances_(gl) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
   items_.clear();
@@ -38,7 +38,7 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     if (MeshHolder* h = node.Get<MeshHolder>(); h && h->enabled() && h->mesh())
       mesh = meshes_.Held(h->mesh(), frame);
     else if (r->model())
-      mesh = meshes_.Held(r->model()->mesh(), frame);
+      mesh = meshes_.Fixed(r->model()->mesh(), frame);
     else
       mesh = meshes_.Primitive(r->shape());
     if (!mesh) continue;
@@ -53,13 +53,10 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     Color c{0.8f, 0.8f, 0.8f, 1};
     items_.push_back({mesh, MakeInstance(h->node(), c), h->node().position(), false, true});
   }
-  // Opaque instances grouped by mesh and shadow casting, then the transparent ones, in one
-  // upload.
+  // Opaque instances grouped by mesh, then the transparent ones, in one upload.
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.transparent != b.transparent) return !a.transparent;
-    if (a.transparent) return false;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.casts_shadow && !b.casts_shadow;
+    return !a.transparent && a.mesh < b.mesh;
   });
   upload_.clear();
   for (const DrawItem& it : items_)
@@ -79,18 +76,13 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
   }
 }
 
-void MeshPass::DrawOpaque(bool issue_draws, bool shadow_casters, RenderStats& stats) {
+void MeshPass::DrawOpaque(bool issue_draws, RenderStats& stats) {
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent) {
     std::size_t j = i;
-    while (j < n && !items_[j].transparent && items_[j].mesh == items_[i].mesh &&
-           (!shadow_casters || items_[j].casts_shadow == items_[i].casts_shadow))
+    while (j < n && !items_[j].transparent && items_[j].mesh == items_[i].mesh)
       ++j;
-    if (shadow_casters && !items_[i].casts_shadow) {
-      i = j;
-      continue;
-    }
     const GpuMesh* m = items_[i].mesh;
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(i);
@@ -98,14 +90,17 @@ void MeshPass::DrawOpaque(bool issue_draws, bool shadow_casters, RenderStats& st
       gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
     ++stats.draw_calls;
-    if (!shadow_casters) stats.mesh_instances += static_cast<int>(j - i);
+    stats.mesh_instances += static_cast<int>(j - i);
     i = j;
   }
 }
 
 Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
-  // Each opaque instance's box: the unit cube, and twice as tall for the cylinder and capsule.
+  // The casters the camera sees, each with its box: the unit cube, twice as tall for the
+  // cylinder and capsule.
   boxes_.clear();
+  shadow_upload_.clear();
+  shadow_meshes_.clear();
   for (const DrawItem& it : items_) {
     if (it.transparent) break;
     if (!it.casts_shadow) continue;
@@ -127,11 +122,38 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     }
     if (std::find(std::begin(outside), std::end(outside), 8) != std::end(outside)) continue;
     boxes_.push_back({c - h, c + h});
+    shadow_upload_.push_back(it.instance);
+    shadow_meshes_.push_back(it.mesh);
   }
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
+  // The same light view and casters as the map holds: it stays.
+  shadow_key_.assign(light.m.begin(), light.m.end());
+  for (const MeshInstance& in : shadow_upload_)
+    shadow_key_.insert(shadow_key_.end(), in.model, in.model + 16);
+  if (issue_draws && shadow_key_ == last_shadow_key_ && shadow_meshes_ == last_shadow_meshes_ &&
+      last_shadow_resolution_ == light_.shadow_resolution)
+    return light;
+  std::swap(shadow_key_, last_shadow_key_);
+  last_shadow_meshes_ = shadow_meshes_;
+  last_shadow_resolution_ = issue_draws ? light_.shadow_resolution : 0;
+
+  shadow_instances_.Upload(shadow_upload_);
   shadow_map_.Begin(light_.shadow_resolution, light);
-  DrawOpaque(issue_draws, true, stats);
+  const std::size_t n = shadow_meshes_.size();
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i;
+    while (j < n && shadow_meshes_[j] == shadow_meshes_[i])
+      ++j;
+    const GpuMesh* m = shadow_meshes_[i];
+    gl_.BindVertexArray(m->vao);
+    shadow_instances_.PointAt(i);
+    if (issue_draws)
+      gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+    ++stats.draw_calls;
+    i = j;
+  }
   shadow_map_.End();
   return light;
 }
@@ -150,10 +172,7 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
   gl_.UniformMatrix4fv(light_view_projection_, 1, GL_FALSE, light.m.data());
   gl_.Uniform1f(shadow_strength_, strength);
   gl_.Uniform1i(shadow_, 1);
-  if (strength > 0) {
-    shadow_map_.BindTexture(1);
-    gl_.Uniform1f(shadow_texel_, 1.0f / static_cast<float>(shadow_map_.resolution()));
-  }
+  if (strength > 0) shadow_map_.BindTexture(1);
   gl_.Uniform3f(light_direction_, light_.direction.x, light_.direction.y, light_.direction.z);
   gl_.Uniform3f(light_color_, light_.color.r, light_.color.g, light_.color.b);
   gl_.Uniform1f(ambient_, light_.ambient);
@@ -162,7 +181,7 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
-  DrawOpaque(issue_draws, false, stats);
+  DrawOpaque(issue_draws, stats);
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent)

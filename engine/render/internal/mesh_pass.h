@@ -4,7 +4,8 @@
 // transparent ones; then draws them for each camera, the opaque ones instanced per mesh and
 // the transparent ones one by one from the farthest in, lit by the first directional light.
 // When that light casts shadows, the opaque instances the camera sees are first drawn into its
-// shadow map (shadow_map.h), which the lit drawing then reads.
+// shadow map (shadow_map.h), which the lit drawing then reads; the map is drawn again only when
+// the light's fitted view or a caster (its mesh or its transform) changed.
 #pragma once
 
 #include <cstdint>
@@ -54,27 +55,33 @@ class MeshPass {
     int shadow_resolution;
   };
 
-  // The opaque instances drawn instanced per mesh with the program in use: all of them, counted
-  // in `stats`, or for the shadow map only those that cast shadows.
-  void DrawOpaque(bool issue_draws, bool shadow_casters, RenderStats& stats);
-  // Draws the shadow map for what `view_projection` sees; returns the light's view and
-  // projection.
+  // The opaque instances drawn instanced per mesh.
+  void DrawOpaque(bool issue_draws, RenderStats& stats);
+  // Draws the shadow map with the casters `view_projection` sees (their own instance upload);
+  // returns the light's view and projection.
   Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
 
   gl::Functions& gl_;
   ShaderProgram program_;
   GLint view_projection_, eye_, light_direction_, light_color_, ambient_;
-  GLint light_view_projection_, shadow_, shadow_strength_, shadow_texel_;
+  GLint light_view_projection_, shadow_, shadow_strength_;
   InstanceBuffer instances_;
   GpuMeshCache meshes_;
   Light light_{};
   ShadowMap shadow_map_;
+  InstanceBuffer shadow_instances_;
 
   // Scratch, kept between frames.
   std::vector<DrawItem> items_;
   std::vector<MeshInstance> upload_;
   std::vector<std::size_t> transparent_;
   std::vector<WorldBox> boxes_;
+  // What the shadow map holds: the light's view and the casters drawn into it (mesh and model
+  // matrix each); a frame that would draw the same again keeps it.
+  std::vector<MeshInstance> shadow_upload_;
+  std::vector<float> shadow_key_, last_shadow_key_;
+  std::vector<const GpuMesh*> shadow_meshes_, last_shadow_meshes_;
+  int last_shadow_resolution_ = 0;
 };
 
 }  // namespace engine

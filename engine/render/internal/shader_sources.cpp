@@ -43,20 +43,15 @@ uniform vec3 u_light_color;
 uniform float u_ambient;
 uniform sampler2DShadow u_shadow;
 uniform float u_shadow_strength;
-uniform float u_shadow_texel;
 out vec4 o_color;
-// The share of the light that reaches this point: four taps of the shadow map.
+// The share of the light that reaches this point: one linearly filtered comparison with the
+// shadow map (four texels on most drivers).
 float LightShare() {
   if (u_shadow_strength <= 0.0) return 1.0;
   vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  float d = s.z - 0.002;
-  float t = u_shadow_texel * 0.75;
-  float sum = texture(u_shadow, vec3(s.xy + vec2(-t, -t), d)) +
-              texture(u_shadow, vec3(s.xy + vec2(t, -t), d)) +
-              texture(u_shadow, vec3(s.xy + vec2(-t, t), d)) +
-              texture(u_shadow, vec3(s.xy + vec2(t, t), d));
-  return 1.0 - u_shadow_strength * (1.0 - sum * 0.25);
+  float lit = texture(u_shadow, vec3(s.xy, s.z - 0.002));
+  return 1.0 - u_shadow_strength * (1.0 - lit);
 }
 void main() {
   vec3 n = normalize(v_normal);

@@ -8,6 +8,11 @@
 #include "engine/render/renderer.h"
 
 namespace engine {
+namespace {
+
+constexpr float kReceiverDepth = 50;  // world units beyond the farthest caster
+
+}  // namespace
 
 Mat4 FitLightViewProjection(Vec3 direction, const std::vector<WorldBox>& boxes) {
   if (boxes.empty()) return Mat4::Identity();
@@ -23,14 +28,18 @@ Mat4 FitLightViewProjection(Vec3 direction, const std::vector<WorldBox>& boxes) 
       lo = {std::min(lo.x, l.x), std::min(lo.y, l.y), std::min(lo.z, l.z)};
       hi = {std::max(hi.x, l.x), std::max(hi.y, l.y), std::max(hi.z, l.z)};
     }
-  // Light space (right, up, forward) to the unit cube: x and y to -1..1, depth to -1..1.
+  // Light space (right, up, forward) to the unit cube: x and y to -1..1, depth to -1..1. The
+  // depth reaches well past the casters, so that the ground they stand on (which need not cast)
+  // is inside it.
+  hi.z += kReceiverDepth;
+  lo.z -= 1;
   auto scale = [](float a, float b) { return b - a > 1e-4f ? 2 / (b - a) : 1.0f; };
-  float sx = scale(lo.x, hi.x), sy = scale(lo.y, hi.y), sz = scale(lo.z - 1, hi.z + 1);
+  float sx = scale(lo.x, hi.x), sy = scale(lo.y, hi.y), sz = scale(lo.z, hi.z);
   Mat4 m;
   const Vec3 axes[3] = {r, u, f};
   const float s[3] = {sx, sy, sz};
   const float offset[3] = {-(lo.x + hi.x) / 2 * sx, -(lo.y + hi.y) / 2 * sy,
-                           -(lo.z - 1 + hi.z + 1) / 2 * sz};
+                           -(lo.z + hi.z) / 2 * sz};
   for (int row = 0; row < 3; ++row) {
     m.at(row, 0) = axes[row].x * s[row];
     m.at(row, 1) = axes[row].y * s[row];

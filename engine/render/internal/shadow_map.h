@@ -18,7 +18,7 @@ struct WorldBox {
 };
 
 // The light's view and projection that holds every box of `boxes` (world space) as seen along
-// `direction`; the identity for no box.
+// `direction`, and in depth what lies up to 50 units behind them; the identity for no box.
 Mat4 FitLightViewProjection(Vec3 direction, const std::vector<WorldBox>& boxes);
 
 class ShadowMap {
