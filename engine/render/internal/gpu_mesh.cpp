@@ -64,6 +64,7 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(std::uint32_t), indices_.data(),
                  GL_STATIC_DRAW);
   g.index_count = static_cast<GLsizei>(indices_.size());
+  g.serial = ++uploads_;
   for (int i = 2; i <= 9; ++i) {
     gl_.EnableVertexAttribArray(i);
     gl_.VertexAttribDivisor(i, 1);

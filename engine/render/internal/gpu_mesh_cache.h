@@ -1,6 +1,7 @@
 // The meshes the mesh pass draws, on the GPU: the six built-in shapes, uploaded once, and the
 // run-time meshes of MeshHolders, uploaded on first use and again whenever their vertices or
-// triangles change (checked once a frame), and models' meshes, uploaded once; one no frame has used for two frames, or whose mesh is gone, is let go.
+// triangles change (checked once a frame), and models' meshes, uploaded once; one no frame has used
+// for two frames, or whose mesh is gone, is let go.
 #pragma once
 
 #include <array>
@@ -47,8 +48,7 @@ class GpuMeshCache {
     std::int64_t last_used = 0;
   };
 
-  const GpuMesh* Held(const std::shared_ptr<const Mesh>& mesh, std::int64_t frame,
-                      bool may_change);
+  const GpuMesh* Held(const std::shared_ptr<const Mesh>& mesh, std::int64_t frame, bool may_change);
 
   GpuMeshUploader uploader_;
   std::array<GpuMesh, 6> primitives_{};

@@ -129,13 +129,16 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
   // The same light view and casters as the map holds: it stays.
   shadow_key_.assign(light.m.begin(), light.m.end());
-  for (const MeshInstance& in : shadow_upload_)
-    shadow_key_.insert(shadow_key_.end(), in.model, in.model + 16);
-  if (issue_draws && shadow_key_ == last_shadow_key_ && shadow_meshes_ == last_shadow_meshes_ &&
+  shadow_serials_.clear();
+  for (std::size_t k = 0; k < shadow_upload_.size(); ++k) {
+    shadow_key_.insert(shadow_key_.end(), shadow_upload_[k].model, shadow_upload_[k].model + 16);
+    shadow_serials_.push_back(shadow_meshes_[k]->serial);
+  }
+  if (issue_draws && shadow_key_ == last_shadow_key_ && shadow_serials_ == last_shadow_serials_ &&
       last_shadow_resolution_ == light_.shadow_resolution)
     return light;
   std::swap(shadow_key_, last_shadow_key_);
-  last_shadow_meshes_ = shadow_meshes_;
+  std::swap(shadow_serials_, last_shadow_serials_);
   last_shadow_resolution_ = issue_draws ? light_.shadow_resolution : 0;
 
   shadow_instances_.Upload(shadow_upload_);

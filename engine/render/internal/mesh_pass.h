@@ -76,11 +76,12 @@ class MeshPass {
   std::vector<MeshInstance> upload_;
   std::vector<std::size_t> transparent_;
   std::vector<WorldBox> boxes_;
-  // What the shadow map holds: the light's view and the casters drawn into it (mesh and model
-  // matrix each); a frame that would draw the same again keeps it.
+  // The casters of the shadow map and what it holds: the light's view and each caster's model
+  // matrix and mesh upload; a frame that would draw the same again keeps it.
   std::vector<MeshInstance> shadow_upload_;
+  std::vector<const GpuMesh*> shadow_meshes_;
   std::vector<float> shadow_key_, last_shadow_key_;
-  std::vector<const GpuMesh*> shadow_meshes_, last_shadow_meshes_;
+  std::vector<std::uint64_t> shadow_serials_, last_shadow_serials_;
   int last_shadow_resolution_ = 0;
 };
 
