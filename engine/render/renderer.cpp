@@ -10,6 +10,7 @@
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/mesh_pass.h"
 #include "engine/render/internal/particle_pass.h"
+#include "engine/render/internal/sky_pass.h"
 #include "engine/render/internal/sprite_textures.h"
 #include "engine/render/internal/text_cache.h"
 #include "engine/render/internal/ui_pass.h"
@@ -33,6 +34,7 @@ struct Renderer::Impl {
   std::unique_ptr<SpriteTextures> sprites;
   std::unique_ptr<MeshPass> meshes;
   std::unique_ptr<ParticlePass> particles;
+  std::unique_ptr<SkyPass> sky;
   std::unique_ptr<UiPass> ui;
 
   std::vector<Camera*> cameras;  // scratch, kept between frames
@@ -47,6 +49,7 @@ struct Renderer::Impl {
     description = std::string("OpenGL ") + (version ? version : "?") + ", " + (name ? name : "?");
     meshes = std::make_unique<MeshPass>(gl);
     particles = std::make_unique<ParticlePass>(gl);
+    sky = std::make_unique<SkyPass>(gl);
     sprites = std::make_unique<SpriteTextures>(gl, runtime.assets(), runtime.log());
     text = std::make_unique<TextCache>(gl, runtime.log());
     ui = std::make_unique<UiPass>(gl, *text, *sprites);
@@ -86,6 +89,7 @@ struct Renderer::Impl {
       gl.Enable(GL_SCISSOR_TEST);
       gl.Scissor(x, y, w, h);
       if (!first) gl.Clear(GL_DEPTH_BUFFER_BIT);
+      if (first) sky->Draw(registry, issue_draws, stats);
       first = false;
       Mat4 vp = camera->ProjectionMatrix(camera->Aspect(size)) * camera->ViewMatrix();
       meshes->Draw(*camera, vp, issue_draws, stats);
