@@ -87,7 +87,7 @@ TEST_F(StageViewTest, ADeveloperIndexBeyondTheListIsWrappedAndANegativeOneReplay
   ClearTrace();
   int messages = 0;
   runtime_.log().AddSink([&](engine::LogLevel, const std::string& m) {
-    if (m.find("outside the 5 stages") != std::string::npos) ++messages;
+    if (m.find("outside the 10 stages") != std::string::npos) ++messages;
   });
   view_->StartDevelopStage(3);
   EXPECT_EQ(view_->dev_stage_idx, 3);
@@ -96,7 +96,7 @@ TEST_F(StageViewTest, ADeveloperIndexBeyondTheListIsWrappedAndANegativeOneReplay
   EXPECT_EQ(messages, 0);
   view_->StartDevelopStage(19);
   EXPECT_EQ(messages, 1);
-  EXPECT_EQ(view_->DevelopStageIndex(19), 4);
+  EXPECT_EQ(view_->DevelopStageIndex(19), 9);
   EXPECT_EQ(view_->DevelopStageIndex(-6), 4);
   EXPECT_EQ(view_->DevelopStageIndex(2), 2);
   EXPECT_EQ(view_->current_stage_idx, 0);  // untouched by developer starts

@@ -12,6 +12,7 @@
 #include "data/data_def_content.h"
 #include "engine/scene/node.h"
 #include "hole/fall_object_weight.h"
+#include "stage/player_controller.h"
 #include "stage_fixture.h"
 
 namespace stage_testing {
