@@ -69,11 +69,11 @@ TEST_F(StageViewTest, TheFirstStageShowsLevelOneUpgradesOnTheHoleCameraBehindThe
 
 TEST_F(StageViewTest, TheStageIndexWrapsIntoTheStageList) {
   Started();
-  ASSERT_EQ(Live(view_->stage_controller_)->bosses_.size(), 5u);
+  ASSERT_EQ(Live(view_->stage_controller_)->bosses_.size(), 10u);
   struct Case {
     int index, played;
   };
-  for (const Case& c : {Case{4, 4}, Case{5, 0}, Case{7, 2}, Case{12, 2}, Case{-1, 4}}) {
+  for (const Case& c : {Case{9, 9}, Case{10, 0}, Case{12, 2}, Case{27, 7}, Case{-1, 9}}) {
     ClearTrace();
     view_->current_stage_idx = c.index;
     view_->StartStage();
@@ -139,11 +139,11 @@ TEST_F(StageViewTest,
        AWinWipesTheUpgradesAndTheNextStageComesThreeSecondsLaterWrappingAfterTheLast) {
   Started();
   Press(Live(view_->button_timer_));
-  view_->current_stage_idx = 4;
+  view_->current_stage_idx = 9;
   view_->StartStage();
   ClearTrace();
   view_->LevelClear();
-  EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_completed 4"}));
+  EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_completed 9"}));
   EXPECT_FALSE(runtime_.settings().HasKey("TimerLevel"));
   Seconds(2.9);
   EXPECT_EQ(SdkCalls().size(), 1u);
