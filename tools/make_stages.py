@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the fall-object layouts of stages 1 to 9 into assets/templates/stages/.
 
-Stage 0 (the first, a loose scatter) is kept by hand. Every other stage places the same nine
+Stage 0 (the first, a loose scatter) is kept by hand. Every other stage places the same eight
 object kinds (their size, mass, collider and look come from the table below and never change)
-in a pattern of its own: rows, rings, piles, a winding path, a spiral, a grid, a cross, beds in
-a ring and a final mix. The patterns put the small objects near the start, in the middle, and
-the big ones farther out, so the hole grows on its way to them.
+in a pattern of its own: rows, rings, a spiral, a grid, a star, a mix of a ring, paths and
+rows, piles, a winding path and a cross. The patterns put the small objects near the start,
+in the middle, and the big ones farther out, so the hole grows on its way to them.
 
 The counts of each kind per stage are balance numbers: change them here, run
 `python3 tools/make_stages.py [FOLDER]` and check the curve with `ironsink balance`.
@@ -242,24 +242,6 @@ def cross(kinds, rng):
         t = (i // 4 + 0.5) / math.ceil(len(kinds) / 4)
         d = 1.9 + 5.4 * t
         out.append((k, sx * d * 0.62 * 1.25, sz * d * 0.62 * 1.25 / 1.55 * 1.4, 45 if sx * sz > 0 else 135))
-    return out
-
-
-def beds(kinds, rng):
-    # Flower beds on a ring round the start: each bed a kind, biggest beds farthest round.
-    by_kind = {}
-    for k in kinds:
-        by_kind[k] = by_kind.get(k, 0) + 1
-    out = []
-    order = sorted(by_kind)
-    for b, k in enumerate(order):
-        a = math.pi / 2 + 2 * math.pi * b / len(order)
-        cx, cz = (2.6 + 0.35 * b) * math.cos(a), (3.2 + 0.9 * b) * math.sin(a)
-        n = by_kind[k]
-        for j in range(n):
-            r = 0 if j == 0 else 0.6 + KINDS[k][0] * 0.7
-            aj = 2 * math.pi * j / max(1, n - 1)
-            out.append((k, cx + r * math.cos(aj), cz + r * math.sin(aj), 15))
     return out
 
 
