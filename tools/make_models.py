@@ -299,7 +299,7 @@ THEMES = {
 }
 
 # The theme of each stage's falling objects.
-STAGE_THEMES = ["street", "park", "toys", "street", "park"]
+STAGE_THEMES = ["street", "street", "park", "park", "toys", "park", "toys", "toys", "park", "street"]
 
 # The hole: a pale rim, a shaded lip, then rings that darken towards a black pit, each a little
 # higher so that the inner one shows on top.
@@ -311,7 +311,8 @@ HOLE = [cyl([0, 0.0, 0], [1.0, 0.005, 1.0], "rim"),
 
 # The bosses: a heavy body with horns, a jaw and a club; `skin` is each stage's own colour.
 BOSS_SKINS = [[0.42, 0.7, 0.3], [0.72, 0.3, 0.78], [0.9, 0.36, 0.2], [0.3, 0.5, 0.9],
-              [0.55, 0.55, 0.6]]
+              [0.55, 0.55, 0.6], [0.85, 0.75, 0.2], [0.2, 0.65, 0.65], [0.8, 0.25, 0.4],
+              [0.35, 0.3, 0.25], [0.95, 0.95, 0.95]]
 
 
 def boss(skin):
@@ -400,7 +401,7 @@ def main():
         write(rel, data)
 
     # Bosses: one model in place of the primitive body parts.
-    for stage in range(5):
+    for stage in range(len(BOSS_SKINS)):
         rel = f"templates/bosses/boss_stage_{stage}.json"
         with open(os.path.join(ROOT, rel)) as f:
             data = json.load(f)

@@ -158,10 +158,12 @@ TEST_F(ModelFiles, EachFaultNamesTheFileAndTheField) {
 TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
   engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_SOURCE_ASSETS, nullptr);
   std::set<std::string> models;
-  for (int stage = 0; stage < 5; ++stage) {
+  int stages = 0;
+  for (int stage = 0;; ++stage, ++stages) {
     std::string path = std::string(IRONSINK_SOURCE_ASSETS) + "/templates/stages/stage_" +
                        std::to_string(stage) + ".json";
     std::ifstream in(path);
+    if (!in) break;
     engine::Json j = engine::Json::parse(in);
     for (const engine::Json& node : j["node"]["children"]) {
       SCOPED_TRACE(path + ": " + node["name"].get<std::string>());
@@ -187,6 +189,7 @@ TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
       EXPECT_GE(std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 0.8f) << model_path;
     }
   }
+  EXPECT_GE(stages, 10);
   EXPECT_GE(models.size(), 20u);
   for (const char* theme : {"models/street/", "models/park/", "models/toys/"})
     EXPECT_GE(std::count_if(models.begin(), models.end(),
