@@ -115,7 +115,7 @@ TEST(Autoplay, FullSkillWinsEveryStageInARowAndWrapsToTheFirst) {
 }
 
 TEST(Autoplay, SkillZeroLosesAndRetriesTheSameStage) {
-  PlayedRun run = Play("--autoplay-skill 0 --seed 1 --seconds 80", "autoplay_poor.jsonl");
+  PlayedRun run = Play("--autoplay-skill 0 --seed 1 --seconds 135", "autoplay_poor.jsonl");
   auto started = run.Reports("level_started");
   auto failed = run.Reports("level_failed");
   EXPECT_TRUE(run.Reports("level_completed").empty());
@@ -170,7 +170,7 @@ TEST(Autoplay, BuysUpgradesThroughTheButtonsAsItsSkillAllows) {
   EXPECT_EQ(size_level, 5);
 
   // Skill 0 buys nothing on its first attempt, and one upgrade after each loss.
-  PlayedRun poor = Play("--autoplay-skill 0 --seed 1 --seconds 110", "autoplay_poor_shop.jsonl");
+  PlayedRun poor = Play("--autoplay-skill 0 --seed 1 --seconds 250", "autoplay_poor_shop.jsonl");
   auto started = poor.Reports("level_started");
   ASSERT_GE(started.size(), 3u);
   for (std::size_t i = 0; i + 1 < started.size(); ++i) {

@@ -38,6 +38,22 @@ TEST_F(StageContent, EveryStageHasALayoutABossAreaAndHitPoints) {
     EXPECT_TRUE(files.insert(stage_->fall_obj_[i]->file()).second)
         << stage_->fall_obj_[i]->file() << " is the layout of two stages";
   }
+  EXPECT_LE(stage_->time_battle_by_stage_.size(), n) << "battle times for stages that are not";
+  for (std::size_t i = 0; i < stage_->time_battle_by_stage_.size(); ++i)
+    EXPECT_GT(stage_->time_battle_by_stage_[i], 0) << "stage " << i << "'s battle time";
+}
+
+// A stage with a battle time of its own fights for it, the timer bar measured against it; the
+// stages past the list fight for the common length.
+TEST_F(StageContent, EachStageFightsForItsOwnBattleTime) {
+  stage_->time_battle_max_ = 20;
+  stage_->time_battle_by_stage_ = {75};
+  stage_->CreateStage(0);
+  EXPECT_FLOAT_EQ(stage_->time_battle_, 75);
+  EXPECT_FLOAT_EQ(stage_->time_battle_stage_max_, 75);
+  stage_->CreateStage(1);
+  EXPECT_FLOAT_EQ(stage_->time_battle_, 20);
+  EXPECT_FLOAT_EQ(stage_->time_battle_stage_max_, 20);
 }
 
 TEST_F(StageContent, EveryStageBuildsAndItsObjectsSettleOnTheFloorInsideTheWalls) {
