@@ -31,17 +31,33 @@ bool ModelShapeNamed(const std::string& name, ModelShape& shape) {
 ModelBuilder::ModelBuilder(int sides)
     : sides_(std::clamp(sides, kMinSides, kMaxSides)), rings_(std::max(2, sides_ / 2)) {}
 
-void ModelBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  Vec3 n = (b - a).Cross(c - a);
-  if (n.SquaredLength() < 1e-12f) return;  // a cone's tip or a sphere's pole
-  n = n.Normalized();
-  for (Vec3 p : {a, b, c}) {
-    if (vertices_.empty()) min_ = max_ = p;
-    min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y), std::min(min_.z, p.z)};
-    max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y), std::max(max_.z, p.z)};
-    vertices_.push_back(p);
-    normals_.push_back(n);
-    colors_.push_back(color);
+void ModelBuilder::Face(std::initializer_list<Vec3> corners, Color color) {
+  const Vec3* p = corners.begin();
+  const int n = static_cast<int>(corners.size());
+  // The normal of the face's first triangle that has one.
+  Vec3 normal;
+  for (int i = 1; i + 1 < n && normal.SquaredLength() < 1e-12f; ++i)
+    normal = (p[i] - p[0]).Cross(p[i + 1] - p[0]);
+  if (normal.SquaredLength() < 1e-12f) return;
+  normal = normal.Normalized();
+  int added[4] = {-1, -1, -1, -1};
+  auto index = [&](int corner) {
+    if (added[corner] < 0) {
+      const Vec3 v = p[corner];
+      if (vertices_.empty()) min_ = max_ = v;
+      min_ = {std::min(min_.x, v.x), std::min(min_.y, v.y), std::min(min_.z, v.z)};
+      max_ = {std::max(max_.x, v.x), std::max(max_.y, v.y), std::max(max_.z, v.z)};
+      added[corner] = static_cast<int>(vertices_.size());
+      vertices_.push_back(v);
+      normals_.push_back(normal);
+      colors_.push_back(color);
+    }
+    return added[corner];
+  };
+  for (int i = 1; i + 1 < n; ++i) {
+    if ((p[i] - p[0]).Cross(p[i + 1] - p[0]).SquaredLength() < 1e-12f) continue;
+    const int a = index(0), b = index(i), c = index(i + 1);
+    triangles_.insert(triangles_.end(), {a, b, c});
   }
 }
 
@@ -51,11 +67,15 @@ void ModelBuilder::Add(const ModelPart& part) {
     Vec3 wa = m.TransformPoint(a), wb = m.TransformPoint(b), wc = m.TransformPoint(c);
     // Outward in the part's own space stays outward after a mirroring size.
     if (part.size.x * part.size.y * part.size.z < 0) std::swap(wb, wc);
-    Triangle(wa, wb, wc, part.color);
+    Face({wa, wb, wc}, part.color);
   };
   auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    tri(a, b, c);
-    tri(c, d, a);
+    Vec3 wa = m.TransformPoint(a), wb = m.TransformPoint(b), wc = m.TransformPoint(c),
+         wd = m.TransformPoint(d);
+    if (part.size.x * part.size.y * part.size.z < 0)
+      Face({wa, wd, wc, wb}, part.color);
+    else
+      Face({wa, wb, wc, wd}, part.color);
   };
   switch (part.shape) {
     case ModelShape::kBox: {
@@ -109,10 +129,7 @@ Mesh ModelBuilder::Build(const std::string& name) const {
   mesh.vertices = vertices_;
   mesh.normals = normals_;
   mesh.colors = colors_;
-  std::vector<int> triangles(vertices_.size());
-  for (std::size_t i = 0; i < triangles.size(); ++i)
-    triangles[i] = static_cast<int>(i);
-  mesh.SetTriangles(std::move(triangles));
+  mesh.SetTriangles(triangles_);
   return mesh;
 }
 
