@@ -28,6 +28,7 @@
 #include "engine/view/screen.h"
 #include "flow/player_profile.h"
 #include "stage/stage_controller.h"
+#include "tests/support/game_project.h"
 #include "ui/pause_menu.h"
 
 namespace {
@@ -74,12 +75,7 @@ const char* Name(PlayerScreen s) {
 constexpr const char* kUi = "App/GameMain/GameView/GameUI/UI";
 const std::string kBattle = std::string(kUi) + "/Canvas/Size/Battle";
 
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
+using test_support::GameProject;
 
 fs::path ScreensFolder() {
   const char* dir = std::getenv("IRONSINK_SCREENS_DIR");
@@ -174,8 +170,7 @@ class PlayerScreensTest : public ::testing::TestWithParam<std::tuple<Shape, Play
         if (!PlayUntil(
                 0.5f, [&] { return Shown(kBattle + "/BossHp"); }, 120))
           return nullptr;
-        if (!RunUntil([&] { return Shown(kBattle + "/Lose") || Shown(kBattle + "/Victory"); },
-                      60))
+        if (!RunUntil([&] { return Shown(kBattle + "/Lose") || Shown(kBattle + "/Victory"); }, 60))
           return nullptr;
         EXPECT_FALSE(Shown(kBattle + "/Victory")) << "the boss fell to " << BossCount();
         for (int i = 0; i < 30; ++i)
