@@ -23,21 +23,8 @@ GameSoundCues::Seen GameSoundCues::Look(const StageController& stage) const {
   return now;
 }
 
-StageController* GameSoundCues::Stage() {
-  StageController* kept = Resolve(stage_);
-  if (kept && kept->node().active_in_hierarchy()) return kept;
-  const engine::Scene& scene = runtime().scene();
-  // Gone, and nothing has joined the tree since the last search: still none. An inactive one
-  // is searched past each frame, as another may be active.
-  if (!kept && scene.structure_version() == searched_at_version_) return nullptr;
-  searched_at_version_ = scene.structure_version();
-  StageController* found = scene.FindFirst<StageController>();
-  stage_ = found;
-  return found;
-}
-
 void GameSoundCues::HandleLateFrame() {
-  StageController* stage = Stage();
+  StageController* stage = stage_.Find(runtime().scene());
   if (!stage) {
     last_ = {};
     return;

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "engine/scene/component.h"
+#include "stage/stage_watch.h"
 
 class StageController;
 
@@ -40,11 +41,7 @@ class GameSoundCues : public engine::Component {
     bool boss_down = false;
   };
   Seen Look(const StageController& stage) const;
-  // The first active stage controller, kept between frames and looked up in the scene again
-  // only when the kept one is inactive, or gone while the tree has changed since the search.
-  StageController* Stage();
 
   Seen last_;
-  engine::ComponentRef<StageController> stage_;
-  std::uint64_t searched_at_version_ = 0;
+  StageWatch stage_;
 };

@@ -61,19 +61,8 @@ StageFeedback::Seen StageFeedback::Look(const StageController& stage) const {
   return now;
 }
 
-StageController* StageFeedback::Stage() {
-  StageController* kept = Resolve(stage_);
-  if (kept && kept->node().active_in_hierarchy()) return kept;
-  const engine::Scene& scene = runtime().scene();
-  if (!kept && scene.structure_version() == searched_at_version_) return nullptr;
-  searched_at_version_ = scene.structure_version();
-  StageController* found = scene.FindFirst<StageController>();
-  stage_ = found;
-  return found;
-}
-
 void StageFeedback::HandleLateFrame() {
-  StageController* stage = Stage();
+  StageController* stage = stage_.Find(runtime().scene());
   if (stage) {
     Seen now = Look(*stage);
     if (now.stage == last_.stage) Start(*stage, now);

@@ -21,6 +21,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
+#include "stage/stage_watch.h"
 
 namespace engine {
 class MeshRenderer;
@@ -72,14 +73,12 @@ class StageFeedback : public engine::Component {
   };
 
   Seen Look(const StageController& stage) const;
-  StageController* Stage();
   void Start(const StageController& stage, const Seen& now);
   void Step(float delta);
   void EndAll();
 
   Seen last_;
-  engine::ComponentRef<StageController> stage_;
-  std::uint64_t searched_at_version_ = 0;
+  StageWatch stage_;
 
   Timed pop_, pulse_, shake_, flash_;
   engine::Vec3 visual_scale_{1, 1, 1};  // the hole visual's own scale, put back after
