@@ -1,0 +1,212 @@
+// The entry point of the browser build. The page (web/index.html) passes the game's options as
+// the command line (from its address: ?seed=3&autoplay ...); the content is packed under
+// /assets. Each of the browser's animation frames polls the page's input, feeds the sound,
+// runs one game frame and draws it; the physics keeps its fixed step since the runtime steps it
+// by accumulated time. With --fixed-step every animation frame advances the game by exactly
+// 1 / the target frame rate, as a headless run does, so a run can be compared with the
+// desktop's; --pause-at S stops the game at S seconds of game time (the drawing goes on).
+// The stored settings and the player's preferences live in the browser's storage. The sound
+// starts at the first touch, click or key, as browsers allow.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_bot.h"
+#include "app/options.h"
+#include "engine/audio/mixer.h"
+#include "engine/input/input_script.h"
+#include "engine/loop/runtime.h"
+#include "engine/platform/sound_device.h"
+#include "engine/platform/web/browser_storage.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/settings/preferences.h"
+#include "engine/ui/ui_system.h"
+#include "engine/view/screen.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kTraceFile = "/trace.jsonl";
+// A frame longer than this (a stall, a hidden page) counts as this long.
+constexpr double kMaxFrameSeconds = 0.1;
+
+// Tells the page how the start went: "ready" once the first frame is drawn, or "failed" with
+// the reason, which the page shows in words.
+EM_JS(void, ironsink_page_status, (const char* status, const char* detail), {
+  if (Module.onGameStatus) Module.onGameStatus(UTF8ToString(status), UTF8ToString(detail));
+});
+
+EM_JS(double, ironsink_now_ms, (), { return performance.now(); });
+
+// Whether the player has touched, clicked or pressed a key on the page yet (the page keeps
+// the flag); browsers let sound start only after that.
+EM_JS(int, ironsink_page_gesture_seen, (), { return Module.gestureSeen ? 1 : 0; });
+
+struct WebGame {
+  app::Options options;
+  bool fixed_step = false;
+  std::optional<double> pause_at;
+  std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::optional<engine::SoundDevice> sound;
+  std::optional<engine::InputScript> script;
+  std::optional<app::AutoplayBot> bot;
+  bool gesture_seen = false;
+  bool hidden = false;
+  bool first = true;
+  bool paused_at_time = false;
+  double last_ms = 0;
+  std::int64_t frames = 0;
+  double frame_cpu_ms = 0;  // the last game frame's CPU time (run and draw)
+};
+
+WebGame* game = nullptr;
+
+void MatchScreen(WebGame& g) {
+  auto& screen = g.runtime->Service<engine::Screen>();
+  const int w = g.window->drawable_width(), h = g.window->drawable_height();
+  if (w <= 0 || h <= 0) return;
+  if (screen.width() != w || screen.height() != h) screen.SetSize(w, h);
+  const engine::Rect safe = g.window->safe_area();
+  if (screen.safe_area() != safe) screen.SetSafeArea(safe);
+}
+
+void Frame(void*) {
+  WebGame& g = *game;
+  engine::Runtime& runtime = *g.runtime;
+  engine::Time& time = runtime.time();
+  engine::WindowEvents ev = g.window->Poll(runtime.input());
+  // The page hidden is the window's focus lost: the sound stops until the page is seen again.
+  if (ev.focus_lost) g.hidden = true;
+  if (ev.focus_gained) g.hidden = false;
+  if (g.sound) g.sound->SetPaused(g.hidden);
+  if (!g.gesture_seen && ironsink_page_gesture_seen()) {
+    g.gesture_seen = true;
+    g.sound.emplace(runtime.log());
+  }
+  MatchScreen(g);
+
+  const double now = ironsink_now_ms();
+  double dt = 1.0 / time.target_frame_rate();
+  if (!g.fixed_step && !g.first) dt = std::clamp((now - g.last_ms) / 1000.0, 0.0, kMaxFrameSeconds);
+  g.first = false;
+  g.last_ms = now;
+
+  const bool stop_for_limit =
+      (g.options.seconds && time.since_start() + dt > *g.options.seconds + dt * 0.5) ||
+      (g.options.frames && g.frames >= *g.options.frames);
+  const bool stop_at_pause = g.pause_at && time.since_start() + dt > *g.pause_at + dt * 0.5;
+  if (stop_for_limit || stop_at_pause || g.hidden) {
+    if ((stop_for_limit || stop_at_pause) && !g.paused_at_time) {
+      g.paused_at_time = true;
+      if (runtime.trace()) runtime.trace()->Flush();
+    }
+    g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height());
+    return;
+  }
+  const double cpu_start = ironsink_now_ms();
+  if (g.script)
+    g.script->Apply(time.since_start() + dt, runtime.input(), runtime.scene(),
+                    runtime.locate_on_screen);
+  if (g.bot) g.bot->Feed(time.since_start() + dt);
+  if (g.sound) g.sound->Feed(runtime.System<engine::Mixer>(), dt);
+  runtime.RunFrame(static_cast<float>(dt));
+  g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height());
+  g.frame_cpu_ms = ironsink_now_ms() - cpu_start;
+  ++g.frames;
+  if (g.frames == 1) ironsink_page_status("ready", "");
+}
+
+// Options for the browser only, taken out before the game's own are read.
+std::vector<std::string> TakeWebOptions(std::vector<std::string> args, WebGame& g) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--fixed-step") {
+      g.fixed_step = true;
+    } else if (args[i] == "--pause-at") {
+      if (i + 1 >= args.size()) throw app::UsageError("--pause-at needs a number of seconds");
+      try {
+        g.pause_at = std::stod(args[++i]);
+      } catch (const std::exception&) {
+        throw app::UsageError("--pause-at needs a number of seconds, not \"" + args[i] + "\"");
+      }
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  return rest;
+}
+
+int Start(int argc, char** argv) {
+  game = new WebGame();  // lives as long as the page
+  WebGame& g = *game;
+  g.options = app::ParseOptions(TakeWebOptions(std::vector<std::string>(argv + 1, argv + argc), g));
+
+  engine::ProjectSettings project;
+  {
+    std::ifstream in(std::string(kAssets) + "/project.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    project = engine::ProjectSettings::Parse(text.str(), std::string(kAssets) + "/project.json");
+  }
+  g.runtime = std::make_unique<engine::Runtime>(project, kAssets, nullptr, g.options.seed);
+  engine::Runtime& runtime = *g.runtime;
+  runtime.System<engine::UiSystem>();
+  runtime.SetSettings(engine::OpenBrowserStorage("settings", runtime.log()));
+  runtime.Service<engine::Preferences>().UseStore(
+      engine::OpenBrowserStorage("preferences", runtime.log()));
+  if (!g.options.input_file.empty()) g.script = engine::InputScript::Load(g.options.input_file);
+  if (!g.options.trace_file.empty())
+    runtime.SetTrace(std::make_unique<engine::Trace>(kTraceFile, runtime.time()));
+
+  g.window = std::make_unique<engine::Window>(engine::WindowOptions{});
+  g.renderer = std::make_unique<engine::Renderer>(runtime);
+  std::printf("ironsink: drawing with %s\n", g.renderer->description().c_str());
+  MatchScreen(g);
+
+  runtime.LoadScene(g.options.scene.empty() ? project.default_scene : g.options.scene);
+  if (g.options.autoplay) g.bot.emplace(runtime, g.options.autoplay_skill, g.options.seed);
+  emscripten_set_main_loop_arg(&Frame, nullptr, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+// For the page and its tests: game time, frames run, whether the game stopped at --pause-at or
+// a limit, the last frame's CPU time; the trace written so far is in the file /trace.jsonl.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE double ironsink_game_time() {
+  return game && game->runtime ? game->runtime->time().since_start() : 0;
+}
+EMSCRIPTEN_KEEPALIVE double ironsink_frames() {
+  return game ? static_cast<double>(game->frames) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int ironsink_stopped() {
+  return game && game->paused_at_time ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double ironsink_frame_cpu_ms() {
+  return game ? game->frame_cpu_ms : 0;
+}
+EMSCRIPTEN_KEEPALIVE void ironsink_flush_trace() {
+  if (game && game->runtime && game->runtime->trace()) game->runtime->trace()->Flush();
+}
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Start(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ironsink: %s\n", e.what());
+    ironsink_page_status("failed", e.what());
+    return 2;
+  }
+}
