@@ -50,5 +50,8 @@ target_link_options(ironsink PRIVATE
   -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  # What SDL's browser audio calls from its JavaScript (web/library_sdl_audio.js).
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_audio.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['ironsink_sdl_audio_helpers']"
   ${WEB_PACKED})
 set_target_properties(ironsink PROPERTIES SUFFIX ".js")

@@ -66,7 +66,9 @@ struct WebGame {
   bool paused_at_time = false;
   double last_ms = 0;
   std::int64_t frames = 0;
-  double frame_cpu_ms = 0;  // the last game frame's CPU time (run and draw)
+  // CPU time of the game frames so far: running them (input, sound, the frame) and drawing them.
+  double run_ms_total = 0;
+  double draw_ms_total = 0;
 };
 
 WebGame* game = nullptr;
@@ -120,8 +122,10 @@ void Frame(void*) {
   if (g.bot) g.bot->Feed(time.since_start() + dt);
   if (g.sound) g.sound->Feed(runtime.System<engine::Mixer>(), dt);
   runtime.RunFrame(static_cast<float>(dt));
+  const double run_end = ironsink_now_ms();
   g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height());
-  g.frame_cpu_ms = ironsink_now_ms() - cpu_start;
+  g.run_ms_total += run_end - cpu_start;
+  g.draw_ms_total += ironsink_now_ms() - run_end;
   ++g.frames;
   if (g.frames == 1) ironsink_page_status("ready", "");
 }
@@ -182,7 +186,8 @@ int Start(int argc, char** argv) {
 }  // namespace
 
 // For the page and its tests: game time, frames run, whether the game stopped at --pause-at or
-// a limit, the last frame's CPU time; the trace written so far is in the file /trace.jsonl.
+// a limit, the CPU time spent running and drawing the frames so far; the trace written so far
+// is in the file /trace.jsonl.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE double ironsink_game_time() {
   return game && game->runtime ? game->runtime->time().since_start() : 0;
@@ -193,8 +198,11 @@ EMSCRIPTEN_KEEPALIVE double ironsink_frames() {
 EMSCRIPTEN_KEEPALIVE int ironsink_stopped() {
   return game && game->paused_at_time ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE double ironsink_frame_cpu_ms() {
-  return game ? game->frame_cpu_ms : 0;
+EMSCRIPTEN_KEEPALIVE double ironsink_run_ms_total() {
+  return game ? game->run_ms_total : 0;
+}
+EMSCRIPTEN_KEEPALIVE double ironsink_draw_ms_total() {
+  return game ? game->draw_ms_total : 0;
 }
 EMSCRIPTEN_KEEPALIVE void ironsink_flush_trace() {
   if (game && game->runtime && game->runtime->trace()) game->runtime->trace()->Flush();

@@ -33,5 +33,6 @@ site=$web_build/site
 rm -rf "$site.tmp" && mkdir -p "$site.tmp"
 cp "$here/web/index.html" "$here/web/page.js" "$game/ironsink.js" "$game/ironsink.wasm" \
   "$game/ironsink.data" "$site.tmp/"
+cp "$here/packaging/icons/ironsink-64.png" "$site.tmp/icon.png"
 rm -rf "$site" && mv "$site.tmp" "$site"
 echo "The site: $site"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The browser build tested in headless Chromium (tests/web/site_check.mjs): builds the site
+# (scripts/web/build.sh, incremental), makes the desktop's picture and trace of the same seed
+# with the native executable, serves the site on 127.0.0.1 and runs the checks. Exits 77
+# (skipped) on a machine without Emscripten or Chromium.
+# Usage: tests/web/site_check.sh NATIVE_EXECUTABLE [OUT_DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+native=$1
+out=${2:-}
+for tool in emcc chromium node npm; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "site_check.sh: $tool is not installed: the browser checks are skipped" \
+      "(scripts/web/packages.sh installs what they need)"
+    exit 77
+  fi
+done
+web_build=${IRONSINK_WEB_BUILD_DIR:-$here/build-web}
+bash "$here/scripts/web/build.sh" "$web_build" >"$web_build.log" 2>&1 ||
+  { tail -n 40 "$web_build.log"; echo "site_check.sh: the browser build failed (log: $web_build.log)"; exit 1; }
+export IRONSINK_PLAYWRIGHT
+IRONSINK_PLAYWRIGHT=$(bash "$here/scripts/web/client.sh" "$web_build")
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [[ -n "$server" ]] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+picture_at=3
+"$native" --headless --seed 1 --screen 1080x1920 --screenshot "$work/desktop.png" --at "$picture_at" \
+  >"$work/desktop_picture.log" 2>&1 || { cat "$work/desktop_picture.log"; exit 1; }
+"$native" --headless --seed 1 --autoplay --seconds 35 --trace "$work/desktop_trace.jsonl" \
+  >"$work/desktop_trace.log" 2>&1 || { cat "$work/desktop_trace.log"; exit 1; }
+[[ -z "$out" ]] || { mkdir -p "$out"; cp "$work/desktop.png" "$out/desktop_at_$picture_at.png";
+  cp "$work/desktop_trace.jsonl" "$out/desktop_trace.jsonl"; }
+
+python3 "$here/scripts/web/serve.py" "$web_build/site" --port 0 --quiet >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  grep -q "served at" "$work/server.log" && break
+  sleep 0.1
+done
+url=$(sed -n 's/^IronSink is served at \(http[^ ]*\)$/\1/p' "$work/server.log")
+[[ -n "$url" ]] || { cat "$work/server.log"; echo "site_check.sh: the local server did not start"; exit 1; }
+node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
+  "$picture_at" ${out:+"$out"}
