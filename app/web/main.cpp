@@ -98,7 +98,8 @@ void Frame(void*) {
   MatchScreen(g);
 
   const double now = ironsink_now_ms();
-  double dt = 1.0 / time.target_frame_rate();
+  // The fixed step is the headless runner's, to the bit: a float 1 / the target frame rate.
+  double dt = 1.0f / static_cast<float>(time.target_frame_rate());
   if (!g.fixed_step && !g.first) dt = std::clamp((now - g.last_ms) / 1000.0, 0.0, kMaxFrameSeconds);
   g.first = false;
   g.last_ms = now;

@@ -61,6 +61,6 @@ fi
 # Header-only libraries from the machine's Debian packages (nlohmann-json3-dev, libstb-dev), and
 # the GL 3.3 core declarations the renderer is written against (libgl-dev), which WebGL 2 serves.
 mkdir -p "$sysroot/include/GL"
-cp -r /usr/include/nlohmann "$sysroot/include/"
-cp -r /usr/include/stb "$sysroot/include/"
-cp /usr/include/GL/glcorearb.h "$sysroot/include/GL/"
+cp -a /usr/include/nlohmann "$sysroot/include/"  # -a: their own times, so nothing rebuilds
+cp -a /usr/include/stb "$sysroot/include/"
+cp -a /usr/include/GL/glcorearb.h "$sysroot/include/GL/"

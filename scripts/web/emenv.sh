@@ -12,12 +12,16 @@ if [[ ! -f "$em_dir/cache/sysroot_install.stamp" ]]; then
   rm -f "$em_dir/cache.tmp/cache.lock"
   mv "$em_dir/cache.tmp" "$em_dir/cache"
 fi
-sed -e '/^FROZEN_CACHE/d' "$em_root/.emscripten" >"$em_dir/config"
-cat >>"$em_dir/config" <<CONFIG
-
-FROZEN_CACHE = False
-CACHE = '$em_dir/cache'
-CONFIG
+# Rewritten only when it changes: Emscripten checks its set-up again when the file is newer.
+{
+  sed -e '/^FROZEN_CACHE/d' "$em_root/.emscripten"
+  printf "\nFROZEN_CACHE = False\nCACHE = '%s'\n" "$em_dir/cache"
+} >"$em_dir/config.new"
+if cmp -s "$em_dir/config.new" "$em_dir/config"; then
+  rm "$em_dir/config.new"
+else
+  mv "$em_dir/config.new" "$em_dir/config"
+fi
 export EM_CONFIG=$em_dir/config
 export EM_CACHE=$em_dir/cache
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

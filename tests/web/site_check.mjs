@@ -234,7 +234,7 @@ async function checkAutoplayAndTrace() {
     if (differ >= 0) {
       figure("trace_first_difference", { line: differ + 1, web: web[differ] || null,
                                          desktop: desktop[differ] || null });
-      console.log(`NOTE: the trace of stage 1 parts from the desktop's at line ${differ + 1}`);
+      fail(`the trace of stage 1 parts from the desktop's at line ${differ + 1}`);
     } else {
       figure("trace_stage_1_identical", true);
     }

@@ -2,12 +2,16 @@
 # The browser build tested in headless Chromium (tests/web/site_check.mjs): builds the site
 # (scripts/web/build.sh, incremental), makes the desktop's picture and trace of the same seed
 # with the native executable, serves the site on 127.0.0.1 and runs the checks. Exits 77
-# (skipped) on a machine without Emscripten or Chromium.
+# (skipped) on a machine without Emscripten or Chromium, or with $IRONSINK_SKIP_WEB set.
 # Usage: tests/web/site_check.sh NATIVE_EXECUTABLE [OUT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 native=$1
 out=${2:-}
+if [[ -n "${IRONSINK_SKIP_WEB:-}" ]]; then
+  echo "site_check.sh: IRONSINK_SKIP_WEB is set: the browser checks are skipped"
+  exit 77
+fi
 for tool in emcc chromium node npm; do
   if ! command -v "$tool" >/dev/null; then
     echo "site_check.sh: $tool is not installed: the browser checks are skipped" \
@@ -31,7 +35,8 @@ trap cleanup EXIT
 picture_at=3
 "$native" --headless --seed 1 --screen 1080x1920 --screenshot "$work/desktop.png" --at "$picture_at" \
   >"$work/desktop_picture.log" 2>&1 || { cat "$work/desktop_picture.log"; exit 1; }
-"$native" --headless --seed 1 --autoplay --seconds 35 --trace "$work/desktop_trace.jsonl" \
+# The autoplay check plays on a 360 x 640 canvas (one device pixel per CSS pixel).
+"$native" --headless --seed 1 --screen 360x640 --autoplay --seconds 35 --trace "$work/desktop_trace.jsonl" \
   >"$work/desktop_trace.log" 2>&1 || { cat "$work/desktop_trace.log"; exit 1; }
 [[ -z "$out" ]] || { mkdir -p "$out"; cp "$work/desktop.png" "$out/desktop_at_$picture_at.png";
   cp "$work/desktop_trace.jsonl" "$out/desktop_trace.jsonl"; }
