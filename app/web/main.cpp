@@ -38,6 +38,8 @@ constexpr const char* kTraceFile = "/trace.jsonl";
 // A frame longer than this (a stall, a hidden page) counts as this long.
 constexpr double kMaxFrameSeconds = 0.1;
 
+// JavaScript, kept as written.
+// clang-format off
 // Tells the page how the start went: "ready" once the first frame is drawn, or "failed" with
 // the reason, which the page shows in words.
 EM_JS(void, ironsink_page_status, (const char* status, const char* detail), {
@@ -49,6 +51,7 @@ EM_JS(double, ironsink_now_ms, (), { return performance.now(); });
 // Whether the player has touched, clicked or pressed a key on the page yet (the page keeps
 // the flag); browsers let sound start only after that.
 EM_JS(int, ironsink_page_gesture_seen, (), { return Module.gestureSeen ? 1 : 0; });
+// clang-format on
 
 struct WebGame {
   app::Options options;
@@ -80,6 +83,19 @@ void MatchScreen(WebGame& g) {
   if (screen.width() != w || screen.height() != h) screen.SetSize(w, h);
   const engine::Rect safe = g.window->safe_area();
   if (screen.safe_area() != safe) screen.SetSafeArea(safe);
+}
+
+// One game frame of `dt` seconds: the script's and the bot's input, the sound, the frame.
+void RunOneFrame(WebGame& g, double dt) {
+  engine::Runtime& runtime = *g.runtime;
+  engine::Time& time = runtime.time();
+  if (g.script)
+    g.script->Apply(time.since_start() + dt, runtime.input(), runtime.scene(),
+                    runtime.locate_on_screen);
+  if (g.bot) g.bot->Feed(time.since_start() + dt);
+  if (g.sound) g.sound->Feed(runtime.System<engine::Mixer>(), dt);
+  runtime.RunFrame(static_cast<float>(dt));
+  ++g.frames;
 }
 
 void Frame(void*) {
@@ -117,17 +133,11 @@ void Frame(void*) {
     return;
   }
   const double cpu_start = ironsink_now_ms();
-  if (g.script)
-    g.script->Apply(time.since_start() + dt, runtime.input(), runtime.scene(),
-                    runtime.locate_on_screen);
-  if (g.bot) g.bot->Feed(time.since_start() + dt);
-  if (g.sound) g.sound->Feed(runtime.System<engine::Mixer>(), dt);
-  runtime.RunFrame(static_cast<float>(dt));
+  RunOneFrame(g, dt);
   const double run_end = ironsink_now_ms();
   g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height());
   g.run_ms_total += run_end - cpu_start;
   g.draw_ms_total += ironsink_now_ms() - run_end;
-  ++g.frames;
   if (g.frames == 1) ironsink_page_status("ready", "");
 }
 
@@ -204,6 +214,17 @@ EMSCRIPTEN_KEEPALIVE double ironsink_run_ms_total() {
 }
 EMSCRIPTEN_KEEPALIVE double ironsink_draw_ms_total() {
   return game ? game->draw_ms_total : 0;
+}
+// Runs `count` fixed-step frames at once, without drawing, and returns their CPU time in ms:
+// the game's own cost per frame, measured over a block long enough for the browser's coarse
+// clock.
+EMSCRIPTEN_KEEPALIVE double ironsink_run_frames(int count) {
+  if (!game || !game->runtime) return 0;
+  const double dt = 1.0f / static_cast<float>(game->runtime->time().target_frame_rate());
+  const double start = ironsink_now_ms();
+  for (int i = 0; i < count; ++i)
+    RunOneFrame(*game, dt);
+  return ironsink_now_ms() - start;
 }
 EMSCRIPTEN_KEEPALIVE void ironsink_flush_trace() {
   if (game && game->runtime && game->runtime->trace()) game->runtime->trace()->Flush();

@@ -15,9 +15,9 @@
 // component is destroyed, or when the component's node becomes inactive.
 #pragma once
 
-#include "engine/loop/coroutine_compat.h"
 #include <exception>
 #include <utility>
+#include "engine/loop/coroutine_compat.h"
 
 #include "engine/loop/routine_frame_pool.h"
 

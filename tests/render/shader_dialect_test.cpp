@@ -23,7 +23,8 @@ TEST(ShaderDialect, EveryRendererShaderGetsAnEsVariantWithTheSameBody) {
       EXPECT_EQ(ShaderTextFor(source, ShaderDialect::kGlsl330Core), source);
       const std::string es = ShaderTextFor(source, ShaderDialect::kGlslEs300);
       ASSERT_TRUE(es.starts_with("#version 300 es\nprecision highp float;\n")) << es;
-      const std::string body = std::string(source).substr(std::string("#version 330 core\n").size());
+      const std::string body =
+          std::string(source).substr(std::string("#version 330 core\n").size());
       EXPECT_TRUE(es.ends_with(body));
       EXPECT_EQ(es.find("core"), std::string::npos);
     }

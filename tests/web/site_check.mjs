@@ -13,6 +13,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 
 const require = createRequire(import.meta.url);
@@ -271,7 +272,7 @@ async function checkPictureMatchesDesktop() {
     const page = await openPage(browser.context, "picture");
     await page.goto(`${siteUrl}?seed=1&fixed-step&pause-at=${pictureAt}`);
     await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
-    await waitFor(page, "the stop at the picture's time", () => page.evaluate(() => Module._ironsink_stopped()), 120000);
+    await waitFor(page, "the stop at the picture's time", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 120000);
     await page.waitForTimeout(300);
     const png = "data:image/png;base64," + fs.readFileSync(desktopPng).toString("base64");
     const result = await page.evaluate(async ({ png, tolerance, outWanted }) => {
@@ -368,6 +369,39 @@ async function checkNoWebGl2() {
   }
 }
 
+// The game's CPU time per frame over the hole phase of stage 1 (2 s to 12 s of autoplay, 600
+// frames, no drawing) in the browser against the native build's, best of a few runs each.
+async function checkFrameTime() {
+  const native = process.env.IRONSINK_NATIVE;
+  const nativeRun = (seconds) => {
+    const start = process.hrtime.bigint();
+    execFileSync(native, ["--headless", "--seed", "1", "--screen", "360x640", "--autoplay",
+                          "--seconds", String(seconds)], { stdio: "ignore" });
+    return Number(process.hrtime.bigint() - start) / 1e6;
+  };
+  let nativeBest = Infinity;
+  for (let i = 0; i < 5; ++i) nativeBest = Math.min(nativeBest, nativeRun(12) - nativeRun(2));
+  const nativeMs = nativeBest / 600;
+  let webBest = Infinity;
+  // Compiled by the optimising compiler from the start: the steady state of a longer game,
+  // not the first seconds' baseline code.
+  const browser = await openBrowser(["--js-flags=--no-liftoff"], 1);
+  try {
+    for (let i = 0; i < 3; ++i) {
+      const page = await openPage(browser.context, "frame time");
+      await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=2`);
+      await waitFor(page, "2 s of play", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 60000);
+      webBest = Math.min(webBest, await page.evaluate(() => Module._ironsink_run_frames(600)));
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  const webMs = webBest / 600;
+  figure("frame_cpu_ms_hole_phase", { wasm: +webMs.toFixed(4), native: +nativeMs.toFixed(4),
+                                      ratio: +(webMs / nativeMs).toFixed(2) });
+}
+
 const checks = [
   ["drag", checkDragCapturesAndStart],
   ["autoplay", checkAutoplayAndTrace],
@@ -375,6 +409,7 @@ const checks = [
   ["picture", checkPictureMatchesDesktop],
   ["storage", checkStorageFaults],
   ["webgl2", checkNoWebGl2],
+  ["frame", checkFrameTime],
 ];
 const only = process.env.IRONSINK_WEB_CHECKS ? process.env.IRONSINK_WEB_CHECKS.split(",") : null;
 for (const [name, check] of checks) {

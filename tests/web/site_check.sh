@@ -49,5 +49,5 @@ for _ in $(seq 50); do
 done
 url=$(sed -n 's/^IronSink is served at \(http[^ ]*\)$/\1/p' "$work/server.log")
 [[ -n "$url" ]] || { cat "$work/server.log"; echo "site_check.sh: the local server did not start"; exit 1; }
-node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
+IRONSINK_NATIVE=$native node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
   "$picture_at" ${out:+"$out"}

@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+// JavaScript, kept as written.
+// clang-format off
 // Every entry under `prefix` as one JSON object text (key without the prefix: entry text), or
 // null when the page may not use its storage. The text is malloc'ed; the caller frees it.
 EM_JS(char*, ironsink_storage_read, (const char* prefix_c), {
@@ -53,6 +55,7 @@ EM_JS(int, ironsink_storage_write, (const char* prefix_c, const char* key_c, con
     return 1;
   }
 });
+// clang-format on
 
 std::string EntryText(const StoredSettings::Value& value) {
   Json j = Json::object();
@@ -132,9 +135,10 @@ std::unique_ptr<StoredSettings> OpenBrowserStorage(const std::string& store, Log
   const std::string prefix = "ironsink/" + store + "/";
   char* text = ironsink_storage_read(prefix.c_str());
   if (!text) {
-    log.Warning("stored settings: the page may not use the browser's storage (blocked, as in a "
-                "private window); \"" +
-                store + "\" is kept in memory until the page is closed");
+    log.Warning(
+        "stored settings: the page may not use the browser's storage (blocked, as in a "
+        "private window); \"" +
+        store + "\" is kept in memory until the page is closed");
     return std::make_unique<BrowserStorage>(store, log, MemorySettings::Values{}, false);
   }
   MemorySettings::Values values;

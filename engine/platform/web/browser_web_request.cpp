@@ -31,78 +31,81 @@ enum FetchState : int {
   kOtherState = 8,
 };
 
+// JavaScript, kept as written.
+// clang-format off
 // Starts a GET; returns its id in the page's table of transfers.
 EM_JS(int, ironsink_fetch_start,
       (const char* url_c, double connect_ms, double total_ms, double max_bytes, double slow_bps,
-       double slow_s),
-      {
-        const table = Module.ironsinkFetches || (Module.ironsinkFetches = {next : 1, live : {}});
-        const id = table.next++;
-        const t = {state : 0, status : 0, body : null, error : "", timers : []};
-        table.live[id] = t;
-        const end = (state, error) => {
-          if (t.state !== 0) return;
-          t.state = state;
-          t.error = error;
-          t.timers.forEach(clearTimeout);
-          if (state !== 1) t.controller.abort();
-        };
-        let url;
-        try {
-          url = new URL(UTF8ToString(url_c));
-        } catch (e) {
-          t.state = 2;
-          t.error = "malformed URL: " + e.message;
-          return id;
-        }
-        t.controller = new AbortController();
-        t.timers.push(setTimeout(() => end(4, "timeout: no answer from the server within " + connect_ms + " ms"), connect_ms));
-        t.timers.push(setTimeout(() => end(4, "timeout: the request took longer than " + total_ms + " ms"), total_ms));
-        fetch(url, {signal : t.controller.signal, redirect : "follow", cache : "no-store", credentials : "omit"})
-            .then(async response => {
-              if (t.state !== 0) return;
-              clearTimeout(t.timers[0]);
-              t.status = response.status;
-              const reader = response.body.getReader();
-              let parts = [], size = 0, window_bytes = 0;
-              t.timers.push(setInterval(() => {
-                if (window_bytes < slow_bps * slow_s)
-                  end(5, "too slow: below " + slow_bps + " bytes a second for " + slow_s + " s");
-                window_bytes = 0;
-              }, slow_s * 1000));
-              for (;;) {
-                const {done, value} = await reader.read();
-                if (t.state !== 0) return;
-                if (done) break;
-                size += value.length;
-                window_bytes += value.length;
-                if (size > max_bytes) {
-                  end(6, "body over the size cap of " + max_bytes + " bytes");
-                  return;
-                }
-                parts.push(value);
-              }
-              t.timers.forEach(clearInterval);
-              if (response.status < 200 || response.status > 299) {
-                end(7, "HTTP status " + response.status);
-                return;
-              }
-              const body = new Uint8Array(size);
-              let at = 0;
-              parts.forEach(p => { body.set(p, at); at += p.length; });
-              t.body = body;
-              end(1, "");
-            })
-            .catch(e => {
-              if (t.state !== 0) return;
-              if (e && e.name == "TypeError")
-                end(3, "connect failure: the browser could not reach the server or was refused " +
-                           "its answer (" + e.message + ")");
-              else
-                end(8, "transfer failed: " + (e && e.message ? e.message : String(e)));
-            });
-        return id;
-      });
+       double slow_s), {
+  const table = Module.ironsinkFetches || (Module.ironsinkFetches = {next: 1, live: {}});
+  const id = table.next++;
+  const t = {state: 0, status: 0, body: null, error: "", timers: []};
+  table.live[id] = t;
+  const end = (state, error) => {
+    if (t.state !== 0) return;
+    t.state = state;
+    t.error = error;
+    t.timers.forEach(clearTimeout);
+    if (state !== 1) t.controller.abort();
+  };
+  let url;
+  try {
+    url = new URL(UTF8ToString(url_c));
+  } catch (e) {
+    t.state = 2;
+    t.error = "malformed URL: " + e.message;
+    return id;
+  }
+  t.controller = new AbortController();
+  t.timers.push(setTimeout(() => end(4, "timeout: no answer from the server within " +
+                                        connect_ms + " ms"), connect_ms));
+  t.timers.push(setTimeout(() => end(4, "timeout: the request took longer than " + total_ms +
+                                        " ms"), total_ms));
+  const options = {signal: t.controller.signal, redirect: "follow", cache: "no-store",
+                   credentials: "omit"};
+  fetch(url, options).then(async (response) => {
+    if (t.state !== 0) return;
+    clearTimeout(t.timers[0]);
+    t.status = response.status;
+    const reader = response.body.getReader();
+    let parts = [], size = 0, window_bytes = 0;
+    t.timers.push(setInterval(() => {
+      if (window_bytes < slow_bps * slow_s)
+        end(5, "too slow: below " + slow_bps + " bytes a second for " + slow_s + " s");
+      window_bytes = 0;
+    }, slow_s * 1000));
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (t.state !== 0) return;
+      if (done) break;
+      size += value.length;
+      window_bytes += value.length;
+      if (size > max_bytes) {
+        end(6, "body over the size cap of " + max_bytes + " bytes");
+        return;
+      }
+      parts.push(value);
+    }
+    t.timers.forEach(clearInterval);
+    if (response.status < 200 || response.status > 299) {
+      end(7, "HTTP status " + response.status);
+      return;
+    }
+    const body = new Uint8Array(size);
+    let at = 0;
+    parts.forEach((p) => { body.set(p, at); at += p.length; });
+    t.body = body;
+    end(1, "");
+  }).catch((e) => {
+    if (t.state !== 0) return;
+    if (e && e.name === "TypeError")
+      end(3, "connect failure: the browser could not reach the server or was refused its " +
+             "answer (" + e.message + ")");
+    else
+      end(8, "transfer failed: " + (e && e.message ? e.message : String(e)));
+  });
+  return id;
+});
 
 EM_JS(int, ironsink_fetch_state, (int id), { return Module.ironsinkFetches.live[id].state; });
 EM_JS(int, ironsink_fetch_status, (int id), { return Module.ironsinkFetches.live[id].status; });
@@ -110,9 +113,8 @@ EM_JS(int, ironsink_fetch_body_size, (int id), {
   const b = Module.ironsinkFetches.live[id].body;
   return b ? b.length : 0;
 });
-EM_JS(void, ironsink_fetch_copy_body, (int id, char* out), {
-  HEAPU8.set(Module.ironsinkFetches.live[id].body, out);
-});
+EM_JS(void, ironsink_fetch_copy_body, (int id, char* out),
+      { HEAPU8.set(Module.ironsinkFetches.live[id].body, out); });
 EM_JS(char*, ironsink_fetch_error, (int id), {
   const text = Module.ironsinkFetches.live[id].error;
   const size = lengthBytesUTF8(text) + 1;
@@ -131,6 +133,7 @@ EM_JS(void, ironsink_fetch_end, (int id), {
   }
   delete Module.ironsinkFetches.live[id];
 });
+// clang-format on
 
 // The desktop's rule, without any transfer: an explicit http or https scheme.
 std::optional<std::string> SchemeProblem(const std::string& url) {
@@ -236,7 +239,8 @@ struct WebRequest::Impl {
   }
 };
 
-WebRequest::WebRequest(std::string url, WebRequestOptions options) : impl_(std::make_unique<Impl>()) {
+WebRequest::WebRequest(std::string url, WebRequestOptions options)
+    : impl_(std::make_unique<Impl>()) {
   impl_->url = std::move(url);
   if (auto problem = SchemeProblem(impl_->url)) {
     impl_->done = true;

@@ -22,7 +22,8 @@ constexpr const char* kCanvas = "#canvas";
 std::string KeyName(const std::string& code) {
   if (code.size() == 4 && code.starts_with("Key")) return code.substr(3);
   if (code.size() == 6 && code.starts_with("Digit")) return code.substr(5);
-  if (code.size() >= 2 && code[0] == 'F' && code.find_first_not_of("0123456789", 1) == std::string::npos)
+  if (code.size() >= 2 && code[0] == 'F' &&
+      code.find_first_not_of("0123456789", 1) == std::string::npos)
     return code;
   if (code == "Enter" || code == "NumpadEnter") return "Return";
   if (code.starts_with("Arrow")) return code.substr(5);
@@ -150,7 +151,8 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   Impl* self = impl_.get();
   emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, &Impl::OnMouse);
   // Moves and releases are heard on the whole page, so a drag that leaves the canvas ends.
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, &Impl::OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE,
+                                    &Impl::OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, &Impl::OnMouse);
   emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, &Impl::OnTouch);
   emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, &Impl::OnTouch);
