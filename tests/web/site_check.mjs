@@ -182,6 +182,32 @@ async function checkDragCapturesAndStart() {
     const captures = trace.filter((e) => e.ev === "se" && e.name === "capture").length;
     figure("drag_stage_changed_share", { still: +stillShare.toFixed(4), after_drag: +movedShare.toFixed(4) });
     figure("drag_captures", captures);
+    // The touch was the page's first gesture: the sound has started.
+    const audio = await page.evaluate(() =>
+      Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    figure("audio_after_first_touch", audio);
+    if (audio !== "running") fail(`after the first touch the sound is "${audio}", not running`);
+    // The page hidden pauses the game; shown again, it goes on.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                           get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const hiddenAt = await gameTime(page);
+    const suspended = await page.evaluate(() => Module.SDL2.audioContext.state);
+    await page.waitForTimeout(1000);
+    const hiddenLater = await gameTime(page);
+    await setHidden(false);
+    await page.waitForTimeout(1000);
+    const shownLater = await gameTime(page);
+    figure("hidden_page", { game_time_while_hidden: +(hiddenLater - hiddenAt).toFixed(3),
+                            game_time_after_shown: +(shownLater - hiddenLater).toFixed(3),
+                            sound_while_hidden: suspended });
+    if (hiddenLater !== hiddenAt) fail("the game went on while the page was hidden");
+    if (!(shownLater > hiddenLater + 0.3)) fail("the game did not go on once the page was shown again");
     if (stillShare > 0.01) fail(`the stage changes without input (${(stillShare * 100).toFixed(1)}% of its pixels)`);
     if (movedShare < 0.1) fail(`the touch drag did not move the hole (${(movedShare * 100).toFixed(1)}% of the stage changed)`);
     if (captures < 1) fail("the touch drag captured no object");

@@ -20,8 +20,9 @@ for tool in emcc chromium node npm; do
   fi
 done
 web_build=${IRONSINK_WEB_BUILD_DIR:-$here/build-web}
-bash "$here/scripts/web/build.sh" "$web_build" >"$web_build.log" 2>&1 ||
-  { tail -n 40 "$web_build.log"; echo "site_check.sh: the browser build failed (log: $web_build.log)"; exit 1; }
+mkdir -p "$web_build"
+bash "$here/scripts/web/build.sh" "$web_build" >"$web_build/build.log" 2>&1 ||
+  { tail -n 40 "$web_build/build.log"; echo "site_check.sh: the browser build failed (log: $web_build/build.log)"; exit 1; }
 export IRONSINK_PLAYWRIGHT
 IRONSINK_PLAYWRIGHT=$(bash "$here/scripts/web/client.sh" "$web_build")
 
