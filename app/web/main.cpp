@@ -178,7 +178,7 @@ int Start(int argc, char** argv) {
   runtime.System<engine::UiSystem>();
   runtime.SetSettings(engine::OpenBrowserStorage("settings", runtime.log()));
   runtime.Service<engine::Preferences>().UseStore(
-      engine::OpenBrowserStorage("preferences", runtime.log()));
+      engine::OpenBrowserStorage("preferences", runtime.log(), /*warn_when_blocked=*/false));
   if (!g.options.input_file.empty()) g.script = engine::InputScript::Load(g.options.input_file);
   if (!g.options.trace_file.empty())
     runtime.SetTrace(std::make_unique<engine::Trace>(kTraceFile, runtime.time()));

@@ -339,7 +339,7 @@ async function checkPictureMatchesDesktop() {
 }
 
 // Storage the page may not use, then storage that refuses writes (its quota): the game plays,
-// with a warning per store and nothing else.
+// with one warning and nothing else.
 async function checkStorageFaults() {
   const browser = await openBrowser([], 1);
   try {
@@ -353,8 +353,8 @@ async function checkStorageFaults() {
     await blocked.keyboard.press("KeyM");
     await blocked.waitForTimeout(500);
     const blockedWarnings = blocked.warnings.filter((w) => w.includes("may not use the browser's storage"));
-    if (blockedWarnings.length !== 2)
-      fail(`blocked storage: ${blockedWarnings.length} warnings, not one for each of the two stores`);
+    if (blockedWarnings.length !== 1)
+      fail(`blocked storage: ${blockedWarnings.length} warnings, not one`);
     await blocked.close();
 
     const full = await openPage(browser.context, "full storage");
@@ -396,18 +396,17 @@ async function checkNoWebGl2() {
 }
 
 // The game's CPU time per frame over the hole phase of stage 1 (2 s to 12 s of autoplay, 600
-// frames, no drawing) in the browser against the native build's, best of a few runs each.
+// frames, no drawing) in the browser against the native build's, best of a few runs each. A
+// figure only: the goal (at most twice the native time) is not a pass or fail here.
 async function checkFrameTime() {
-  const native = process.env.IRONSINK_NATIVE;
-  const nativeRun = (seconds) => {
-    const start = process.hrtime.bigint();
-    execFileSync(native, ["--headless", "--seed", "1", "--screen", "360x640", "--autoplay",
-                          "--seconds", String(seconds)], { stdio: "ignore" });
-    return Number(process.hrtime.bigint() - start) / 1e6;
-  };
-  let nativeBest = Infinity;
-  for (let i = 0; i < 5; ++i) nativeBest = Math.min(nativeBest, nativeRun(12) - nativeRun(2));
-  const nativeMs = nativeBest / 600;
+  // The native side: bench_stage_loop's BM_HolePhaseFrames, the same frames in process.
+  const bench = path.join(path.dirname(process.env.IRONSINK_NATIVE), "bench_stage_loop");
+  let nativeMs = NaN;
+  if (fs.existsSync(bench)) {
+    const report = JSON.parse(execFileSync(bench, ["--benchmark_filter=BM_HolePhaseFrames",
+                                                   "--benchmark_format=json"], { encoding: "utf8" }));
+    nativeMs = report.benchmarks[0].ms_per_frame;
+  }
   let webBest = Infinity;
   // Compiled by the optimising compiler from the start: the steady state of a longer game,
   // not the first seconds' baseline code.
@@ -424,7 +423,8 @@ async function checkFrameTime() {
     await browser.close();
   }
   const webMs = webBest / 600;
-  figure("frame_cpu_ms_hole_phase", { wasm: +webMs.toFixed(4), native: +nativeMs.toFixed(4),
+  figure("frame_cpu_ms_hole_phase", { wasm: +webMs.toFixed(4),
+                                      native: Number.isNaN(nativeMs) ? "no bench_stage_loop" : +nativeMs.toFixed(4),
                                       ratio: +(webMs / nativeMs).toFixed(2) });
 }
 

@@ -131,14 +131,16 @@ class BrowserStorage final : public StoredSettings {
 
 }  // namespace
 
-std::unique_ptr<StoredSettings> OpenBrowserStorage(const std::string& store, Log& log) {
+std::unique_ptr<StoredSettings> OpenBrowserStorage(const std::string& store, Log& log,
+                                                   bool warn_when_blocked) {
   const std::string prefix = "ironsink/" + store + "/";
   char* text = ironsink_storage_read(prefix.c_str());
   if (!text) {
-    log.Warning(
-        "stored settings: the page may not use the browser's storage (blocked, as in a "
-        "private window); \"" +
-        store + "\" is kept in memory until the page is closed");
+    if (warn_when_blocked)
+      log.Warning(
+          "stored settings: the page may not use the browser's storage (blocked, as in "
+          "a private window); the settings and the player's choices are kept in memory "
+          "until the page is closed");
     return std::make_unique<BrowserStorage>(store, log, MemorySettings::Values{}, false);
   }
   MemorySettings::Values values;
