@@ -48,7 +48,7 @@ target_link_options(ironsink PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   # What SDL's browser audio calls from its JavaScript (web/library_sdl_audio.js).
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_audio.js"

@@ -21,6 +21,7 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/json.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/sound_device.h"
@@ -30,6 +31,7 @@
 #include "engine/settings/preferences.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "engine/web/web_request.h"
 
 namespace {
 
@@ -72,6 +74,7 @@ struct WebGame {
   // CPU time of the game frames so far: running them (input, sound, the frame) and drawing them.
   double run_ms_total = 0;
   double draw_ms_total = 0;
+  std::vector<std::unique_ptr<engine::WebRequest>> downloads;  // the page's checks' requests
 };
 
 WebGame* game = nullptr;
@@ -225,6 +228,29 @@ EMSCRIPTEN_KEEPALIVE double ironsink_run_frames(int count) {
   for (int i = 0; i < count; ++i)
     RunOneFrame(*game, dt);
   return ironsink_now_ms() - start;
+}
+// A web GET made the way the game's loaders make theirs, for the page's checks: starts one
+// with a size cap of `max_bytes` and returns its number; ironsink_download_result(number)
+// then gives "running" or its outcome as JSON text (succeeded, status, failure, error, bytes).
+EMSCRIPTEN_KEEPALIVE int ironsink_download(const char* url, double max_bytes) {
+  if (!game) return -1;
+  engine::WebRequestOptions options;
+  options.max_body_bytes = static_cast<std::size_t>(max_bytes);
+  game->downloads.push_back(std::make_unique<engine::WebRequest>(url, options));
+  return static_cast<int>(game->downloads.size()) - 1;
+}
+EMSCRIPTEN_KEEPALIVE const char* ironsink_download_result(int number) {
+  static std::string text;
+  if (!game || number < 0 || number >= static_cast<int>(game->downloads.size())) return "";
+  const engine::WebRequest& r = *game->downloads[static_cast<std::size_t>(number)];
+  if (!r.Done()) return "running";
+  engine::Json j = {{"succeeded", r.Succeeded()},
+                    {"status", r.Status()},
+                    {"failure", engine::WebRequestFailureName(r.Failure())},
+                    {"error", r.Error()},
+                    {"bytes", r.Text().size()}};
+  text = j.dump();
+  return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void ironsink_flush_trace() {
   if (game && game->runtime && game->runtime->trace()) game->runtime->trace()->Flush();

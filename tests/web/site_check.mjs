@@ -69,7 +69,9 @@ async function openPage(context, name) {
   const page = await context.newPage();
   page.warnings = [];
   page.on("console", (m) => {
-    if (m.type() === "error") consoleErrors.push(`${name}: ${m.text()}`);
+    // The browser logs a 404 that a check asks for on purpose.
+    const wanted = m.location().url && m.location().url.endsWith("/no-such-file.txt");
+    if (m.type() === "error" && !wanted) consoleErrors.push(`${name}: ${m.text()}`);
     if (m.type() === "warning") page.warnings.push(m.text());
   });
   page.on("pageerror", (e) => consoleErrors.push(`${name}: ${e}`));
@@ -428,6 +430,39 @@ async function checkFrameTime() {
                                       ratio: +(webMs / nativeMs).toFixed(2) });
 }
 
+// The loaders' download through the browser's fetch: a good answer, a status outside 200-299,
+// a body over the size cap, a scheme other than http or https, an address that is no URL.
+async function checkDownload() {
+  const browser = await openBrowser([], 1);
+  try {
+    const page = await openPage(browser.context, "download");
+    await page.goto(`${siteUrl}?seed=1`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const get = async (url, cap) => {
+      const n = await page.evaluate(([url, cap]) => Module.ccall("ironsink_download", "number",
+                                                                  ["string", "number"], [url, cap]), [url, cap]);
+      return JSON.parse(await waitFor(page, `the download of ${url}`, async () => {
+        const r = await page.evaluate((n) => Module.ccall("ironsink_download_result", "string", ["number"], [n]), n);
+        return r !== "running" ? r : null;
+      }, 20000));
+    };
+    const pageSize = (await (await fetch(siteUrl + "index.html")).arrayBuffer()).byteLength;
+    const cases = [
+      [siteUrl + "index.html", 1 << 20, (r) => r.succeeded && r.status === 200 && r.bytes === pageSize],
+      [siteUrl + "no-such-file.txt", 1 << 20, (r) => !r.succeeded && r.failure === "HTTP status" && r.status === 404],
+      [siteUrl + "ironsink.wasm", 1000, (r) => !r.succeeded && r.failure === "body too large"],
+      ["ftp://127.0.0.1/x", 1 << 20, (r) => !r.succeeded && r.failure === "scheme refused"],
+      ["http://[not-a-host/", 1 << 20, (r) => !r.succeeded && r.failure === "bad URL"],
+    ];
+    for (const [url, cap, good] of cases) {
+      const r = await get(url, cap);
+      if (!good(r)) fail(`download of ${url} (cap ${cap}): ${JSON.stringify(r)}`);
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 const checks = [
   ["drag", checkDragCapturesAndStart],
   ["autoplay", checkAutoplayAndTrace],
@@ -435,6 +470,7 @@ const checks = [
   ["picture", checkPictureMatchesDesktop],
   ["storage", checkStorageFaults],
   ["webgl2", checkNoWebGl2],
+  ["download", checkDownload],
   ["frame", checkFrameTime],
 ];
 const only = process.env.IRONSINK_WEB_CHECKS ? process.env.IRONSINK_WEB_CHECKS.split(",") : null;
