@@ -22,9 +22,10 @@ const { chromium } = require(process.env.IRONSINK_PLAYWRIGHT || "playwright-core
 const [siteUrl, desktopPng, desktopTrace, pictureAtText, outDir] = process.argv.slice(2);
 const pictureAt = Number(pictureAtText);
 // Pixel similarity of the browser's picture to the desktop's: the share of pixels whose three
-// channels each lie within kChannelTolerance. Measured at 0.99+ for the same scene (the two
-// rasterisers differ at edges and in text antialiasing); a different scene (another seed or
-// time) measures well under 0.9.
+// channels each lie within kChannelTolerance (the two rasterisers differ at edges and in text
+// antialiasing). The threshold comes from measuring: see the figures picture_similarity (the
+// same moment) and picture_similarity_control (a second later), which the check also holds
+// apart.
 const kChannelTolerance = 24;
 const kMinSimilarity = 0.95;
 
@@ -298,12 +299,11 @@ async function checkPictureMatchesDesktop() {
   const browser = await openBrowser();
   try {
     const page = await openPage(browser.context, "picture");
-    await page.goto(`${siteUrl}?seed=1&fixed-step&pause-at=${pictureAt}`);
+    await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=${pictureAt}`);
     await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
     await waitFor(page, "the stop at the picture's time", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 120000);
     await page.waitForTimeout(300);
-    const png = "data:image/png;base64," + fs.readFileSync(desktopPng).toString("base64");
-    const result = await page.evaluate(async ({ png, tolerance, outWanted }) => {
+    const compare = (file, outWanted) => page.evaluate(async ({ png, tolerance, outWanted }) => {
       const c = document.getElementById("canvas");
       const image = new Image();
       image.src = png;
@@ -325,7 +325,10 @@ async function checkPictureMatchesDesktop() {
         if (Math.abs(web.data[i] - desk[i]) <= tolerance && Math.abs(web.data[i + 1] - desk[i + 1]) <= tolerance &&
             Math.abs(web.data[i + 2] - desk[i + 2]) <= tolerance) ++close;
       return { similarity: close / n, url: web.url };
-    }, { png, tolerance: kChannelTolerance, outWanted: !!outDir });
+    }, { png: "data:image/png;base64," + fs.readFileSync(file).toString("base64"),
+         tolerance: kChannelTolerance, outWanted });
+    const result = await compare(desktopPng, !!outDir);
+    const control = await compare(process.env.IRONSINK_CONTROL_PNG, false);
     if (result.error) {
       fail("picture: " + result.error);
       return;
@@ -333,6 +336,9 @@ async function checkPictureMatchesDesktop() {
     if (outDir)
       fs.writeFileSync(path.join(outDir, `web_at_${pictureAt}.png`), Buffer.from(result.url.split(",")[1], "base64"));
     figure("picture_similarity", +result.similarity.toFixed(4));
+    figure("picture_similarity_control", +control.similarity.toFixed(4));
+    if (!(control.similarity < kMinSimilarity))
+      fail(`the similarity does not tell the picture a second later apart (${control.similarity.toFixed(4)})`);
     if (result.similarity < kMinSimilarity)
       fail(`the browser's picture at ${pictureAt} s matches the desktop's in ${(result.similarity * 100).toFixed(1)}% of pixels, under ${kMinSimilarity * 100}%`);
   } finally {

@@ -33,8 +33,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-picture_at=3
-"$native" --headless --seed 1 --screen 1080x1920 --screenshot "$work/desktop.png" --at "$picture_at" \
+# The pictures: the autoplay bot at 5 s, the moment compared, and at 6 s, a control that the
+# similarity must tell apart.
+picture_at=5
+"$native" --headless --seed 1 --screen 1080x1920 --autoplay --screenshot "$work/desktop.png" \
+  --at "$picture_at" --screenshot "$work/control.png" --at 6 \
   >"$work/desktop_picture.log" 2>&1 || { cat "$work/desktop_picture.log"; exit 1; }
 # The autoplay check plays on a 360 x 640 canvas (one device pixel per CSS pixel).
 "$native" --headless --seed 1 --screen 360x640 --autoplay --seconds 35 --trace "$work/desktop_trace.jsonl" \
@@ -50,5 +53,5 @@ for _ in $(seq 50); do
 done
 url=$(sed -n 's/^IronSink is served at \(http[^ ]*\)$/\1/p' "$work/server.log")
 [[ -n "$url" ]] || { cat "$work/server.log"; echo "site_check.sh: the local server did not start"; exit 1; }
-IRONSINK_NATIVE=$native node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
+IRONSINK_NATIVE=$native IRONSINK_CONTROL_PNG=$work/control.png node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
   "$picture_at" ${out:+"$out"}
