@@ -9,7 +9,10 @@
 
 #include "engine/loop/runtime.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "flow/game_view.h"
 #include "stage/stage_controller.h"
 
 namespace app {
@@ -30,10 +33,18 @@ constexpr double kGiveUpSeconds = 0.8;
 // An object fits through the hole when its size is at most this share of the hole's scale.
 constexpr float kFitShare = 0.4f;
 
+// The upgrade buttons stay this long after a press; a player fits its presses into it.
+constexpr float kUpgradeWindow = 0.5f;
+// A skill-0.5 player presses at half the full tap rate: two presses fit the window.
+constexpr float kSkilledShopper = 0.5f;
+// Seconds from the buttons' showing to the first press: the reaction time, longer as the
+// skill falls; a button that stays covered this long after that is given up on.
+constexpr double kReaction = 0.2, kReactionPoor = 0.4, kGiveUpShopping = 3.0;
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Runtime& runtime, float skill, std::uint64_t seed)
-    : runtime_(runtime), skill_(skill), random_(seed ^ 0x5eedb07u) {
+    : runtime_(runtime), skill_(skill), random_(seed ^ 0x5eedb07u), shop_random_(seed ^ 0x5b0bb0u) {
   if (!(skill >= 0 && skill <= 1))
     throw std::invalid_argument("the skill must be from 0 to 1, not " + std::to_string(skill));
   fall_layer_ = runtime.project().LayerByName("FallObject");
@@ -51,9 +62,11 @@ void AutoplayBot::Feed(double now) {
     Release();
     return;
   }
+  Watch(*stage);
   using MODE = StageController::MODE;
   switch (stage->mode()) {
     case MODE::HOLE:
+      if (Shop(*stage, now)) break;
       Steer(*stage, now);
       break;
     case MODE::CAMERABACK:
@@ -69,6 +82,102 @@ void AutoplayBot::Feed(double now) {
       Release();
       break;
   }
+}
+
+AutoplayBot::Purchase AutoplayBot::Choose(float skill, const std::optional<LastAttempt>& last,
+                                          int pick) {
+  Purchase p;
+  if (skill >= kSkilledShopper) {
+    p.presses = static_cast<int>(std::ceil(kUpgradeWindow * kMaxTapsPerSecond * skill - 1e-3f));
+    if (!last || (last->fitting_left == 0 && last->too_big_left > 0))
+      p.upgrade = Upgrade::kSize;
+    else if (last->fitting_left > 0)
+      p.upgrade = Upgrade::kTimer;
+    else
+      p.upgrade = Upgrade::kWeight;
+  } else if (last) {
+    p.presses = 1;
+    p.upgrade = static_cast<Upgrade>(std::clamp(pick, 0, 2));
+  }
+  return p;
+}
+
+void AutoplayBot::Watch(StageController& stage) {
+  if (!(stage.bosses == attempt_of_)) {
+    // A new boss area: a new attempt. A retry of the same stage remembers the lost one.
+    const bool retry =
+        !attempt_of_.empty() && !attempt_won_ && stage.current_stage_num_ == attempt_stage_;
+    if (retry)
+      last_ = this_attempt_;
+    else
+      last_.reset();
+    attempt_of_ = stage.bosses;
+    attempt_stage_ = stage.current_stage_num_;
+    attempt_won_ = false;
+    in_hole_phase_ = true;
+    this_attempt_ = {};
+    plan_ = Choose(skill_, last_, shop_random_.Range(0, 3));
+    presses_left_ = plan_.presses;
+    shop_from_ = -1;
+    next_press_ = 0;
+  }
+  if (in_hole_phase_ && stage.mode() != StageController::MODE::HOLE) {
+    in_hole_phase_ = false;  // the time-up: what is left on the ground
+    CountLeft(stage, this_attempt_.fitting_left, this_attempt_.too_big_left);
+  }
+  if (stage.boss_die_) attempt_won_ = true;
+}
+
+bool AutoplayBot::Shop(StageController& stage, double now) {
+  engine::Input& input = runtime_.input();
+  if (press_down_) {
+    input.FeedPointerUp();  // the click's release, a frame after its press
+    press_down_ = false;
+    settle_until_ = now + kStillAfterPress;
+    return true;
+  }
+  // The finger stays up until a physics step has seen the release: else the hole would take
+  // the button's place as the next drag's anchor.
+  if (now < settle_until_) return true;
+  if (presses_left_ <= 0) return false;
+  const GameView* view = stage.Resolve(stage.game_view_);
+  const engine::NodeRef* ref = nullptr;
+  if (view != nullptr) {
+    switch (plan_.upgrade) {
+      case Upgrade::kTimer:
+        ref = &view->button_timer_;
+        break;
+      case Upgrade::kSize:
+        ref = &view->button_size_;
+        break;
+      case Upgrade::kWeight:
+        ref = &view->button_weight_;
+        break;
+    }
+  }
+  const engine::Node* node = ref ? view->Resolve(*ref) : nullptr;
+  std::optional<engine::Vec2> point;
+  if (node != nullptr && node->active_in_hierarchy()) point = runtime_.locate_on_screen(*node);
+  if (!point) {
+    presses_left_ = 0;  // the buttons are gone: the shopping is over
+    return false;
+  }
+  if (shop_from_ < 0) shop_from_ = now;
+  Release();
+  if (now < shop_from_ + kReaction + kReactionPoor * (1 - skill_) || now < next_press_) return true;
+  // A player presses what it sees: nothing may cover the button (the first stage's black
+  // cover does for its first second).
+  if (runtime_.System<engine::UiSystem>().events().ButtonAt(*point) !=
+      node->Get<engine::Button>()) {
+    if (now > shop_from_ + kGiveUpShopping) presses_left_ = 0;
+    return presses_left_ > 0;
+  }
+  input.FeedPointerDown(*point);
+  press_down_ = true;
+  --presses_left_;
+  ++upgrade_presses_;
+  next_press_ = now + 1.0 / (kMaxTapsPerSecond * std::max(skill_, kSkilledShopper));
+  return true;
 }
 
 void AutoplayBot::Hold() {
@@ -143,16 +252,16 @@ void AutoplayBot::Steer(StageController& stage, double now) {
   Aim({direction.x * c - direction.y * s, direction.x * s + direction.y * c});
 }
 
-const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
-                                               engine::Vec3 from) const {
+template <class F>
+void AutoplayBot::EachObject(const StageController& stage, F f) const {
   const engine::Node* layouts = stage.Resolve(stage.stage);
   const engine::Node* hole_parent = stage.Resolve(stage.hole_parent_);
   const engine::Node* bosses = stage.Resolve(stage.bosses);
-  if (layouts == nullptr || hole_parent == nullptr || fall_layer_ < 0) return nullptr;
-  const engine::Node* best = nullptr;
-  float best_distance = std::numeric_limits<float>::max();
+  if (layouts == nullptr || hole_parent == nullptr || fall_layer_ < 0) return;
+  const engine::Vec3 from = hole_parent->position();
   // Depth first over the stage's layouts (not the hole, not the boss area); an object is the
-  // topmost node of its branch on the falling-object layer.
+  // topmost node of its branch on the falling-object layer. `f(node, fits)` hears each one
+  // still on the ground.
   const float max_size = hole_parent->lossy_scale().x * kFitShare;
   std::vector<const engine::Node*> stack;
   for (std::size_t i = 0; i < layouts->child_count(); ++i) {
@@ -165,21 +274,35 @@ const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
     stack.pop_back();
     if (!node->active_in_hierarchy()) continue;
     if (node->layer() == fall_layer_) {
-      if (std::find(ignored_.begin(), ignored_.end(), node) != ignored_.end()) continue;
-      engine::Vec3 p = node->position();
-      if (p.y < from.y - kFallenDepth) continue;
-      if (node->lossy_scale().x > max_size) continue;
-      float d = engine::Vec2{p.x - from.x, p.z - from.z}.Length();
-      if (d < best_distance) {
-        best_distance = d;
-        best = node;
-      }
+      if (node->position().y < from.y - kFallenDepth) continue;
+      const bool ignored = std::find(ignored_.begin(), ignored_.end(), node) != ignored_.end();
+      f(*node, !ignored && node->lossy_scale().x <= max_size);
       continue;
     }
     for (std::size_t i = 0; i < node->child_count(); ++i)
       stack.push_back(node->child(i));
   }
+}
+
+const engine::Node* AutoplayBot::NearestObject(const StageController& stage,
+                                               engine::Vec3 from) const {
+  const engine::Node* best = nullptr;
+  float best_distance = std::numeric_limits<float>::max();
+  EachObject(stage, [&](const engine::Node& node, bool fits) {
+    if (!fits) return;
+    engine::Vec3 p = node.position();
+    float d = engine::Vec2{p.x - from.x, p.z - from.z}.Length();
+    if (d < best_distance) {
+      best_distance = d;
+      best = &node;
+    }
+  });
   return best;
+}
+
+void AutoplayBot::CountLeft(const StageController& stage, int& fitting, int& too_big) const {
+  fitting = too_big = 0;
+  EachObject(stage, [&](const engine::Node&, bool fits) { ++(fits ? fitting : too_big); });
 }
 
 void AutoplayBot::Tap(double now) {

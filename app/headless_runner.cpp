@@ -7,7 +7,7 @@ namespace app {
 void HeadlessRunner::Run(const HeadlessLimits& limits) {
   const double seconds = limits.seconds.value_or(limits.frames ? 1e300 : 60.0);
   const std::int64_t frames = limits.frames.value_or(INT64_MAX);
-  for (std::int64_t done = 0; done < frames; ++done) {
+  for (std::int64_t done = 0; done < frames && !runtime_.quit_requested(); ++done) {
     float dt = 1.0f / static_cast<float>(runtime_.time().target_frame_rate());
     double next = runtime_.time().since_start() + dt;
     if (next > seconds + dt * 0.5) break;
@@ -18,6 +18,7 @@ void HeadlessRunner::Run(const HeadlessLimits& limits) {
     if (before_frame) before_frame(dt);
     runtime_.RunFrame(dt);
     if (after_frame) after_frame();
+    if (stop_when && stop_when()) break;
   }
 }
 

@@ -28,8 +28,8 @@ class HeadlessRunner {
   // feed more input (the autoplay bot).
   void SetInputFeeder(std::function<void(double)> feeder) { feeder_ = std::move(feeder); }
 
-  // Runs until a limit is reached (60 s when none is given). Throws InputScriptError when a
-  // scripted click names no node or several.
+  // Runs until a limit is reached (60 s when none is given) or the game asks to quit. Throws
+  // InputScriptError when a scripted click names no node or several.
   void Run(const HeadlessLimits& limits);
 
   // Called just before every frame with its length, once its input is in (a recording hooks
@@ -38,6 +38,9 @@ class HeadlessRunner {
 
   // Called after every frame (screenshots hook in here).
   std::function<void()> after_frame;
+
+  // Asked after every frame (after `after_frame`): true ends the run there.
+  std::function<bool()> stop_when;
 
  private:
   engine::Runtime& runtime_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/balance.h"
 #include "app/content_digest.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
@@ -26,9 +27,15 @@
 #include "engine/settings/settings_folder.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "engine/view/screen_frame.h"
+#include "flow/app.h"
+#include "flow/player_profile.h"
 #include "flow/release_version.h"
 #include "flow/startup.h"
 
+#ifndef IRONSINK_DEV_BUILD
+#define IRONSINK_DEV_BUILD 0
+#endif
 #ifndef IRONSINK_SOURCE_ASSETS
 #define IRONSINK_SOURCE_ASSETS ""
 #endif
@@ -87,6 +94,7 @@ int Run(const app::Options& options, const char* argv0) {
   }
   for (auto problem : {MissingFolder("--settings", options.settings_file),
                        MissingFolder("--preferences", options.preferences_file),
+                       MissingFolder("--profile", options.profile_file),
                        MissingFolder("--record", options.record_file)}) {
     if (problem) {
       std::fprintf(stderr, "ironsink: %s\n", problem->c_str());
@@ -116,6 +124,10 @@ int Run(const app::Options& options, const char* argv0) {
 
   engine::Runtime runtime(project, *root, nullptr, replay ? replay->start.seed : options.seed);
   auto& screen = runtime.Service<engine::Screen>();
+  const engine::FrameRule rule{project.frame_design_aspect, project.frame_widest_whole_aspect,
+                               project.frame_tallest_whole_aspect};
+  // Headless: the game's screen in the display of --screen (a replay's screen is its own).
+  std::optional<engine::Rect> display_frame;
   if (replay) {
     const app::ReplayStart& start = replay->start;
     try {
@@ -126,6 +138,8 @@ int Run(const app::Options& options, const char* argv0) {
       return 2;
     }
   } else if (!windowed) {
+    // --screen is the display's size and --safe-area lies in it; the game's screen is the frame
+    // it shows the game in (engine/view/screen_frame.h), the safe area's part inside it.
     try {
       screen.SetSize(options.screen_width, options.screen_height);
     } catch (const std::invalid_argument& e) {
@@ -141,6 +155,8 @@ int Run(const app::Options& options, const char* argv0) {
         return 2;
       }
     }
+    display_frame = engine::MatchScreenToWindow(screen, options.screen_width, options.screen_height,
+                                                screen.safe_area(), rule);
   }
   // Made before the first frame, so that frame systems are never added while the loop walks
   // them, and so that scripted clicks find UI nodes by their rectangles.
@@ -149,6 +165,7 @@ int Run(const app::Options& options, const char* argv0) {
   // The stores and the sound device are opened before the trace starts: what they say about
   // the machine is not part of the run, and a replay of the run does not meet them.
   auto& preferences = runtime.Service<engine::Preferences>();
+  auto& profile = runtime.Service<PlayerProfile>();
   if (replay) {
     runtime.SetSettings(std::make_unique<engine::MemorySettings>(
         runtime.log(), engine::MemorySettings::Values(replay->start.settings.begin(),
@@ -156,6 +173,9 @@ int Run(const app::Options& options, const char* argv0) {
     preferences.UseStore(std::make_unique<engine::MemorySettings>(
         runtime.log(), engine::MemorySettings::Values(replay->start.preferences.begin(),
                                                       replay->start.preferences.end())));
+    profile.UseStore(std::make_unique<engine::MemorySettings>(
+        runtime.log(), engine::MemorySettings::Values(replay->start.profile.begin(),
+                                                      replay->start.profile.end())));
   } else {
     if (!options.settings_file.empty()) {
       // A path given on purpose must work (SettingsPathError ends the run with exit 2).
@@ -171,6 +191,14 @@ int Run(const app::Options& options, const char* argv0) {
     } else if (windowed && options.settings_file.empty()) {
       preferences.UseStore(engine::OpenStoredSettings(
           engine::DefaultSettingsFolder() / engine::Preferences::kFileName, runtime.log()));
+    }
+    // The player's progress, the same way; a file that cannot be used is warned of and the
+    // game plays on from the first stage in memory.
+    if (!options.profile_file.empty()) {
+      profile.UseStore(PlayerProfile::OpenFile(options.profile_file, runtime.log()));
+    } else if (windowed && options.settings_file.empty()) {
+      profile.UseStore(PlayerProfile::OpenFile(
+          engine::DefaultSettingsFolder() / PlayerProfile::kFileName, runtime.log()));
     }
   }
   std::optional<engine::SoundDevice> sound;
@@ -197,8 +225,8 @@ int Run(const app::Options& options, const char* argv0) {
       }
     } else {
       wo.offscreen = true;
-      wo.width = screen.width();
-      wo.height = screen.height();
+      wo.width = replay ? screen.width() : options.screen_width;
+      wo.height = replay ? screen.height() : options.screen_height;
     }
     try {
       window = std::make_unique<engine::Window>(wo);
@@ -218,9 +246,13 @@ int Run(const app::Options& options, const char* argv0) {
 
   std::string scene = options.scene.empty() ? project.default_scene : options.scene;
   bool dev_menu = options.dev_menu;
+  // The developer entry (F1) is there only for developers: with --dev-menu, or in a build
+  // configured with IRONSINK_DEV_BUILD.
+  bool dev_entry = dev_menu || IRONSINK_DEV_BUILD != 0;
   if (replay) {
     scene = replay->start.scene.empty() ? project.default_scene : replay->start.scene;
     dev_menu = replay->start.dev_menu;
+    dev_entry = replay->start.dev_entry;
   }
   std::unique_ptr<app::ReplayRecorder> recorder;
   if (!options.record_file.empty()) {
@@ -233,8 +265,10 @@ int Run(const app::Options& options, const char* argv0) {
     start.safe_area = screen.safe_area();
     start.scene = scene;
     start.dev_menu = dev_menu;
+    start.dev_entry = dev_entry;
     start.settings = runtime.settings().Entries();
     start.preferences = preferences.store().Entries();
+    start.profile = profile.store().Entries();
     start.command_line = options.args;
     recorder = std::make_unique<app::ReplayRecorder>(options.record_file, start, runtime.input());
     std::fprintf(stderr, "ironsink: recording the run to %s (play it again with --replay %s)\n",
@@ -253,15 +287,25 @@ int Run(const app::Options& options, const char* argv0) {
     }
     startup->start_dev_top_ = true;
   }
+  if (dev_entry)
+    for (App* shell : runtime.scene().FindAll<App>(true))
+      shell->dev_entry_ = true;
   std::optional<app::AutoplayBot> bot;
   if (options.autoplay) bot.emplace(runtime, options.autoplay_skill, options.seed);
   auto feed_bot = [&bot](double now) { bot->Feed(now); };
   ScreenshotSchedule screenshots(options.screenshots);
+  auto draw_headless = [&] {
+    const int w = window->drawable_width(), h = window->drawable_height();
+    if (display_frame)
+      renderer->DrawFrame(w, h, *display_frame);
+    else
+      renderer->DrawFrame(w, h);
+  };
   int failed_screenshots = 0;
   auto take_due = [&] {
     const double dt = runtime.time().frame_delta();
     screenshots.TakeDue(runtime.time().since_start(), dt, [&](const ScreenshotRequest& r) {
-      renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+      draw_headless();
       if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
                           runtime.time().since_start()))
         ++failed_screenshots;
@@ -269,7 +313,7 @@ int Run(const app::Options& options, const char* argv0) {
   };
   if (windowed && window) {
     app::WindowRunner runner(runtime, *window, *renderer, sound ? &*sound : nullptr,
-                             std::move(script), std::move(screenshots));
+                             std::move(script), std::move(screenshots), rule);
     if (bot) runner.SetInputFeeder(feed_bot);
     if (recorder) runner.before_frame = record_frame;
     failed_screenshots = runner.Run({options.seconds, options.frames});
@@ -287,7 +331,7 @@ int Run(const app::Options& options, const char* argv0) {
     }
     if (renderer) {
       screenshots.TakeRest([&](const ScreenshotRequest& r) {
-        renderer->DrawFrame(window->drawable_width(), window->drawable_height());
+        draw_headless();
         if (!SaveScreenshot(*renderer, window->drawable_width(), window->drawable_height(), r,
                             runtime.time().since_start(), true))
           ++failed_screenshots;
@@ -314,6 +358,20 @@ int Run(const app::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "balance") {
+    const std::filesystem::path executable = ExecutablePath(argv[0]);
+    try {
+      return app::RunBalance(std::vector<std::string>(argv + 2, argv + argc), executable,
+                             [&](const std::string& assets_dir) {
+                               return engine::Assets::FindRoot(executable, assets_dir,
+                                                               IRONSINK_SOURCE_ASSETS,
+                                                               IRONSINK_INSTALLED_ASSETS);
+                             });
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ironsink balance: %s\n", e.what());
+      return 2;
+    }
+  }
   app::Options options;
   try {
     options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

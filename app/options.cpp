@@ -38,24 +38,35 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 const char* UsageText() {
   return "usage: ironsink [options]\n"
+         "       ironsink balance [options]   autoplay sweeps and their report (balance --help)\n"
          "  --help                 this text\n"
          "  --version              the release version\n"
          "  --headless             no window and no sound; simulated time, as fast as possible\n"
          "                         (the default where there is no display)\n"
-         "  --seconds N            stop after N seconds of game time (headless: 60 unless\n"
-         "                         --frames is given; in a window: when it closes)\n"
+         "  --seconds N            stop after N seconds of the run, pauses included (headless:\n"
+         "                         60 unless --frames is given; in a window: when it closes)\n"
          "  --frames N             stop after N frames\n"
-         "  --screen WxH           headless: screen size in pixels (default 1080x1920);\n"
-         "                         in a window: its size in points (default 540x960)\n"
+         "  --screen WxH           headless: the display's size in pixels (default\n"
+         "                         1080x1920); in a window: its size in points (default\n"
+         "                         540x960). A display wider than 3:4 shows the game in a\n"
+         "                         9:16 frame with bars beside it, one taller than 9:21 in a\n"
+         "                         9:21 frame with bars above and below (project.json\n"
+         "                         screen_frame)\n"
          "  --screenshot PATH      write a PNG picture of the game to PATH at the time the\n"
-         "  --at SECONDS           --at after it gives (game time; repeat both for more)\n"
-         "  --safe-area X,Y,W,H    safe area in pixels (default: the whole screen)\n"
+         "  --at SECONDS           --at after it gives (seconds of the run, pauses included;\n"
+         "                         repeat both for more)\n"
+         "  --safe-area X,Y,W,H    headless: the display's safe area in pixels, from the\n"
+         "                         bottom-left (default: the whole display)\n"
          "  --seed N               seed of the random numbers (default 1)\n"
          "  --settings PATH        stored-settings file; its folder must exist (default: in\n"
          "                         memory headless, settings.db in the data folder in a window)\n"
          "  --preferences PATH     the player's preferences file; its folder must exist\n"
          "                         (default: in memory headless or with --settings,\n"
          "                         preferences.db in the data folder in a window)\n"
+         "  --profile PATH         the player's progress file; its folder must exist; a\n"
+         "                         damaged or unwritable one is warned of and the game plays\n"
+         "                         from the first stage in memory (default: in memory headless\n"
+         "                         or with --settings, profile.db in the data folder in a window)\n"
          "  --input FILE           input script (JSON lines) for headless runs\n"
          "  --trace FILE           write the run's events as JSON lines\n"
          "  --record FILE          write the run down (seed, screen, settings, every input\n"
@@ -64,7 +75,8 @@ const char* UsageText() {
          "                         its trace is the recorded run's\n"
          "  --assets DIR           the assets folder\n"
          "  --scene PATH           the scene to start (an asset path)\n"
-         "  --dev-menu             open the developer menu instead of the game\n"
+         "  --dev-menu             open the developer menu instead of the game (F1 then opens it\n"
+         "                         from the game; a player's run has no developer entry)\n"
          "  --autoplay             a bot plays the game through the pointer\n"
          "  --autoplay-skill S     the bot's skill, from 0 (loses) to 1 (wins; the default)\n"
          "  --demo NAME            start a demonstration scene: course\n";
@@ -79,7 +91,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--seed" || a == "--screen" || a == "--safe-area" || a == "--scene" || a == "--demo" ||
         a == "--dev-menu" || a == "--input" || a == "--autoplay" || a == "--autoplay-skill" ||
-        a == "--settings" || a == "--preferences" || a == "--record")
+        a == "--settings" || a == "--preferences" || a == "--profile" || a == "--record")
       set_by_replay.push_back(a);
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
@@ -128,6 +140,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.settings_file = value();
     } else if (a == "--preferences") {
       o.preferences_file = value();
+    } else if (a == "--profile") {
+      o.profile_file = value();
     } else if (a == "--record") {
       o.record_file = value();
       if (o.record_file.empty()) throw UsageError("--record needs a file path");

@@ -29,6 +29,7 @@ struct Options {
   std::string settings_file;  // empty: in memory when headless, the user's folder otherwise
   // empty: in memory when headless or with --settings, the user's folder otherwise
   std::string preferences_file;
+  std::string profile_file;       // the player's progress; defaults as preferences_file
   std::string record_file;        // write the run down (--record)
   std::string replay_file;        // play a recorded run (--replay)
   std::vector<std::string> args;  // the command line as given

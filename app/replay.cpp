@@ -105,8 +105,14 @@ ReplayStart ParseStart(const Json& j, const LineReader& r, const std::string& ve
     if (!j["dev_menu"].is_boolean()) r.Fail("\"dev_menu\" must be true or false");
     s.dev_menu = j["dev_menu"];
   }
+  s.dev_entry = s.dev_menu;
+  if (j.contains("dev_entry")) {
+    if (!j["dev_entry"].is_boolean()) r.Fail("\"dev_entry\" must be true or false");
+    s.dev_entry = j["dev_entry"];
+  }
   s.settings = r.Store(j, "settings");
   s.preferences = r.Store(j, "preferences");
+  s.profile = r.Store(j, "profile");
   if (j.contains("command_line")) {
     if (!j["command_line"].is_array()) r.Fail("\"command_line\" must be a list of text");
     for (const auto& a : j["command_line"]) {
@@ -131,6 +137,12 @@ InputEvent ParseEvent(const Json& j, const LineReader& r) {
       r.Fail("\"pointer\" must be \"down\", \"move\" or \"up\"");
     if (e.kind != InputEvent::Kind::kPointerUp)
       e.position = {static_cast<float>(r.Number(j, "x")), static_cast<float>(r.Number(j, "y"))};
+    return e;
+  }
+  if (j.contains("focus")) {
+    if (!j["focus"].is_boolean()) r.Fail("\"focus\" must be true or false");
+    e.kind = InputEvent::Kind::kFocus;
+    e.down = j["focus"];
     return e;
   }
   if (!j["key"].is_string() || j["key"].get<std::string>().empty())
@@ -197,10 +209,10 @@ Replay ParseReplay(const std::string& text, const std::string& name, const std::
     } else if (j.contains("screen")) {
       replay.frames.back().screen = r.Screen(j);
       replay.frames.back().safe_area = r.Area(j);
-    } else if (j.contains("pointer") || j.contains("key")) {
+    } else if (j.contains("pointer") || j.contains("key") || j.contains("focus")) {
       replay.frames.back().events.push_back(ParseEvent(j, r));
     } else if (j.contains("click")) {
-      r.Fail("a recording holds pointer and key events, not clicks");
+      r.Fail("a recording holds pointer, key and focus events, not clicks");
     } else {
       r.Fail("not a frame, screen, input or closing line");
     }
@@ -245,8 +257,10 @@ ReplayRecorder::ReplayRecorder(std::filesystem::path file, const ReplayStart& st
        {start.safe_area.x, start.safe_area.y, start.safe_area.width, start.safe_area.height}},
       {"scene", start.scene},
       {"dev_menu", start.dev_menu},
+      {"dev_entry", start.dev_entry},
       {"settings", StoreJson(start.settings)},
       {"preferences", StoreJson(start.preferences)},
+      {"profile", StoreJson(start.profile)},
       {"command_line", start.command_line}};
   out_ << head.dump() << '\n';
   input_.SetListener([this](const InputEvent& e) { pending_.push_back(e); });
@@ -285,6 +299,9 @@ void ReplayRecorder::BeforeFrame(float dt, double frame_end, const engine::Scree
       case InputEvent::Kind::kKey:
         line["key"] = e.key;
         line["down"] = e.down;
+        break;
+      case InputEvent::Kind::kFocus:
+        line["focus"] = e.down;
         break;
     }
     out_ << line.dump() << '\n';

@@ -11,6 +11,7 @@
 //   {"t":0.016666668,"pointer":"down","x":270,"y":480}
 //   {"t":0.033333335,"frame":1,"dt":0.016666668}
 //   {"t":0.033333335,"key":"Escape","down":true}
+//   {"t":0.033333335,"focus":false}
 //   {"end":true,"frames":2,"t":0.033333335}
 // A windowed run's frames have the lengths the clock gave them, so a replay plays the same
 // frames, on simulated time, and gives the same trace.
@@ -46,7 +47,8 @@ struct ReplayStart {
   engine::Rect safe_area;
   std::string scene;  // empty: the project's default scene
   bool dev_menu = false;
-  std::map<std::string, engine::StoredSettings::Value> settings, preferences;
+  bool dev_entry = false;  // F1 opens the developer menu (--dev-menu, or a developer build)
+  std::map<std::string, engine::StoredSettings::Value> settings, preferences, profile;
   std::vector<std::string> command_line;  // how the run was started, for the reader
 };
 

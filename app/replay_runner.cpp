@@ -12,6 +12,7 @@ void ReplayRunner::Run(const HeadlessLimits& limits) {
   std::int64_t done = 0;
   for (const ReplayFrame& frame : frames_) {
     if (limits.frames && done >= *limits.frames) break;
+    if (runtime_.quit_requested()) break;
     const double dt = frame.dt;
     if (limits.seconds && runtime_.time().since_start() + dt > *limits.seconds + dt * 0.5) break;
     // As the window runner matches the window: the size first, then the safe area.
@@ -33,6 +34,9 @@ void ReplayRunner::Run(const HeadlessLimits& limits) {
           break;
         case engine::InputEvent::Kind::kKey:
           input.FeedKey(e.key, e.down);
+          break;
+        case engine::InputEvent::Kind::kFocus:
+          input.FeedFocus(e.down);
           break;
       }
     }

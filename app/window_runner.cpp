@@ -48,9 +48,8 @@ void WindowRunner::MatchScreen() {
   auto& screen = runtime_.Service<engine::Screen>();
   int w = window_.drawable_width(), h = window_.drawable_height();
   if (w <= 0 || h <= 0) return;  // minimised
-  if (screen.width() != w || screen.height() != h) screen.SetSize(w, h);
-  engine::Rect safe = window_.safe_area();
-  if (screen.safe_area() != safe) screen.SetSafeArea(safe);
+  frame_ = engine::MatchScreenToWindow(screen, w, h, window_.safe_area(), frame_rule_);
+  if (window_.game_frame() != frame_) window_.SetGameFrame(frame_);
 }
 
 int WindowRunner::Run(const WindowLimits& limits) {
@@ -63,9 +62,9 @@ int WindowRunner::Run(const WindowLimits& limits) {
   bool first = true;
   for (std::int64_t done = 0; !limits.frames || done < *limits.frames; ++done) {
     engine::WindowEvents ev = window_.Poll(runtime_.input());
-    if (ev.quit) break;
+    if (ev.quit || runtime_.quit_requested()) break;
+    // The sound stops at once when the focus goes, and then follows the game's pause.
     if (sound_ && ev.focus_lost) sound_->SetPaused(true);
-    if (sound_ && ev.focus_gained) sound_->SetPaused(false);
     MatchScreen();
 
     double now = Now();
@@ -81,9 +80,10 @@ int WindowRunner::Run(const WindowLimits& limits) {
     if (sound_) sound_->Feed(mixer, dt);
     if (before_frame) before_frame(static_cast<float>(dt));
     runtime_.RunFrame(static_cast<float>(dt));
+    if (sound_) sound_->SetPaused(runtime_.paused() || !runtime_.input().Focused());
 
     int w = window_.drawable_width(), h = window_.drawable_height();
-    renderer_.DrawFrame(w, h);
+    renderer_.DrawFrame(w, h, frame_);
     screenshots_.TakeDue(time.since_start(), dt, [&](const ScreenshotRequest& r) {
       if (!SaveScreenshot(renderer_, w, h, r, time.since_start())) ++failed;
     });
@@ -98,7 +98,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
   }
   screenshots_.TakeRest([&](const ScreenshotRequest& r) {
     int w = window_.drawable_width(), h = window_.drawable_height();
-    renderer_.DrawFrame(w, h);
+    renderer_.DrawFrame(w, h, frame_);
     if (!SaveScreenshot(renderer_, w, h, r, time.since_start(), true)) ++failed;
   });
   return failed;

@@ -1,8 +1,11 @@
-// Plays the loaded scene in a window on the real clock: each frame polls the pointer and keys,
-// hands the frame's sound to the device, runs the frame, draws it, takes the screenshots that
+// Plays the loaded scene in a window on the real clock, the game's screen framed in the window
+// by the frame rule (engine/view/screen_frame.h) at every size: each frame polls the pointer and
+// keys, hands the frame's sound to the device, runs the frame, draws it, takes the screenshots that
 // are due and shows it, paced to the target frame rate (vsync where the display's rate matches).
 // The physics step keeps its fixed rate whatever the frame rate, since the runtime steps the
-// physics by accumulated time. Losing focus pauses the sound; closing the window ends the run.
+// physics by accumulated time. The window's focus reaches the game through the input (which a
+// recording writes down); the sound pauses while the focus is away or the game is paused.
+// Closing the window, or the game asking to quit, ends the run.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,8 @@
 
 #include "app/screenshot_schedule.h"
 #include "engine/input/input_script.h"
+#include "engine/math/rect.h"
+#include "engine/view/screen_frame.h"
 
 namespace engine {
 class Runtime;
@@ -36,13 +41,14 @@ class WindowRunner {
  public:
   WindowRunner(engine::Runtime& runtime, engine::Window& window, engine::Renderer& renderer,
                engine::SoundDevice* sound, std::optional<engine::InputScript> script,
-               ScreenshotSchedule screenshots)
+               ScreenshotSchedule screenshots, engine::FrameRule frame_rule = {})
       : runtime_(runtime),
         window_(window),
         renderer_(renderer),
         sound_(sound),
         script_(std::move(script)),
-        screenshots_(std::move(screenshots)) {}
+        screenshots_(std::move(screenshots)),
+        frame_rule_(frame_rule) {}
 
   // Called before each frame with the frame's game time, after the script's input, to feed
   // more input (the autoplay bot).
@@ -66,6 +72,8 @@ class WindowRunner {
   std::optional<engine::InputScript> script_;
   ScreenshotSchedule screenshots_;
   std::function<void(double)> feeder_;
+  engine::FrameRule frame_rule_;
+  engine::Rect frame_;  // the game's screen in the drawable
 };
 
 }  // namespace app

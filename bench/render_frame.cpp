@@ -232,6 +232,46 @@ void BM_GameStage0HolePhase(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStage0HolePhase)->ArgName("draws")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The whole frame on the offscreen driver, the rasterizer's work included: the frame is timed
+// until the GPU has finished it (the shadow map, the sky and every pixel). state.range(0): the
+// sun's shadow map resolution, or 0 for no shadows (the game has 768); state.range(1): 1 turns
+// the sun a little every frame, so that the shadow map is drawn again in every frame, as when
+// objects move (0: the objects at rest keep the map drawn last).
+void BM_GameStage0FinishedFrame(benchmark::State& state) {
+  auto window = OpenOffscreen(state);
+  if (!window) return;
+  GameStage0 game;
+  for (engine::DirectionalLight* light :
+       game.runtime->scene().FindAll<engine::DirectionalLight>()) {
+    light->shadows_ = state.range(0) != 0;
+    light->shadow_resolution_ = static_cast<int>(state.range(0));
+  }
+  engine::Renderer renderer(*game.runtime);
+  renderer.DrawFrame(kWidth, kHeight);
+  renderer.Finish();
+  auto lights = game.runtime->scene().FindAll<engine::DirectionalLight>();
+  const engine::Vec3 sun = lights.empty() ? engine::Vec3{} : lights.front()->node().local_euler();
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.runtime->RunFrame(1.0f / 60);
+    if (state.range(1) && !lights.empty())
+      lights.front()->node().SetLocalEuler(sun + engine::Vec3{0, ++frame % 2 ? 0.01f : 0, 0});
+    renderer.Finish();
+    state.ResumeTiming();
+    renderer.DrawFrame(kWidth, kHeight);
+    renderer.Finish();
+  }
+  state.counters["draw_calls"] = renderer.stats().draw_calls;
+}
+BENCHMARK(BM_GameStage0FinishedFrame)
+    ->ArgNames({"shadow_map", "moving"})
+    ->Args({0, 0})
+    ->Args({768, 0})
+    ->Args({768, 1})
+    ->Args({1024, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_RenderFrame(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;

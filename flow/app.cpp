@@ -68,7 +68,7 @@ engine::Node* App::VisibleChildByName(const std::string& child_name) {
 }
 
 void App::HandleFrame() {
-  if (!runtime().input().KeyPressed("F1")) return;
+  if (!dev_entry_ || runtime().paused() || !runtime().input().KeyPressed("F1")) return;
   engine::Node* game = node().Find("GameMain");
   if (game && game->active_self()) StartDevTop();
 }

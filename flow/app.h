@@ -25,10 +25,16 @@ class App : public engine::Component {
   // there is no such child.
   engine::Node* VisibleChildByName(const std::string& child_name);
 
-  // F1 while the game shows opens the developer menu.
+  // Whether F1 opens the developer menu: for developers only (the launch option --dev-menu or
+  // a developer build sets it); a player's game has no developer entry.
+  bool dev_entry_ = false;
+
+  // F1 while the game shows, and is not paused, opens the developer menu when dev_entry_ is
+  // set.
   void HandleFrame();
 
   static void Describe(engine::ClassBuilder<App>& c) {
+    c.Field("dev_entry_", &App::dev_entry_);
     c.Method("Init", &App::Init);
     c.Method("StartGame", &App::StartGame);
     c.Method("StartGameDevelopStage", &App::StartGameDevelopStage);

@@ -3,6 +3,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "flow/game_view.h"
+#include "flow/player_profile.h"
 
 IRONSINK_COMPONENT(GameMain);
 
@@ -40,7 +41,11 @@ void GameMain::StartGame(CommandCallback _callback) {
   restart_func_ = [this, _callback] { StartGame(_callback); };
   // A normal start begins with no upgrades and no stored hole growth.
   runtime().settings().DeleteAll();
-  if (auto* view = Resolve(game_view_)) view->StartStage(StageViewForwarder());
+  // The player continues where the profile says; a new profile plays the scene's stage.
+  auto* view = Resolve(game_view_);
+  const PlayerProfile& profile = runtime().Service<PlayerProfile>();
+  if (view && profile.has_continue_stage()) view->current_stage_idx = profile.continue_stage();
+  if (view) view->StartStage(StageViewForwarder());
   mode_callback_("home");
 }
 

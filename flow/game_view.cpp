@@ -1,5 +1,7 @@
 #include "flow/game_view.h"
 
+#include <algorithm>
+
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "engine/sdk/publisher_sdk.h"
@@ -7,8 +9,11 @@
 #include "engine/ui/text_label.h"
 #include "engine/view/camera.h"
 #include "flow/game_main.h"
+#include "flow/player_profile.h"
 #include "stage/stage_controller.h"
+#include "ui/fade.h"
 #include "ui/game_ui.h"
+#include "ui/stage_hud.h"
 
 IRONSINK_COMPONENT(GameView);
 
@@ -28,10 +33,12 @@ void GameView::Init() {
   stage_controller->game_view_ = this;
   stage_controller->SetCamera(camera_hole, camera_battle);
   stage_controller->SetCallBackArrivalUI([this](const std::string& part) { ArrivalUI(part); });
-  stage_controller->SetCallBackEraseUpgrade([this] { EraseUpGrade(); });
+  // The hole controller runs this at the attempt's first real drag.
+  stage_controller->SetCallBackEraseUpgrade([this] { OnFirstDrag(); });
 
   auto* game_ui = self.Find("GameUI")->Get<GameUI>();
   game_ui_ = game_ui;
+  stage_hud_ = game_ui->node().GetInChildren<StageHud>(true);
   game_ui->game_view_ = this;
   game_ui->Init();
 
@@ -50,6 +57,13 @@ void GameView::Init() {
   button_timer->Get<engine::Button>()->AddClickListener([this] { OnClickTimer(); });
   button_size->Get<engine::Button>()->AddClickListener([this] { OnClickSize(); });
   button_weight->Get<engine::Button>()->AddClickListener([this] { OnClickWeight(); });
+
+  engine::Node* fade = self.Find("GameUI/UI/CanvasFront/Size/Fade");
+  fade_ = fade ? fade->Get<Fade>() : nullptr;
+  if (fade_.empty())
+    runtime().log().Warning(
+        "GameView: no fade at \"GameUI/UI/CanvasFront/Size/Fade\"; stage changes cut without "
+        "one");
 }
 
 void GameView::SetGameMain(GameMain* obj) {
@@ -92,9 +106,11 @@ void GameView::StartStage(CommandCallback _callback) {
   // scene value can be one) is brought into range the same way rather than indexing outside.
   if (current_stage_idx >= n || current_stage_idx < 0)
     current_stage_idx = ((current_stage_idx % n) + n) % n;
+  develop_stage_ = false;
   engine::PublisherSdk::Instance(runtime()).LevelStarted(current_stage_idx);
   Resolve(stage_controller_)->CreateStage(current_stage_idx);  // there are stages: it lives
   EnableHoleCamera();
+  ShowStageSigns(current_stage_idx, runtime().Service<PlayerProfile>().is_new());
 }
 
 void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) {
@@ -106,8 +122,26 @@ void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) 
     runtime().log().Error("GameView: the stage controller has no stages; nothing to start");
     return;
   }
-  Resolve(stage_controller_)->CreateStage(DevelopStageIndex(dev_stage_idx));
+  develop_stage_ = true;
+  const int stage = DevelopStageIndex(dev_stage_idx);
+  Resolve(stage_controller_)->CreateStage(stage);
   EnableHoleCamera();
+  ShowStageSigns(stage, false);
+}
+
+void GameView::ShowStageSigns(int stage_idx, bool drag_hint) {
+  StageHud* hud = Resolve(stage_hud_);
+  if (!hud) return;
+  hud->ShowStage(stage_idx);
+  hud->ShowDragHint(drag_hint);
+}
+
+void GameView::OnFirstDrag() {
+  EraseUpGrade();
+  StageHud* hud = Resolve(stage_hud_);
+  if (!hud || !hud->drag_hint_shown()) return;
+  hud->ShowDragHint(false);
+  runtime().Service<PlayerProfile>().MarkDragHintSeen();
 }
 
 int GameView::DevelopStageIndex(int index) {
@@ -197,11 +231,25 @@ void GameView::OnClickWeight() {
 
 void GameView::LevelClear() {
   runtime().settings().DeleteAll();
-  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", 3.0f);
+  if (!develop_stage_) runtime().Service<PlayerProfile>().StageWon(current_stage_idx);
+  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", kNextAttemptAfter);
   engine::PublisherSdk::Instance(runtime()).LevelCompleted(current_stage_idx);
+  ScheduleFadeAcross();
 }
 
 void GameView::LevelFail() {
-  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("RetryStage", 3.0f);
+  if (auto* sc = Resolve(stage_controller_)) sc->CallLater("RetryStage", kNextAttemptAfter);
   engine::PublisherSdk::Instance(runtime()).LevelFailed(current_stage_idx);
+  ScheduleFadeAcross();
+}
+
+void GameView::ScheduleFadeAcross() {
+  auto* fade = Resolve(fade_);
+  if (fade == nullptr) return;
+  const float half = fade->Seconds(Fade::FADE_TYPE::FADE_OUTIN) / 2;
+  CallLater("FadeAcross", std::max(0.0f, kNextAttemptAfter - half));
+}
+
+void GameView::FadeAcross() {
+  if (auto* fade = Resolve(fade_)) fade->Play(Fade::FADE_TYPE::FADE_OUTIN);
 }

@@ -2,6 +2,8 @@
 // screen and the link to the stage controller. Starts stages (wrapping the index after the last
 // stage, or on a developer stage), switches the UI between the hole and battle phases, reports
 // level starts, wins and losses to the publisher service, and offers the three free upgrades.
+// The change to the next stage or the retry, three seconds after the battle's end, happens
+// under the fade "GameUI/UI/CanvasFront/Size/Fade": it darkens before and clears after.
 #pragma once
 
 #include <string>
@@ -14,12 +16,17 @@
 namespace engine {
 class Camera;
 }
+class Fade;
 class GameMain;
 class GameUI;
 class StageController;
+class StageHud;
 
 class GameView : public engine::Component {
  public:
+  // Seconds from the end of a battle to the next stage or the retry.
+  static constexpr float kNextAttemptAfter = 3;
+
   CommandCallback callback_ = engine::DoNothing<const std::string&, int>();
   engine::ComponentRef<GameMain> game_main_;
   engine::ComponentRef<StageController> stage_controller_;
@@ -33,12 +40,16 @@ class GameView : public engine::Component {
   engine::NodeRef button_timer_;
   engine::NodeRef button_size_;
   engine::NodeRef button_weight_;
+  engine::ComponentRef<StageHud> stage_hud_;  // the stage number, card and drag hint
+  engine::ComponentRef<Fade> fade_;           // none without the fade node: the change is a cut
   int timer_level_ = 1;
   int size_level_ = 1;
   int weight_level_ = 1;
   int current_stage_idx = 0;  // scene value
   int dev_stage_idx = 0;      // scene value
   bool isinit_ = false;
+  // The stage playing was started from the developer menu: its win is no progress.
+  bool develop_stage_ = false;
 
   void Init();
   void ClearAll();
@@ -49,8 +60,14 @@ class GameView : public engine::Component {
   // "Hole" or "Battle"; other words change nothing.
   void ArrivalUI(const std::string& partname);
   void EraseBlackScreen();
+  // The hole controller's first real drag of the attempt: the upgrade buttons go, and the drag
+  // hint, once seen, is gone for good.
+  void OnFirstDrag();
+  // Stores the next stage in the player's profile (not for a developer stage).
   void LevelClear();
   void LevelFail();
+  // Plays the out-and-in fade; run by name so that it is dark when the next attempt starts.
+  void FadeAcross();
   void SetGameMain(GameMain* obj);
   // Null before Init and once the game's UI screen is gone.
   GameUI* GetGameUI() const;
@@ -71,15 +88,19 @@ class GameView : public engine::Component {
     c.Method("EraseBlackScreen", &GameView::EraseBlackScreen);
     c.Method("LevelClear", &GameView::LevelClear);
     c.Method("LevelFail", &GameView::LevelFail);
+    c.Method("FadeAcross", &GameView::FadeAcross);
     c.Method("ArrivalUI", &GameView::ArrivalUI);
   }
 
  private:
   // Ends the routines and delayed calls the previous attempt left on the stage's components.
   void EndPreviousAttempt();
+  // Schedules FadeAcross so that the middle of the fade falls on the next attempt's start.
+  void ScheduleFadeAcross();
   void ArrivalUpGrade();
   void EraseUpGrade();
   void SetLabel(const engine::NodeRef& button, const std::string& text);
   void EnableHoleCamera();
+  void ShowStageSigns(int stage_idx, bool drag_hint);
   int StageCount() const;
 };

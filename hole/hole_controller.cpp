@@ -15,6 +15,7 @@
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"
 #include "hole/rig_canvases.h"
+#include "hole/steering_keys.h"
 #include "hole/ui_move.h"
 
 namespace {
@@ -46,6 +47,7 @@ engine::Node* Container(engine::Node* ui_root, const char* name) {
   auto* rect = made->AddComponent<engine::UiRect>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});  // exactly the panel it sits in
   return made;
 }
 
@@ -134,7 +136,36 @@ void HoleController::SelfUpdate() {
   AddSize();
   CameraBack();
   (this->*update_func_)();
+  SteerByKeys();
   if (auto* rigid = Resolve(rigid_)) rigid->SetVelocity({move_.x, 0, move_.z});
+}
+
+void HoleController::SteerByKeys() {
+  engine::Vec2 axis = SteeringKeyAxis(runtime().input());
+  if (axis.x == 0 && axis.y == 0) {
+    // Keys let go with no drag under way: the hole stops, as when a finger is lifted.
+    if (idle()) move_ = {};
+    return;
+  }
+  // Keys win over a drag, as on the free-moving hole. A key is a real move: it starts the
+  // attempt (and its countdown) as the first real drag does. A diagonal goes at the hole's
+  // speed, as every drag direction does.
+  if (!isstart_) StartAttempt();
+  engine::Vec3 direction = engine::Vec3{axis.x, 0, axis.y} / axis.Length();
+  move_ = direction * move_speed_;
+}
+
+void HoleController::StartAttempt() {
+  // The hole as it stands now is what a retry begins from.
+  isstart_ = true;
+  callback_erase_upgrade_();
+  engine::StoredSettings& settings = runtime().settings();
+  saved_scale_ = node().local_scale().x;
+  settings.SetFloat(kHoleScaleKey, saved_scale_);
+  engine::Node* zoom = ZoomNode();
+  saved_zoom_ = zoom ? zoom->local_position().z : current_zoom_;
+  settings.SetFloat(kCameraZoomKey, saved_zoom_);
+  settings.SetFloat(kHoleSpeedKey, move_speed_);
 }
 
 void HoleController::TapCheck() {
@@ -157,19 +188,8 @@ void HoleController::UpdateMove() {
   current_tap_pos_ = runtime().input().PointerPosition();
   engine::Vec2 d = current_tap_pos_ - start_tap_pos_;
   float length = d.Length();
-  if (length >= kStartDragPixels && !isstart_) {
-    // The attempt starts with the first real drag; the hole as it stands now is what a retry
-    // begins from.
-    isstart_ = true;
-    callback_erase_upgrade_();
-    engine::StoredSettings& settings = runtime().settings();
-    saved_scale_ = node().local_scale().x;
-    settings.SetFloat(kHoleScaleKey, saved_scale_);
-    engine::Node* zoom = ZoomNode();
-    saved_zoom_ = zoom ? zoom->local_position().z : current_zoom_;
-    settings.SetFloat(kCameraZoomKey, saved_zoom_);
-    settings.SetFloat(kHoleSpeedKey, move_speed_);
-  }
+  // The attempt starts with the first real drag.
+  if (length >= kStartDragPixels && !isstart_) StartAttempt();
   engine::Vec3 direction{};
   if (length > kZeroDirection) direction = engine::Vec3{d.x, 0, d.y} / length;
   move_ = direction * move_speed_;

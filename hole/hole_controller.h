@@ -1,4 +1,5 @@
-// The hole on the stage: turns the player's drag into the hole's velocity, grows the hole in
+// The hole on the stage: turns the player's drag, or the steering keys (W, A, S, D and the
+// arrows, which win over a drag), into the hole's velocity, grows the hole in
 // size steps as objects are captured, backs the hole camera away as it grows, draws the capture
 // gauge, the weight popups and the countdown, and marks the moment the player starts the stage.
 #pragma once
@@ -94,6 +95,9 @@ class HoleController : public engine::Component {
  private:
   RigCanvases rig_canvases_;
   void TapCheck();
+  void SteerByKeys();
+  // The first real move of the attempt (a drag or a steering key): the countdown may start.
+  void StartAttempt();
   void AddSize();
   void CameraBack();
   void UpdateIdle();

@@ -6,19 +6,10 @@
 #include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
+#include "hole/steering_keys.h"
 
 engine::Vec2 HoleMove::GetKeyBoardAxis() const {
-  const engine::Input& input = runtime().input();
-  engine::Vec2 axis{};
-  if (input.KeyHeld("W"))
-    axis.y = 1;
-  else if (input.KeyHeld("S"))
-    axis.y = -1;
-  if (input.KeyHeld("D"))
-    axis.x = 1;
-  else if (input.KeyHeld("A"))
-    axis.x = -1;
-  return axis;
+  return SteeringKeyAxis(runtime().input());
 }
 
 engine::Vec3 HoleMove::PointerWorld(const engine::Camera& camera) const {

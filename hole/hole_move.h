@@ -1,4 +1,5 @@
-// Moves its node over the ground with the keys W, A, S, D or with a floating on-screen stick:
+// Moves its node over the ground with the keys W, A, S, D (or the arrows) or with a floating
+// on-screen stick:
 // the stick's centre is where the finger went down and trails the finger once it is dragged
 // further than dragDistance. Keys win over the stick.
 #pragma once
@@ -15,7 +16,8 @@ class HoleMove : public engine::Component {
   float speed = 0.1f;         // world units a second at full deflection
   float dragDistance = 0.1f;  // world distance of full deflection
 
-  // W / S give y +1 / -1, D / A give x +1 / -1; W wins over S and D over A.
+  // W / S give y +1 / -1, D / A give x +1 / -1; W wins over S and D over A. The arrow keys
+  // count as the letters (SteeringKeyAxis).
   engine::Vec2 GetKeyBoardAxis() const;
   // The stick's deflection, each component in [-1, 1]; (0, 0) while the pointer is up.
   engine::Vec2 GetDragAxis();

@@ -1,5 +1,6 @@
 #include "hole/ui_move.h"
 
+#include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 
@@ -9,7 +10,8 @@ void UiMove::SetParameter(engine::Vec2 start) {
 }
 
 void UiMove::HandleFrame() {
-  if (!is_move_) return;
+  // Its steps are frames, not seconds: a paused game's frames hold it where it is.
+  if (!is_move_ || runtime().time().paused()) return;
   engine::Vec3 p = node().position();
   engine::Vec2 here{p.x, p.y};
   engine::Vec2 to_end = end_pos_ - here;

@@ -1,5 +1,5 @@
 // Drifts a popup straight up to 120 pixels above the screen point it was given, at most 6
-// pixels a frame.
+// pixels a frame (and not while the game is paused).
 #pragma once
 
 #include "engine/math/vector.h"

@@ -10,11 +10,12 @@ void BasketController::HandleFirstFrame() {
 void BasketController::HandleFrame() {
   // Without the hand the basket stays where it is.
   if (engine::Node* hand = Resolve(hand_))
-    node().SetPosition({0, hand->position().y + 2.8f, hand_z_pos});
+    node().SetPosition({0, hand->position().y + height_above_hand_, hand_z_pos});
 }
 
 void BasketController::Describe(engine::ClassBuilder<BasketController>& c) {
   c.Field("hand_", &BasketController::hand_);
   c.Field("hand_z_pos", &BasketController::hand_z_pos);
+  c.Field("height_above_hand_", &BasketController::height_above_hand_);
 }
 IRONSINK_COMPONENT(BasketController);

@@ -161,6 +161,11 @@ void PlayerController::AttackSpeedUp() {
   speed_up(boss_animator());
 }
 
+float PlayerController::AttackSpeedShare() const {
+  engine::Animator* a = animator();
+  return a ? std::clamp(a->speed(), 0.0f, kMaxAnimationSpeed) / kMaxAnimationSpeed : 0.0f;
+}
+
 void PlayerController::Hit() {
   if (auto* sc = Resolve(stage_controller_)) sc->SubtructBossHP();
   if (auto* boss = boss_animator()) boss->SetTrigger("Hit");

@@ -51,6 +51,9 @@ class PlayerController : public engine::Component {
   void BossDie();
   void BossAttack();
   void PlayerDie();
+  // The attack's share of the fastest the taps allow (the animation speed over its maximum);
+  // 0 without an animator.
+  float AttackSpeedShare() const;
 
   void HandleFirstFrame();
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kEase = 0.1f;
 constexpr float kUpgradeTime = 1;
-constexpr float kUpgradeWeight = 0.1f;
+constexpr float kUpgradeWeight = 0.1f;  // the weight upgrade's step of the weight factor
 constexpr float kBlackScreenAfter = 1;
 const engine::Vec3 kBattleCenterStart{0, 5, 0};
 const engine::Vec3 kBattleZoomStart{0, 0, 11};
@@ -163,6 +163,9 @@ void StageController::Init() {
   SetLabel(*this, boss_hp_ui, "GaugeHP/TMP_HP", OneDecimal(boss_hp_));
 
   boss_die_ = false;
+  battle_blows_ = 0;
+  battle_speed_share_sum_ = 0;
+  battle_speed_samples_ = 0;
   is_generating_ = false;
   basket_in_cnt = 0;
   gross_weight_ = 0;
@@ -334,23 +337,37 @@ void FollowPlayer(StageController& s, engine::Node* camera_battle, engine::Node*
     center->SetLocalPosition(Ease(center->local_position(), s.battle_camera_pos_));
 }
 
+// Turns the battle rig's "Center/Rot" at the point above and ahead of the character.
+void AimAtPlayer(StageController& s, engine::Node* camera_battle, engine::Node* player) {
+  if (!player) return;
+  if (engine::Node* rot = Lookup(s, camera_battle, "Center/Rot"))
+    rot->LookAt(player->position() + engine::Vec3::Up() * 4 + player->forward() * 2);
+}
+
 void StepMove(StageController& s) {
   if (auto* player_controller = s.Resolve(s.player_controller_)) player_controller->Move();
   // Moving may end the walk and the handlers it runs may destroy nodes: resolve after it.
   engine::Node* camera_battle = s.Resolve(s.camera_battle);
   engine::Node* player = s.Resolve(s.player_);
   FollowPlayer(s, camera_battle, player);
-  if (!player) return;
-  if (engine::Node* rot = Lookup(s, camera_battle, "Center/Rot"))
-    rot->LookAt(player->position() + engine::Vec3::Up() * 4 + player->forward() * 2);
+  AimAtPlayer(s, camera_battle, player);
 }
 
 void StepBattle(StageController& s) {
-  FollowPlayer(s, s.Resolve(s.camera_battle), s.Resolve(s.player_));
+  // The rig still closes in on the character after the walk: it keeps aiming as it does, or
+  // a camera at the character's side would end up looking past both fighters.
+  engine::Node* camera_battle = s.Resolve(s.camera_battle);
+  engine::Node* player = s.Resolve(s.player_);
+  FollowPlayer(s, camera_battle, player);
+  AimAtPlayer(s, camera_battle, player);
   s.time_battle_ -= s.runtime().time().fixed_delta();
   SetFill(s, s.Resolve(s.battle_timer_), "Size/TimeGauge",
           s.time_battle_max_ != 0 ? s.time_battle_ / s.time_battle_max_ : 0);
   auto* player_controller = s.Resolve(s.player_controller_);
+  if (player_controller) {
+    s.battle_speed_share_sum_ += player_controller->AttackSpeedShare();
+    s.battle_speed_samples_ += 1;
+  }
   if (s.time_battle_ <= 0) {
     s.SetMode(StageController::MODE::NONE);
     if (engine::Node* tap = s.Resolve(s.tap_context_)) tap->SetActive(false);
@@ -424,6 +441,22 @@ void StageController::RetryStage() {
 }
 
 // --- upgrades
+
+battle::Record StageController::BattleRecord() const {
+  battle::Record r;
+  r.stage_index = current_stage_num_;
+  r.weight = gross_weight_;
+  std::size_t index = static_cast<std::size_t>(current_stage_num_);
+  r.boss_hp = index < boss_hp_max_.size() ? boss_hp_max_[index] : 0;
+  r.boss_hp_left = boss_hp_;
+  r.blows = battle_blows_;
+  r.speed_share = battle_speed_samples_ > 0
+                      ? battle_speed_share_sum_ / static_cast<float>(battle_speed_samples_)
+                      : 0;
+  r.magnification = weight_magnification_;
+  r.magnification_step = kUpgradeWeight;
+  return r;
+}
 
 void StageController::TimeUpGrade() {
   time_max_ += kUpgradeTime;

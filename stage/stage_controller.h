@@ -19,6 +19,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object_template.h"
 #include "hole/rig_canvases.h"
+#include "stage/battle_outcome.h"
 
 namespace engine {
 class Image;
@@ -78,6 +79,9 @@ class StageController : public engine::Component {
   void SubtructBossHP();
   void PlayerDie();
 
+  // The battle so far, as the end cards and the loss reason read it.
+  battle::Record BattleRecord() const;
+
   MODE mode() const { return mode_; }
   // Sets the mode and writes the change to the trace.
   void SetMode(MODE mode);
@@ -132,6 +136,11 @@ class StageController : public engine::Component {
   int basket_in_cnt = 0;
   float falled_max_ = 0;
   int current_stage_num_ = 0;
+  // The battle as played: blows that reached the standing boss, and the attack speed's share
+  // of its fastest summed over the battle's physics steps.
+  int battle_blows_ = 0;
+  float battle_speed_share_sum_ = 0;
+  int battle_speed_samples_ = 0;
   MODE mode_ = MODE::NONE;
   std::function<void(const std::string&)> callback_arrival_ui_ =
       engine::DoNothing<const std::string&>();

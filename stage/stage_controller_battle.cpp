@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "stage/player_controller.h"
 #include "stage/stage_controller.h"
+#include "ui/end_card.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ void SetLabel(engine::Node* node, const std::string& text) {
 // A screen part that is gone has nothing to show or hide.
 void SetActive(engine::Node* node, bool active) {
   if (node != nullptr) node->SetActive(active);
+}
+
+// The card of `node` shows the outcome; a banner without a card just shows.
+void ShowCard(engine::Node* node, const battle::Outcome& outcome) {
+  if (node == nullptr) return;
+  if (auto* card = node->Get<EndCard>())
+    card->Show(outcome);
+  else
+    node->SetActive(true);
+}
+
+// The child of the defeat screen that names the reason of the loss.
+const char* LossCardName(battle::Loss loss) {
+  return loss == battle::Loss::kTooLight ? "TooLight" : "TimeOut";
 }
 
 }  // namespace
@@ -59,6 +74,7 @@ void StageController::BattleStart() {
 
 void StageController::SubtructBossHP() {
   if (!(boss_hp_ > 0)) return;
+  battle_blows_ += 1;
   boss_hp_ = std::clamp(boss_hp_ - gross_weight_, 0.0f, kMaxBossHp);
 
   if (engine::Node* boss_hp_ui = Resolve(boss_hp_ui_)) {
@@ -78,7 +94,7 @@ void StageController::SubtructBossHP() {
     SetActive(Resolve(boss_hp_ui_), false);
     SetActive(Resolve(tap_context_), false);
     SetActive(Resolve(battle_timer_), false);
-    SetActive(Resolve(victory_ui_), true);
+    ShowCard(Resolve(victory_ui_), battle::Won(BattleRecord()));
     mode_ = MODE::NONE;
   }
 }
@@ -86,5 +102,16 @@ void StageController::SubtructBossHP() {
 void StageController::PlayerDie() {
   SetActive(Resolve(boss_hp_ui_), false);
   SetActive(Resolve(battle_timer_), false);
-  SetActive(Resolve(lose_ui_), true);
+  engine::Node* lose = Resolve(lose_ui_);
+  SetActive(lose, true);
+  if (lose == nullptr) return;
+  const battle::Outcome outcome = battle::Lost(BattleRecord());
+  for (battle::Loss reason : {battle::Loss::kTimeOut, battle::Loss::kTooLight}) {
+    engine::Node* card = lose->Find(LossCardName(reason));
+    if (card == nullptr) continue;
+    if (reason == outcome.loss)
+      ShowCard(card, outcome);
+    else
+      card->SetActive(false);
+  }
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/text_label.h"
 #include "flow/game_main.h"
 #include "flow/game_view.h"
+#include "flow/player_profile.h"
 #include "ui/debug_ui.h"
 
 IRONSINK_COMPONENT(DevTop);
@@ -67,10 +68,17 @@ void DevTop::OnStartDebug() {
   if (auto* game_main = Resolve(game_main_)) game_view_ = game_main->GetGameView();
 }
 
+int DevTop::StoredStageIndex() {
+  const PlayerProfile& profile = runtime().Service<PlayerProfile>();
+  if (profile.has_continue_stage()) return profile.continue_stage();
+  return runtime().settings().GetInt(kStageIndexKey, 0);
+}
+
 void DevTop::OnStartRelease() {
-  callback_("start", runtime().settings().GetInt("Stage_Index", 0));
+  callback_("start", StoredStageIndex());
 }
 
 void DevTop::OnClearStageIndex() {
-  runtime().settings().DeleteKey("Stage_Index");
+  runtime().settings().DeleteKey(kStageIndexKey);
+  runtime().Service<PlayerProfile>().ForgetStage();
 }

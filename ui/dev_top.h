@@ -1,6 +1,11 @@
 // The developer menu, one of the shell's top-level screens: steps a stage index up and down,
 // starts that stage directly or the normal game, forgets the stored stage index, and switches
 // the debug overlay on or off for its next showing.
+//
+// The stored stage index is the player's profile's stage to continue from. The older stored
+// setting "Stage_Index" is still read, and only when the profile holds no stage yet: the
+// profile wins, since it is what a normal start plays. "ClearButton" forgets both (the profile
+// back to the first stage).
 #pragma once
 
 #include <string>
@@ -31,6 +36,10 @@ class DevTop : public UIBase {
   void OnChangeStageIndex(int n);
   void OnDebugUIDisplay();
   void ViewDebugUIDisplay(bool flg);
+  // What "GameStartButton_Release" sends with "start" (see above).
+  int StoredStageIndex();
+
+  static constexpr const char* kStageIndexKey = "Stage_Index";
 
   static void Describe(engine::ClassBuilder<DevTop>& c) {
     c.Method("OnChangeStageIndex", &DevTop::OnChangeStageIndex);

@@ -85,6 +85,33 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
     if (!j["default_scene"].is_string()) throw fail("default_scene", "must be an asset path");
     s.default_scene = j["default_scene"];
   }
+  if (j.contains("screen_frame")) {
+    const Json& frame = j["screen_frame"];
+    if (!frame.is_object())
+      throw fail("screen_frame",
+                 "must be an object with \"design\", \"widest_whole\" and \"tallest_whole\"");
+    // A width and a height, both positive, as their ratio.
+    auto aspect = [&](const char* key, float fallback) {
+      if (!frame.contains(key)) return fallback;
+      const Json& v = frame[key];
+      const std::string where = std::string("screen_frame.") + key;
+      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+          !(v[0].get<double>() > 0) || !(v[1].get<double>() > 0) || !(v[0].get<double>() < 1e6) ||
+          !(v[1].get<double>() < 1e6))
+        throw fail(where, "must be a width and a height, two positive numbers like [9, 16]");
+      return static_cast<float>(v[0].get<double>() / v[1].get<double>());
+    };
+    for (auto it = frame.begin(); it != frame.end(); ++it)
+      if (it.key() != "design" && it.key() != "widest_whole" && it.key() != "tallest_whole")
+        throw fail(
+            "screen_frame." + it.key(),
+            "is not a frame setting (\"design\", \"widest_whole\" and \"tallest_whole\" are)");
+    s.frame_design_aspect = aspect("design", s.frame_design_aspect);
+    s.frame_widest_whole_aspect = aspect("widest_whole", s.frame_widest_whole_aspect);
+    s.frame_tallest_whole_aspect = aspect("tallest_whole", s.frame_tallest_whole_aspect);
+    if (!(s.frame_tallest_whole_aspect <= s.frame_widest_whole_aspect))
+      throw fail("screen_frame.tallest_whole", "must not be wider than \"widest_whole\"");
+  }
   return s;
 }
 

@@ -1,5 +1,6 @@
 // Project-wide settings read from "project.json" in the assets root: layer names, the
-// collision matrix between layers, the physics step and the target frame rate.
+// collision matrix between layers, the physics step, the target frame rate and the shape of the
+// game's screen in windows of other shapes.
 #pragma once
 
 #include <array>
@@ -27,6 +28,12 @@ class ProjectSettings {
   float fixed_delta = 0.02f;
   int target_frame_rate = 60;
   std::string default_scene = "scenes/main";
+  // The game's screen in windows of other shapes (engine/view/screen_frame.h), from
+  // "screen_frame": {"design": [9, 16], "widest_whole": [3, 4], "tallest_whole": [9, 21]},
+  // each a width and a height.
+  float frame_design_aspect = 9.0f / 16.0f;
+  float frame_widest_whole_aspect = 3.0f / 4.0f;
+  float frame_tallest_whole_aspect = 9.0f / 21.0f;
 
  private:
   std::array<std::string, kLayerCount> layers_;

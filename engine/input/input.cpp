@@ -33,8 +33,29 @@ void Input::FeedKey(const std::string& key, bool down) {
   }
 }
 
+void Input::FeedFocus(bool focused) {
+  if (listener_) listener_({InputEvent::Kind::kFocus, {}, {}, focused});
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focused) {
+    frame_.focus_gained = step_.focus_gained = true;
+    return;
+  }
+  frame_.focus_lost = step_.focus_lost = true;
+  // What is let go while the focus is away may never be told: the pointer and the keys held
+  // are let go now, with their release edges.
+  if (held_) frame_.released = step_.released = true;
+  held_ = false;
+  for (const std::string& key : keys_held_) {
+    frame_.keys_released.insert(key);
+    step_.keys_released.insert(key);
+  }
+  keys_held_.clear();
+}
+
 void Input::EdgeSet::Clear() {
   pressed = released = false;
+  focus_lost = focus_gained = false;
   keys_pressed.clear();
   keys_released.clear();
 }

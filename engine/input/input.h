@@ -31,10 +31,18 @@ class Input {
   bool KeyPressed(std::string_view key) const { return Edges().keys_pressed.count(key) > 0; }
   bool KeyReleased(std::string_view key) const { return Edges().keys_released.count(key) > 0; }
 
+  // Whether the game has the player's attention (its window has the focus, its page is
+  // shown): true until the platform says otherwise. The changes are edges like presses. Losing
+  // the focus lets go of the pointer and of every key held, with their release edges.
+  bool Focused() const { return focused_; }
+  bool FocusLost() const { return Edges().focus_lost; }
+  bool FocusGained() const { return Edges().focus_gained; }
+
   void FeedPointerDown(Vec2 position);
   void FeedPointerMove(Vec2 position);
   void FeedPointerUp();
   void FeedKey(const std::string& key, bool down);
+  void FeedFocus(bool focused);
 
   // Called by the game loop around each physics step: inside it, the edges read are the
   // step's; at its end they are cleared, having been seen.
@@ -42,6 +50,9 @@ class Input {
   void EndPhysicsStep();
   // Clears the frame's edges once the frame has seen them.
   void EndFrame();
+  // Forgets the edges kept for the next physics step (a paused frame's input was for the
+  // pause alone).
+  void DropStepEdges() { step_.Clear(); }
 
   // Hears every Feed call, in order (a run's recording listens here). Empty: none.
   void SetListener(std::function<void(const InputEvent&)> listener) {
@@ -51,12 +62,14 @@ class Input {
  private:
   struct EdgeSet {
     bool pressed = false, released = false;
+    bool focus_lost = false, focus_gained = false;
     std::set<std::string, std::less<>> keys_pressed, keys_released;
     void Clear();
   };
   const EdgeSet& Edges() const { return in_step_ ? step_ : frame_; }
 
   bool held_ = false;
+  bool focused_ = true;
   Vec2 position_{};
   std::set<std::string, std::less<>> keys_held_;
   EdgeSet frame_, step_;

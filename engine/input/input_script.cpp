@@ -42,10 +42,11 @@ InputScript InputScript::Parse(const std::string& text) {
     if (a.t < 0) throw InputScriptError(LineError(line, "\"t\" must not be negative"));
     if (a.t < last_t) throw InputScriptError(LineError(line, "times must not go backwards"));
     last_t = a.t;
-    int kinds = j.contains("pointer") + j.contains("key") + j.contains("click");
+    int kinds =
+        j.contains("pointer") + j.contains("key") + j.contains("focus") + j.contains("click");
     if (kinds != 1)
       throw InputScriptError(
-          LineError(line, "needs exactly one of \"pointer\", \"key\", \"click\""));
+          LineError(line, "needs exactly one of \"pointer\", \"key\", \"focus\", \"click\""));
     if (j.contains("pointer")) {
       if (!j["pointer"].is_string())
         throw InputScriptError(LineError(line, "\"pointer\" must be text"));
@@ -70,6 +71,11 @@ InputScript InputScript::Parse(const std::string& text) {
       a.kind = Action::Kind::kKey;
       a.key = j["key"];
       a.down = j["down"];
+    } else if (j.contains("focus")) {
+      if (!j["focus"].is_boolean())
+        throw InputScriptError(LineError(line, "\"focus\" must be true or false"));
+      a.kind = Action::Kind::kFocus;
+      a.down = j["focus"];
     } else {
       if (!j["click"].is_string() || j["click"].get<std::string>().empty())
         throw InputScriptError(LineError(line, "\"click\" must name a UI node"));
@@ -124,6 +130,9 @@ void InputScript::Apply(double now, Input& input, const Scene& scene, const Loca
         break;
       case Action::Kind::kKey:
         input.FeedKey(a.key, a.down);
+        break;
+      case Action::Kind::kFocus:
+        input.FeedFocus(a.down);
         break;
       case Action::Kind::kClick: {
         std::vector<Node*> found = scene.FindBySuffix(a.key);

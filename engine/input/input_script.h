@@ -4,6 +4,8 @@
 //   {"t":1.2,"pointer":"move","x":540,"y":1300}
 //   {"t":3,"pointer":"up"}
 //   {"t":2,"key":"W","down":true}
+//   {"t":5,"focus":false}          the game loses the player's attention (focus)
+//   {"t":9,"focus":true}           and gets it back
 //   {"t":4,"click":"ButtonTimer"}   press and release at the centre of that UI node
 #pragma once
 
@@ -28,12 +30,12 @@ class InputScriptError : public std::runtime_error {
 class InputScript {
  public:
   struct Action {
-    enum class Kind { kPointerDown, kPointerMove, kPointerUp, kKey, kClick };
+    enum class Kind { kPointerDown, kPointerMove, kPointerUp, kKey, kFocus, kClick };
     double t = 0;
     Kind kind = Kind::kPointerMove;
     Vec2 position{};
-    std::string key;  // key name, or the node named by a click
-    bool down = false;
+    std::string key;    // key name, or the node named by a click
+    bool down = false;  // kKey: pressed; kFocus: focused
     int line = 0;
   };
   // Where a node is on screen, in pixels; none when it cannot be clicked.

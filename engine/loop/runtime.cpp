@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/json.h"
 #include "engine/scene/object_template.h"
 
 #include "engine/settings/memory_settings.h"
@@ -101,14 +102,19 @@ void Runtime::RunFrame(float delta) {
     }
   } in_frame{in_frame_, walk_index_};
   in_frame_ = true;
-  time_.BeginFrame(delta);
-  scene_->BeginFrame(time_.since_start());
+  // A pause asked for during a frame holds from the next frame on.
+  const bool paused = paused_;
+  time_.BeginFrame(delta, paused);
+  const float game_delta = paused ? 0.0f : delta;
+  scene_->BeginFrame(time_.game_time());
   scene_->RunFirstFrameHandlers();
 
-  physics_accumulator_ += delta;
+  // Paused: no physics step, routine or delayed call; the handlers and systems below see a
+  // game delta of 0.
+  if (!paused) physics_accumulator_ += delta;
   const double step = time_.fixed_delta();
   int steps = 0;
-  while (physics_accumulator_ + 1e-9 >= step) {
+  while (!paused && physics_accumulator_ + 1e-9 >= step) {
     physics_accumulator_ -= step;
     if (++steps > kMaxPhysicsStepsPerFrame) {
       physics_accumulator_ = 0;
@@ -125,12 +131,17 @@ void Runtime::RunFrame(float delta) {
 
   scene_->RunFirstFrameHandlers();
   scene_->RunFrameHandlers();
-  routines_.Tick(time_.since_start(), time_.frame());
-  delayed_.Tick(time_.since_start(), time_.frame());
-  EachSystem([&](FrameSystem& s) { s.Animate(delta); });
+  if (!paused) {
+    routines_.Tick(time_.game_time(), time_.frame());
+    delayed_.Tick(time_.game_time(), time_.frame());
+  }
+  EachSystem([&](FrameSystem& s) { s.Animate(game_delta); });
   scene_->RunLateFrameHandlers();
   EachSystem([](FrameSystem& s) { s.Draw(); });
-  scene_->EndOfFrame(time_.since_start());
+  scene_->EndOfFrame(time_.game_time());
+  // What was pressed during the pause was meant for the pause: the first step after it does
+  // not see it.
+  if (paused) input_.DropStepEdges();
   input_.EndFrame();
   in_frame_ = false;
   if (!pending_scene_.empty()) {
@@ -138,6 +149,18 @@ void Runtime::RunFrame(float delta) {
     pending_scene_.clear();
     LoadSceneNow(path);
   }
+}
+
+void Runtime::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  TraceEvent("pause", {{"paused", paused}});
+}
+
+void Runtime::RequestQuit() {
+  if (quit_requested_) return;
+  quit_requested_ = true;
+  TraceEvent("quit", OrderedJson::object());
 }
 
 void Runtime::LoadScene(const std::string& path) {

@@ -102,6 +102,18 @@ class Runtime {
   // Runs one frame of `delta` seconds.
   void RunFrame(float delta);
 
+  // The pause: while paused, frames go on (per-frame handlers, the UI, drawing) with a game
+  // delta of 0, and game time stands still: no physics step, stepwise routine, delayed call or
+  // delayed destruction advances, and animators and sound sources hold. Set during a frame, it
+  // holds from the next frame on. Traced as `pause` when it changes.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // Asks whoever runs the frames to end the run after this frame, as closing the window does.
+  // Traced as `quit`.
+  void RequestQuit();
+  bool quit_requested() const { return quit_requested_; }
+
   // Replaces the scene's non-persistent nodes by the scene file `path`. Inside a frame the
   // load waits for the end of the frame. Throws AssetError for a bad scene file.
   void LoadScene(const std::string& path);
@@ -157,6 +169,8 @@ class Runtime {
   std::unique_ptr<Scene> scene_;  // last: its nodes let go of the services first
   double physics_accumulator_ = 0;
   bool in_frame_ = false;
+  bool paused_ = false;
+  bool quit_requested_ = false;
   std::string pending_scene_;
 };
 

@@ -17,6 +17,7 @@ Mesh::Mesh(const Mesh& other)
       vertices(other.vertices),
       normals(other.normals),
       uv0(other.uv0),
+      colors(other.colors),
       sub_meshes_(other.sub_meshes_) {
   ++g_live_meshes;
 }
@@ -52,6 +53,7 @@ void Mesh::Clear() {
   vertices.clear();
   normals.clear();
   uv0.clear();
+  colors.clear();
   sub_meshes_.clear();
 }
 

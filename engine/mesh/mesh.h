@@ -1,4 +1,4 @@
-// A triangle mesh: vertex positions, normals, texture coordinates of channel 0 and the
+// A triangle mesh: vertex positions, normals, texture coordinates of channel 0, colours and the
 // triangles of each sub-mesh (three vertex indices each). Colliders, the renderer and the
 // line-mesh generator share it through std::shared_ptr; dropping the last owner frees it.
 #pragma once
@@ -22,6 +22,7 @@ class Mesh {
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;  // empty or one per vertex
   std::vector<Vec2> uv0;      // empty or one per vertex
+  std::vector<Color> colors;  // empty (white) or one per vertex; the renderer's colour tints them
 
   std::size_t sub_mesh_count() const { return sub_meshes_.size(); }
   void SetSubMeshCount(std::size_t count) { sub_meshes_.resize(count); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/platform/framed_pointer.h"
 #include "engine/platform/pointer_mapping.h"
 
 namespace engine {
@@ -93,8 +94,14 @@ struct Window::Impl {
   int drawable_w = 0, drawable_h = 0;
   SDL_FingerID finger = 0;
   bool finger_down = false;
+  FramedPointer pointer;  // the whole drawable until the runner sets a frame
+  bool frame_set = false;
 
-  void UpdateDrawable() { SDL_GL_GetDrawableSize(window, &drawable_w, &drawable_h); }
+  void UpdateDrawable() {
+    SDL_GL_GetDrawableSize(window, &drawable_w, &drawable_h);
+    if (!frame_set)
+      pointer.SetFrame({0, 0, static_cast<float>(drawable_w), static_cast<float>(drawable_h)});
+  }
   Vec2 WindowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -204,6 +211,13 @@ Vec2 Window::drawable_size() const {
 Rect Window::safe_area() const {
   return {0, 0, static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
 }
+void Window::SetGameFrame(Rect frame) {
+  impl_->frame_set = true;
+  impl_->pointer.SetFrame(frame);
+}
+Rect Window::game_frame() const {
+  return impl_->pointer.frame();
+}
 bool Window::offscreen() const {
   return impl_->offscreen;
 }
@@ -233,8 +247,14 @@ WindowEvents Window::Poll(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focus_lost = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focus_gained = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.focus_lost = true;
+          input.FeedFocus(false);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.focus_gained = true;
+          input.FeedFocus(true);
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED) {
           int w = impl_->drawable_w, h = impl_->drawable_h;
@@ -244,40 +264,38 @@ WindowEvents Window::Poll(Input& input) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          input.FeedPointerDown(
-              WindowPointToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
-                                  impl_->WindowSize(), impl_->Drawable()));
+          impl_->pointer.Down(input, WindowPointToScreen({static_cast<float>(e.button.x),
+                                                          static_cast<float>(e.button.y)},
+                                                         impl_->WindowSize(), impl_->Drawable()));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-          input.FeedPointerMove(
-              WindowPointToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
-                                  impl_->WindowSize(), impl_->Drawable()));
-          input.FeedPointerUp();
+          impl_->pointer.Up(input, WindowPointToScreen({static_cast<float>(e.button.x),
+                                                        static_cast<float>(e.button.y)},
+                                                       impl_->WindowSize(), impl_->Drawable()));
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && !impl_->finger_down)
-          input.FeedPointerMove(
-              WindowPointToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
-                                  impl_->WindowSize(), impl_->Drawable()));
+          impl_->pointer.Move(input, WindowPointToScreen({static_cast<float>(e.motion.x),
+                                                          static_cast<float>(e.motion.y)},
+                                                         impl_->WindowSize(), impl_->Drawable()));
         break;
       case SDL_FINGERDOWN:
         if (!impl_->finger_down) {
           impl_->finger_down = true;
           impl_->finger = e.tfinger.fingerId;
-          input.FeedPointerDown(TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
+          impl_->pointer.Down(input, TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
         }
         break;
       case SDL_FINGERMOTION:
         if (impl_->finger_down && e.tfinger.fingerId == impl_->finger)
-          input.FeedPointerMove(TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
+          impl_->pointer.Move(input, TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
         break;
       case SDL_FINGERUP:
         if (impl_->finger_down && e.tfinger.fingerId == impl_->finger) {
           impl_->finger_down = false;
-          input.FeedPointerMove(TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
-          input.FeedPointerUp();
+          impl_->pointer.Up(input, TouchToScreen({e.tfinger.x, e.tfinger.y}, impl_->Drawable()));
         }
         break;
       case SDL_KEYDOWN:

@@ -1,12 +1,15 @@
 // The game's window with its OpenGL 3.3 core context, and the events of the real pointer and
 // keyboard. A portrait window of 540 x 960 points by default, resizable and high-DPI aware (the
-// engine's screen is its drawable size in pixels). Offscreen, the same context is made by the
-// platform's offscreen driver (EGL, no display needed) on a hidden surface of the given size.
+// engine's screen is the game's frame in its drawable, in pixels). Offscreen, the same context
+// is made by the platform's offscreen driver (EGL, no display needed) on a hidden surface of the
+// given size.
 //
 // The mouse's left button and the first finger are pointer 0, in the engine's screen pixels
-// (origin at the bottom-left). Keys are fed by the names engine::Input uses: "A" to "Z", "0" to
-// "9", "F1" to "F12", "Escape", "Space", "Return", "Tab", "Backspace", "Up", "Down", "Left",
-// "Right", and the platform's own name for any other.
+// (origin at the bottom-left) of the game's frame (SetGameFrame; the whole drawable until it is
+// set): a press in a bar around the frame is not fed (engine/platform/framed_pointer.h). Keys are
+// fed by the names engine::Input uses: "A" to "Z", "0" to "9", "F1" to "F12", "Escape", "Space",
+// "Return", "Tab", "Backspace", "Up", "Down", "Left", "Right", and the platform's own name for any
+// other.
 #pragma once
 
 #include <memory>
@@ -61,6 +64,10 @@ class Window {
   Vec2 drawable_size() const;
   // The part of the drawable free of system bars and cut-outs; a desktop window has none.
   Rect safe_area() const;
+  // Where the game's screen lies in the drawable, in its pixels (engine/view/screen_frame.h);
+  // the pointer is fed in that frame's pixels. The whole drawable until it is set.
+  void SetGameFrame(Rect frame);
+  Rect game_frame() const;
   bool offscreen() const;
   bool vsync() const;
   // The display's refresh rate in Hz, 0 when unknown.
@@ -68,7 +75,7 @@ class Window {
   // "<video driver>".
   std::string driver() const;
 
-  // Feeds `input` with every pointer and key event since the last call.
+  // Feeds `input` with every pointer, key and focus event since the last call.
   WindowEvents Poll(Input& input);
   // Shows the frame drawn into the context (waits for the display's refresh with vsync).
   void Present();

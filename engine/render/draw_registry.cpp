@@ -5,6 +5,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/mesh/mesh_holder.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/sky_gradient.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/view/camera.h"
 
@@ -18,6 +19,7 @@ void DrawRegistry::Order() {
   particle_emitters_.Order(order_, version);
   lights_.Order(order_, version);
   cameras_.Order(order_, version);
+  skies_.Order(order_, version);
   ui_graphics_.Order(order_, version);
 }
 

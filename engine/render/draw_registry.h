@@ -1,7 +1,7 @@
 // The renderer's draw registry, a service with no per-frame work of its own: every component the
 // renderer draws or draws with (mesh renderers, held meshes, particle emitters, directional lights,
-// cameras, UI graphics), kept from its enable handler to its disable handler, which also runs when
-// it is destroyed. So a frame reads these lists instead of walking the scene.
+// cameras, sky gradients, UI graphics), kept from its enable handler to its disable handler, which
+// also runs when it is destroyed. So a frame reads these lists instead of walking the scene.
 //
 // Each class joins from HandleEnable and leaves from HandleDisable:
 //   runtime().Service<DrawRegistry>().Add(this);
@@ -24,6 +24,7 @@ class MeshHolder;
 class MeshRenderer;
 class ParticleEmitter;
 class Runtime;
+class SkyGradient;
 class UiGraphic;
 
 class DrawRegistry {
@@ -40,6 +41,8 @@ class DrawRegistry {
   void Remove(DirectionalLight* c) { lights_.Remove(c); }
   void Add(Camera* c) { cameras_.Add(c); }
   void Remove(Camera* c) { cameras_.Remove(c); }
+  void Add(SkyGradient* c) { skies_.Add(c); }
+  void Remove(SkyGradient* c) { skies_.Remove(c); }
   void Add(UiGraphic* c) { ui_graphics_.Add(c); }
   void Remove(UiGraphic* c) { ui_graphics_.Remove(c); }
 
@@ -54,6 +57,7 @@ class DrawRegistry {
   }
   const std::vector<DirectionalLight*>& lights() const { return lights_.items(); }
   const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+  const std::vector<SkyGradient*>& skies() const { return skies_.items(); }
   const std::vector<UiGraphic*>& ui_graphics() const { return ui_graphics_.items(); }
 
  private:
@@ -63,6 +67,7 @@ class DrawRegistry {
   DrawList<ParticleEmitter> particle_emitters_;
   DrawList<DirectionalLight> lights_;
   DrawList<Camera> cameras_;
+  DrawList<SkyGradient> skies_;
   DrawList<UiGraphic> ui_graphics_;
   TreeOrder order_;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/mesh_pass.h"
 #include "engine/render/internal/particle_pass.h"
+#include "engine/render/internal/sky_pass.h"
 #include "engine/render/internal/sprite_textures.h"
 #include "engine/render/internal/text_cache.h"
 #include "engine/render/internal/ui_pass.h"
@@ -33,6 +34,7 @@ struct Renderer::Impl {
   std::unique_ptr<SpriteTextures> sprites;
   std::unique_ptr<MeshPass> meshes;
   std::unique_ptr<ParticlePass> particles;
+  std::unique_ptr<SkyPass> sky;
   std::unique_ptr<UiPass> ui;
 
   std::vector<Camera*> cameras;  // scratch, kept between frames
@@ -47,17 +49,21 @@ struct Renderer::Impl {
     description = std::string("OpenGL ") + (version ? version : "?") + ", " + (name ? name : "?");
     meshes = std::make_unique<MeshPass>(gl);
     particles = std::make_unique<ParticlePass>(gl);
+    sky = std::make_unique<SkyPass>(gl);
     sprites = std::make_unique<SpriteTextures>(gl, runtime.assets(), runtime.log());
     text = std::make_unique<TextCache>(gl, runtime.log());
     ui = std::make_unique<UiPass>(gl, *text, *sprites);
   }
 
-  void Draw(int width, int height) {
+  // `area`: the game's screen in the framebuffer; the rest is bars in the background colour.
+  void Draw(int width, int height, Rect area) {
     stats = {};
     ++frame;
     if (width <= 0 || height <= 0) return;
     registry.Order();
-    Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    const int ax = static_cast<int>(area.x), ay = static_cast<int>(area.y);
+    const int aw = static_cast<int>(area.width), ah = static_cast<int>(area.height);
+    Vec2 size{static_cast<float>(aw), static_cast<float>(ah)};
     cameras = registry.cameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });
@@ -70,8 +76,11 @@ struct Renderer::Impl {
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     meshes->Gather(registry, frame);
     bool first = true;
+    if (aw <= 0 || ah <= 0) return;
     for (Camera* camera : cameras) {
       Rect px = camera->PixelViewport(size);
+      px.x += static_cast<float>(ax);
+      px.y += static_cast<float>(ay);
       int x = static_cast<int>(std::floor(px.x)), y = static_cast<int>(std::floor(px.y));
       int w = static_cast<int>(std::ceil(px.x_max())) - x;
       int h = static_cast<int>(std::ceil(px.y_max())) - y;
@@ -80,6 +89,7 @@ struct Renderer::Impl {
       gl.Enable(GL_SCISSOR_TEST);
       gl.Scissor(x, y, w, h);
       if (!first) gl.Clear(GL_DEPTH_BUFFER_BIT);
+      if (first) sky->Draw(registry, issue_draws, stats);
       first = false;
       Mat4 vp = camera->ProjectionMatrix(camera->Aspect(size)) * camera->ViewMatrix();
       meshes->Draw(*camera, vp, issue_draws, stats);
@@ -87,7 +97,7 @@ struct Renderer::Impl {
       ++stats.cameras;
     }
     gl.Disable(GL_SCISSOR_TEST);
-    ui->Draw(registry, width, height, issue_draws, stats);
+    ui->Draw(registry, ax, ay, aw, ah, issue_draws, stats);
     gl.BindVertexArray(0);
     meshes->EndFrame(frame);
     text->EndFrame();
@@ -99,7 +109,17 @@ Renderer::Renderer(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::DrawFrame(int width, int height) {
-  impl_->Draw(width, height);
+  impl_->Draw(width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+}
+
+void Renderer::DrawFrame(int width, int height, Rect screen) {
+  const Rect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  // Whole pixels inside the framebuffer.
+  const float x = std::clamp(std::round(screen.x), 0.0f, whole.width);
+  const float y = std::clamp(std::round(screen.y), 0.0f, whole.height);
+  const float w = std::clamp(std::round(screen.width), 0.0f, whole.width - x);
+  const float h = std::clamp(std::round(screen.height), 0.0f, whole.height - y);
+  impl_->Draw(width, height, {x, y, w, h});
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) {

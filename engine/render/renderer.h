@@ -1,4 +1,5 @@
-// Draws a runtime's scene into the current OpenGL 3.3 core framebuffer: every enabled camera
+// Draws a runtime's scene into the current OpenGL 3.3 core framebuffer, or into the game's
+// screen framed in it with bars in the background colour around: every enabled camera
 // from the lowest depth up into its viewport (the first clears to the background colour, the
 // others only the depth), each showing the mesh renderers (the built-in shapes, or the run-time
 // mesh of a MeshHolder on the same node) lit by one directional light, transparent ones after
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -46,6 +48,10 @@ class Renderer {
 
   // Draws one frame into a framebuffer of `width` x `height` pixels.
   void DrawFrame(int width, int height);
+  // The same with the game's screen at `screen` (framebuffer pixels from the bottom-left,
+  // engine/view/screen_frame.h): the cameras' viewports and the UI lie in it, the rest is
+  // cleared to the background colour.
+  void DrawFrame(int width, int height, Rect screen);
   // The framebuffer's pixels as RGBA bytes, the top row first.
   std::vector<std::uint8_t> ReadPixels(int width, int height);
   // Waits until the GPU has done everything submitted so far.

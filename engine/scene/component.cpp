@@ -56,14 +56,14 @@ void Component::CallLater(std::string_view method, float seconds) {
   }
   if (!has_runtime() || destroyed_) return;
   Runtime& rt = runtime();
-  rt.delayed_calls().Add(*this, std::string(method), rt.time().since_start() + seconds,
+  rt.delayed_calls().Add(*this, std::string(method), rt.time().game_time() + seconds,
                          rt.time().frame());
 }
 
 void Component::StartRoutine(Routine routine) {
   if (!has_runtime() || !node_->active_in_hierarchy() || destroyed_) return;
   Runtime& rt = runtime();
-  rt.routines().Start(*this, std::move(routine), rt.time().since_start(), rt.time().frame());
+  rt.routines().Start(*this, std::move(routine), rt.time().game_time(), rt.time().frame());
 }
 
 void Component::StopAllRoutines() {

@@ -136,6 +136,8 @@ class Node {
   int CallByName(std::string_view method, const MethodArg& arg = {});
 
   bool pending_destroy() const { return pending_destroy_; }
+  // Whether `Scene::Destroy` was asked for this node, at any delay (it may not be due yet).
+  bool destroy_asked() const { return destroy_asked_; }
 
  private:
   friend class Scene;
@@ -160,6 +162,7 @@ class Node {
   bool active_in_hierarchy_ = false;
   bool persistent_ = false;
   bool pending_destroy_ = false;
+  bool destroy_asked_ = false;
   bool changed_ = true;
 
   Vec3 local_position_{};

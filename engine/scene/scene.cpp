@@ -83,6 +83,7 @@ std::vector<Node*> Scene::FindBySuffix(std::string_view path) const {
 
 void Scene::Destroy(Node* node, float delay) {
   if (!node) return;
+  node->destroy_asked_ = true;
   double due = delay > 0 ? now_ + delay : now_;
   // Held by reference: a node freed meanwhile (with an ancestor, or by a scene load) is skipped.
   pending_destroy_.push_back({NodeRef::IfRegistered(*node), due});

@@ -130,8 +130,9 @@ const char* SettingsFileProblemText(SettingsFileProblem problem) {
 }
 
 std::string HandleUnusableSettingsFile(const std::filesystem::path& file,
-                                       SettingsFileProblem problem, const std::string& detail) {
-  std::string message = "stored settings: \"" + file.string() + "\" " +
+                                       SettingsFileProblem problem, const std::string& detail,
+                                       const std::string& subject) {
+  std::string message = subject + ": \"" + file.string() + "\" " +
                         SettingsFileProblemText(problem) + " (" + detail + ")";
   if (problem == SettingsFileProblem::kDamaged) {
     MovedAside moved = MoveDamagedFileAside(file);

@@ -44,9 +44,11 @@ enum class SettingsFileProblem {
 const char* SettingsFileProblemText(SettingsFileProblem problem);
 
 // Deals with a settings file that cannot be used: a damaged one is moved aside. Returns the start
-// of the one warning to give, naming the file, what is wrong and where a damaged file went.
+// of the one warning to give, tagged with `subject` (the store's owner: "stored settings",
+// "profile"), naming the file, what is wrong and where a damaged file went.
 std::string HandleUnusableSettingsFile(const std::filesystem::path& file,
-                                       SettingsFileProblem problem, const std::string& detail);
+                                       SettingsFileProblem problem, const std::string& detail,
+                                       const std::string& subject = "stored settings");
 
 class SqliteSettings final : public StoredSettings {
  public:

@@ -136,6 +136,54 @@ TEST(Autoplay, SkillZeroLosesAndRetriesTheSameStage) {
   EXPECT_EQ(wipe, nullptr) << "a loss keeps stored settings";
 }
 
+bool IsUpgradeClick(const Json& e) {
+  if (e["ev"] != "click") return false;
+  const std::string node = e["node"];
+  return EndsWith(node, "/ButtonTimer") || EndsWith(node, "/ButtonSize") ||
+         EndsWith(node, "/ButtonWeight");
+}
+
+TEST(Autoplay, BuysUpgradesThroughTheButtonsAsItsSkillAllows) {
+  // Full skill: the size, pressed four times in the half second the buttons stay, once the
+  // black cover is gone and before the first drag (which stores the hole's start).
+  PlayedRun good = Play("--autoplay --seed 2 --seconds 4", "autoplay_shop.jsonl");
+  std::vector<double> clicks;
+  double cover_gone = -1, first_drag = -1;
+  int size_level = 0;
+  for (const Json& e : good.events) {
+    if (IsUpgradeClick(e)) {
+      EXPECT_TRUE(EndsWith(e["node"].get<std::string>(), "/ButtonSize")) << e.dump();
+      clicks.push_back(e["t"]);
+    }
+    if (e["ev"] == "active" && EndsWith(e["node"].get<std::string>(), "/BlackScreen") &&
+        e["active"] == false)
+      cover_gone = e["t"];
+    if (e["ev"] == "settings" && e["op"] == "set" && e["key"] == "HoleScale" && first_drag < 0)
+      first_drag = e["t"];
+    if (e["ev"] == "settings" && e["op"] == "set" && e["key"] == "SizeLevel")
+      size_level = e["value"];
+  }
+  ASSERT_EQ(clicks.size(), 4u);
+  EXPECT_GT(clicks.front(), cover_gone);
+  EXPECT_LT(clicks.back() - clicks.front(), 0.5);
+  EXPECT_GT(first_drag, clicks.back());
+  EXPECT_EQ(size_level, 5);
+
+  // Skill 0 buys nothing on its first attempt, and one upgrade after each loss.
+  PlayedRun poor = Play("--autoplay-skill 0 --seed 1 --seconds 80", "autoplay_poor_shop.jsonl");
+  auto started = poor.Reports("level_started");
+  ASSERT_GE(started.size(), 3u);
+  for (std::size_t i = 0; i + 1 < started.size(); ++i) {
+    SCOPED_TRACE(i);
+    int in_attempt = 0;
+    for (const Json& e : poor.events) {
+      double t = e["t"];
+      if (t >= started[i].first && t < started[i + 1].first && IsUpgradeClick(e)) ++in_attempt;
+    }
+    EXPECT_EQ(in_attempt, i == 0 ? 0 : 1);
+  }
+}
+
 TEST(Autoplay, RefusesASkillOutsideZeroToOne) {
   for (const char* bad : {"1.5", "-0.1", "much"}) {
     auto r = test_support::RunGame(IRONSINK_BINARY,

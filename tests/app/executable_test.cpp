@@ -86,7 +86,7 @@ TEST(Executable, StoredSettingsPersistInAGivenFile) {
 TEST(Executable, AFileInAMissingFolderIsAnErrorNamingTheFolder) {
   auto base = TempPath("no_such_folder");
   std::filesystem::remove_all(base);
-  for (const char* flag : {"--settings", "--preferences", "--record"}) {
+  for (const char* flag : {"--settings", "--preferences", "--profile", "--record"}) {
     auto file = base / "deeper" / "file.db";
     auto r = RunGame(std::string("--headless --frames 1 ") + flag + " " + file.string());
     EXPECT_EQ(r.code, 2) << flag;

@@ -33,6 +33,7 @@ app::ReplayStart Start() {
   s.scene = "scenes/main";
   s.settings = {{"level", 3}, {"volume", 0.1f}};
   s.preferences = {{"mute", 1}};
+  s.profile = {{"ContinueStage", 2}, {"DragHintSeen", 1}};
   s.command_line = {"--autoplay", "--record", "x.jsonl"};
   return s;
 }
@@ -55,6 +56,7 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackFrameForFrame) {
     recorder.BeforeFrame(clock_frame, clock_frame, screen);
     input.FeedPointerMove({1.0f / 3, 2.0f / 3});
     input.FeedPointerUp();
+    input.FeedFocus(false);
     recorder.BeforeFrame(1.0f / 60, clock_frame + 1.0f / 60, screen);
     // Still the earlier file: a recording replaces it only once it is whole.
     EXPECT_EQ(ReadFile(file), "an earlier recording\n");
@@ -69,6 +71,7 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackFrameForFrame) {
   EXPECT_EQ(replay.start.screen_width, 1080);
   EXPECT_EQ(replay.start.settings, Start().settings);
   EXPECT_EQ(replay.start.preferences, Start().preferences);
+  EXPECT_EQ(replay.start.profile, Start().profile);
   EXPECT_EQ(replay.start.command_line, Start().command_line);
   ASSERT_EQ(replay.frames.size(), 2u);
   EXPECT_EQ(replay.frames[0].dt, clock_frame);  // exactly, not nearly
@@ -85,10 +88,12 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackFrameForFrame) {
   EXPECT_EQ(first[1].key, "Escape");
   EXPECT_TRUE(first[1].down);
   const auto& second = replay.frames[1].events;
-  ASSERT_EQ(second.size(), 2u);
+  ASSERT_EQ(second.size(), 3u);
   EXPECT_EQ(second[0].kind, Kind::kPointerMove);
   EXPECT_EQ(second[0].position.x, 1.0f / 3);
   EXPECT_EQ(second[1].kind, Kind::kPointerUp);
+  EXPECT_EQ(second[2].kind, Kind::kFocus);
+  EXPECT_FALSE(second[2].down);
 }
 
 TEST(ReplayFile, AnUnfinishedRecordingLeavesOnlyItsPartialFile) {
@@ -164,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"InputBeforeAnyFrame", kHead + "\n{\"t\":0,\"pointer\":\"up\"}",
                   "line 2: input or a screen change before the first frame line"},
         BadReplay{"AClick", kHead + "\n" + kFrame + "\n{\"t\":0.5,\"click\":\"Button\"}",
-                  "line 3: a recording holds pointer and key events, not clicks"},
+                  "line 3: a recording holds pointer, key and focus events, not clicks"},
         BadReplay{"APointerWithoutItsPlace",
                   kHead + "\n" + kFrame + "\n{\"t\":0.5,\"pointer\":\"down\",\"x\":3}",
                   "line 3: \"y\" must be a number"},

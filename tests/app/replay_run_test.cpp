@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/log.h"
+#include "flow/player_profile.h"
 #include "tests/support/game_process.h"
 
 namespace {
@@ -39,6 +41,24 @@ TEST(ReplayRun, AHeadlessAutoplayRunIsPlayedAgainExactly) {
   EXPECT_NE(trace.find("\"ev\":\"se\",\"name\":\"capture\""), std::string::npos);
 }
 
+TEST(ReplayRun, APauseByFocusAndByTheMenuIsPlayedAgainExactly) {
+  auto input = TempPath("replay_pause.jsonl");
+  std::ofstream(input) << "{\"t\":1,\"pointer\":\"down\",\"x\":540,\"y\":900}\n"
+                          "{\"t\":1.2,\"pointer\":\"move\",\"x\":540,\"y\":940}\n"
+                          "{\"t\":2,\"focus\":false}\n{\"t\":3,\"focus\":true}\n"
+                          "{\"t\":3.5,\"pointer\":\"up\"}\n"
+                          "{\"t\":4,\"key\":\"Escape\",\"down\":true}\n"
+                          "{\"t\":4.1,\"click\":\"Panel/btnMute\"}\n"
+                          "{\"t\":4.5,\"key\":\"Escape\",\"down\":false}\n"
+                          "{\"t\":5,\"click\":\"Panel/btnQuit\"}\n";
+  const std::string trace =
+      RecordAndReplay("pause", "--headless --seconds 8 --input " + input.string());
+  EXPECT_NE(trace.find("\"ev\":\"pause\",\"paused\":true"), std::string::npos);
+  EXPECT_NE(trace.find("\"ev\":\"mute\",\"muted\":true"), std::string::npos);
+  EXPECT_NE(trace.find("\"ev\":\"quit\""), std::string::npos);
+  EXPECT_NE(ReadFile(TempPath("pause.rec.jsonl")).find("\"focus\":false"), std::string::npos);
+}
+
 TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
   // A first run buys a weight upgrade; a developer start keeps it in the stored settings.
   auto db = TempPath("replay_settings.db");
@@ -59,6 +79,29 @@ TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
   auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_NE(ReadFile(a).find("WEIGHT LVL.2"), std::string::npos);
+  EXPECT_EQ(ReadFile(a), ReadFile(b));
+  EXPECT_FALSE(std::filesystem::exists(db));
+}
+
+TEST(ReplayRun, TheProfileTheRunStartedFromIsInTheRecording) {
+  // A player who won the first two stages: the run continues at the third.
+  auto db = TempPath("replay_profile.db");
+  std::filesystem::remove(db);
+  {
+    engine::Log log;
+    auto store = PlayerProfile::OpenFile(db, log);
+    store->SetInt(PlayerProfile::kContinueStageKey, 2);
+  }
+  auto rec = TempPath("profile.rec.jsonl"), a = TempPath("profile.a.jsonl"),
+       b = TempPath("profile.b.jsonl");
+  ASSERT_EQ(RunGame("--headless --autoplay --seconds 4 --profile " + db.string() + " --record " +
+                    rec.string() + " --trace " + a.string())
+                .code,
+            0);
+  std::filesystem::remove(db);  // the replay needs no profile file
+  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  EXPECT_NE(ReadFile(a).find("\"text\":\"STAGE 3\""), std::string::npos);
   EXPECT_EQ(ReadFile(a), ReadFile(b));
   EXPECT_FALSE(std::filesystem::exists(db));
 }

@@ -27,6 +27,8 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirLineNumber) {
       {"{\"t\":1,\"key\":\"W\"}", "\"down\" must be true or false"},
       {"{\"t\":1,\"click\":\"\"}", "must name a UI node"},
       {"{\"t\":1,\"click\":\"A\",\"pointer\":\"up\"}", "exactly one of"},
+      {"{\"t\":1,\"focus\":\"lost\"}", "\"focus\" must be true or false"},
+      {"{\"t\":1,\"focus\":false,\"key\":\"W\",\"down\":true}", "exactly one of"},
   };
   for (const auto& c : cases) {
     try {
@@ -43,7 +45,8 @@ TEST(InputScript, FeedsPointerAndKeysAtTheirTimes) {
       "{\"t\":0.1,\"pointer\":\"down\",\"x\":540,\"y\":900}\n"
       "{\"t\":0.2,\"pointer\":\"move\",\"x\":540,\"y\":1300}\n"
       "{\"t\":0.2,\"key\":\"W\",\"down\":true}\n"
-      "{\"t\":0.3,\"pointer\":\"up\"}\n");
+      "{\"t\":0.3,\"pointer\":\"up\"}\n"
+      "{\"t\":0.4,\"focus\":false}\n");
   engine::Input input;
   engine::Scene scene;
   auto step = [&](double t) {
@@ -63,6 +66,10 @@ TEST(InputScript, FeedsPointerAndKeysAtTheirTimes) {
   EXPECT_TRUE(input.PointerReleased());
   EXPECT_FALSE(input.PointerHeld());
   EXPECT_TRUE(input.KeyHeld("W"));
+  EXPECT_FALSE(script.finished());
+  step(0.4);
+  EXPECT_TRUE(input.FocusLost());
+  EXPECT_FALSE(input.Focused());
   EXPECT_TRUE(script.finished());
 }
 

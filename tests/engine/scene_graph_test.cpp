@@ -113,6 +113,7 @@ TEST(SceneGraph, DestructionCompletesAtTheEndOfTheFrameAndAfterDelays) {
   now->AddComponent<test::Recorder>()->journal = &journal;
   now->CreateChild("Child");
   Node* later = rt->scene().CreateNode("Later");
+  Node* kept = rt->scene().CreateNode("Kept");
   rt->scene().Destroy(now);
   rt->scene().Destroy(now->Find("Child"));  // inside a subtree already going: harmless
   rt->scene().Destroy(later, 0.5f);
@@ -121,11 +122,15 @@ TEST(SceneGraph, DestructionCompletesAtTheEndOfTheFrameAndAfterDelays) {
   rt->RunFrame(1.0f / 60);
   EXPECT_EQ(rt->scene().Find("Now"), nullptr);
   EXPECT_NE(rt->scene().Find("Later"), nullptr);
+  // A destruction asked for with a delay shows before it is due.
+  EXPECT_TRUE(later->destroy_asked());
+  EXPECT_FALSE(later->pending_destroy());
+  EXPECT_FALSE(kept->destroy_asked());
   EXPECT_EQ(journal.back(), "r:destroy");
   for (int i = 0; i < 40; ++i)
     rt->RunFrame(1.0f / 60);
   EXPECT_EQ(rt->scene().Find("Later"), nullptr);
-  EXPECT_EQ(rt->scene().CountNodes(), 0u);
+  EXPECT_EQ(rt->scene().CountNodes(), 1u);
 }
 
 TEST(SceneGraph, PersistentNodesSurviveASceneLoad) {

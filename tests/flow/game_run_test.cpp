@@ -165,15 +165,18 @@ TEST(GameRun, ADeveloperStageBeyondTheListIsWrappedWithOneLogLine) {
 }
 
 TEST(GameRun, F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain) {
-  GameTrace run =
-      Play("f1",
-           "{\"t\":1.5,\"key\":\"F1\",\"down\":true}\n{\"t\":1.6,\"key\":\"F1\",\"down\":false}\n" +
-               Click(1.8, "GameStartButton_Release"),
-           "--seconds 2.2");
-  const Json* menu = First(run, "active", "node", "App/DevTop");
-  ASSERT_TRUE(menu);
-  EXPECT_EQ((*menu)["active"], true);
-  EXPECT_GE((*menu)["t"].get<double>(), 1.5);
+  // F1 is for developers: the run starts in the menu, which starts a normal game first.
+  GameTrace run = Play(
+      "f1",
+      Click(0.3, "GameStartButton_Release") +
+          "{\"t\":1.5,\"key\":\"F1\",\"down\":true}\n{\"t\":1.6,\"key\":\"F1\",\"down\":false}\n" +
+          Click(1.8, "GameStartButton_Release"),
+      "--dev-menu --seconds 2.2");
+  std::vector<double> menu;
+  for (const Json& e : Events(run, "active"))
+    if (e["node"] == "App/DevTop" && e["active"] == true) menu.push_back(e["t"]);
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_GE(menu[1], 1.5);
   // Two normal starts: each wipes the settings and reports level 0.
   EXPECT_EQ(SdkCalls(run),
             (std::vector<std::string>{"init", "ready", "level_started 0", "level_started 0"}));
@@ -196,10 +199,11 @@ TEST(GameRun, TheOverlayRestartRepeatsTheLastStart) {
   // After a normal start the restart wipes the settings again and replays level 0.
   GameTrace normal = Play(
       "restart_normal",
-      "{\"t\":0.5,\"key\":\"F1\",\"down\":true}\n{\"t\":0.55,\"key\":\"F1\",\"down\":false}\n" +
-          Click(0.7, "DebugUIDisplay") + Click(0.9, "GameStartButton_Release") +
-          Click(1.5, "DebugRestart"),
-      "--seconds 1.8");
+      Click(0.3, "GameStartButton_Release") +
+          "{\"t\":0.6,\"key\":\"F1\",\"down\":true}\n{\"t\":0.65,\"key\":\"F1\",\"down\":false}\n" +
+          Click(0.8, "DebugUIDisplay") + Click(1.0, "GameStartButton_Release") +
+          Click(1.6, "DebugRestart"),
+      "--dev-menu --seconds 1.9");
   EXPECT_EQ(Count(normal, "log", "msg", "リスタートボタン処理"), 1);
   EXPECT_EQ(Count(normal, "settings", "op", "delete_all"), 3);
   EXPECT_EQ(SdkCalls(normal), (std::vector<std::string>{"init", "ready", "level_started 0",

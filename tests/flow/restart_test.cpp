@@ -2,6 +2,7 @@
 // every phase of a stage, played by the bot through the real executable.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -81,11 +82,23 @@ TEST(Restart, InEveryPhaseTheNewAttemptPlaysItsWholeHolePhase) {
     EXPECT_EQ(after[0].mode, "HOLE");
     EXPECT_EQ(after[1].mode, "NONE") << "at " << after[1].t;
     EXPECT_GE(after[1].t - after[0].t, countdown - 1.0) << "a whole countdown, after the drag";
-    // Nothing the previous attempt asked for runs in the new one.
+    // Nothing the previous attempt asked for runs in the new one; the bot's own upgrade
+    // presses in it hide the buttons half a second after each press.
+    std::vector<double> presses;
     for (const Json& e : run.events) {
-      if (e["ev"] != "delayed" || e["t"].get<double>() < p.at + 1e-6 ||
-          e["t"].get<double>() > after[1].t)
+      const double t = e["t"].get<double>();
+      if (t < p.at + 1e-6 || t > after[1].t) continue;
+      if (e["ev"] == "click" &&
+          e["node"].get<std::string>().find("/Hole/Button") != std::string::npos)
+        presses.push_back(t);
+      if (e["ev"] != "delayed") continue;
+      if (e["method"] == "EraseUpGrade") {
+        bool own = false;
+        for (double press : presses)
+          own = own || std::abs(t - press - 0.5) < 0.02;
+        EXPECT_TRUE(own) << "hides the buttons with no press of this attempt: " << e.dump();
         continue;
+      }
       EXPECT_EQ(e["method"], "EraseBlackScreen") << e.dump();
     }
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/scene/node.h"
@@ -135,6 +137,59 @@ TEST_F(HoleControllerTest, DragSteersAtFullSpeedAndOnlyATenPixelDragStartsTheAtt
   Step();
   EXPECT_TRUE(hole_->idle());
   EXPECT_EQ(hole_->move_, (engine::Vec3{}));
+}
+
+TEST_F(HoleControllerTest, SteeringKeysMoveTheHoleAtItsSpeedInEachDirection) {
+  const float d = 5.5f / std::sqrt(2.0f);
+  struct Case {
+    std::vector<const char*> keys;
+    engine::Vec3 move;
+  };
+  for (const Case& c :
+       {Case{{"W"}, {0, 0, 5.5f}}, Case{{"Up"}, {0, 0, 5.5f}}, Case{{"S"}, {0, 0, -5.5f}},
+        Case{{"Down"}, {0, 0, -5.5f}}, Case{{"D"}, {5.5f, 0, 0}}, Case{{"Right"}, {5.5f, 0, 0}},
+        Case{{"A"}, {-5.5f, 0, 0}}, Case{{"Left"}, {-5.5f, 0, 0}}, Case{{"W", "D"}, {d, 0, d}},
+        Case{{"Down", "A"}, {-d, 0, -d}}, Case{{"W", "S"}, {0, 0, 5.5f}},
+        Case{{"Left", "Right"}, {5.5f, 0, 0}}}) {
+    std::string name;
+    for (const char* k : c.keys) {
+      input().FeedKey(k, true);
+      name += std::string(k) + " ";
+    }
+    Step();
+    EXPECT_NEAR(hole_->move_.x, c.move.x, 1e-4f) << name;
+    EXPECT_EQ(hole_->move_.y, 0) << name;
+    EXPECT_NEAR(hole_->move_.z, c.move.z, 1e-4f) << name;
+    EXPECT_NEAR(body_->velocity().x, c.move.x, 1e-4f) << name;
+    for (const char* k : c.keys)
+      input().FeedKey(k, false);
+    Step();  // let go: the hole stops at once
+    EXPECT_EQ(hole_->move_, (engine::Vec3{})) << name;
+  }
+}
+
+TEST_F(HoleControllerTest, AKeyStartsTheAttemptOnceAndWinsOverADrag) {
+  input().FeedKey("A", true);
+  Step();
+  EXPECT_TRUE(hole_->isstart_);
+  EXPECT_EQ(erased_, 1);
+  EXPECT_FLOAT_EQ(settings().GetFloat("HoleScale"), 2);
+  EXPECT_FLOAT_EQ(settings().GetFloat("HoleSpeed"), 5.5f);
+
+  // A drag toward +z while A is held: the key steers.
+  input().FeedPointerDown({500, 500});
+  Step();
+  input().FeedPointerMove({500, 600});
+  Step();
+  EXPECT_NEAR(hole_->move_.x, -5.5f, 1e-4f);
+  EXPECT_EQ(hole_->move_.z, 0);
+  EXPECT_EQ(erased_, 1);
+
+  // The key let go mid-drag: the drag steers again.
+  input().FeedKey("A", false);
+  Step();
+  EXPECT_EQ(hole_->move_.x, 0);
+  EXPECT_NEAR(hole_->move_.z, 5.5f, 1e-4f);
 }
 
 TEST_F(HoleControllerTest, InitReadsTheStoredHoleAndStartsOver) {

@@ -35,7 +35,7 @@ class MoveTest : public ::testing::Test {
     return {moved.x / (move_->speed * 0.5f), moved.z / (move_->speed * 0.5f)};
   }
   void Keys(std::initializer_list<const char*> down) {
-    for (const char* k : {"W", "A", "S", "D"})
+    for (const char* k : {"W", "A", "S", "D", "Up", "Left", "Down", "Right"})
       runtime_.input().FeedKey(k, false);
     for (const char* k : down)
       runtime_.input().FeedKey(k, true);
@@ -60,9 +60,21 @@ TEST_F(MoveTest, KeysMoveOverTheGroundWithWOverSAndDOverA) {
     engine::Vec2 axis;
   };
   const Case cases[] = {
-      {{}, {0, 0}},         {{"W"}, {0, 1}},       {{"S"}, {0, -1}},
-      {{"D"}, {1, 0}},      {{"A"}, {-1, 0}},      {{"W", "S"}, {0, 1}},
-      {{"A", "D"}, {1, 0}}, {{"W", "A"}, {-1, 1}}, {{"S", "D", "A", "W"}, {1, 1}},
+      {{}, {0, 0}},
+      {{"W"}, {0, 1}},
+      {{"S"}, {0, -1}},
+      {{"D"}, {1, 0}},
+      {{"A"}, {-1, 0}},
+      {{"W", "S"}, {0, 1}},
+      {{"A", "D"}, {1, 0}},
+      {{"W", "A"}, {-1, 1}},
+      {{"S", "D", "A", "W"}, {1, 1}},
+      // The arrows count as the letters.
+      {{"Up"}, {0, 1}},
+      {{"Down", "Left"}, {-1, -1}},
+      {{"Right"}, {1, 0}},
+      {{"Up", "S"}, {0, 1}},
+      {{"Left", "D"}, {1, 0}},
   };
   for (const Case& c : cases) {
     Keys(c.keys);
@@ -71,6 +83,13 @@ TEST_F(MoveTest, KeysMoveOverTheGroundWithWOverSAndDOverA) {
     ExpectAxis(Frame(), c.axis);
   }
   EXPECT_EQ(hole_->position().y, 0.0f);  // never off the ground
+
+  // A paused game's frames move nothing.
+  Keys({"W"});
+  runtime_.SetPaused(true);
+  ExpectAxis(Frame(), {0, 0});
+  runtime_.SetPaused(false);
+  ExpectAxis(Frame(), {0, 1});
 }
 
 TEST_F(MoveTest, TheStickIsProportionalThenFullAndItsCentreTrailsTheFinger) {

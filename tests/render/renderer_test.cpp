@@ -114,6 +114,32 @@ TEST_F(RendererTest, CamerasDrawFromTheLowestDepthIntoTheirViewports) {
   EXPECT_TRUE(Greenish(p.At(400, 740)));
 }
 
+TEST_F(RendererTest, AFramedScreenDrawsInsideItsFrameWithBarsAround) {
+  // The screen a quarter of the framebuffer, in its middle (framebuffer pixels from the
+  // bottom-left), as a window of another shape frames it.
+  runtime().Service<engine::Screen>().SetSize(kWidth / 2, kHeight / 2);
+  const engine::Color bars{1, 0, 1, 1};
+  renderer().set_background(bars);
+  runtime().RunFrame(1.0f / 60);
+  renderer().DrawFrame(kWidth, kHeight,
+                       {kWidth / 4.0f, kHeight / 4.0f, kWidth / 2.0f, kHeight / 2.0f});
+  Picture p{kWidth, kHeight, renderer().ReadPixels(kWidth, kHeight)};
+  const Rgb magenta{255, 0, 255};
+  // Every bar pixel is the background (the stage's sky is too); the frame holds the stage and
+  // its UI at half the size.
+  const int x0 = kWidth / 4, y0 = kHeight / 4, x1 = x0 + kWidth / 2, y1 = y0 + kHeight / 2;
+  auto bar = [&](Rgb c) { return Near(c, magenta, 8); };
+  EXPECT_EQ(p.Count(0, 0, kWidth, y0, bar), kWidth * y0);
+  EXPECT_EQ(p.Count(0, y1, kWidth, kHeight, bar), kWidth * (kHeight - y1));
+  EXPECT_EQ(p.Count(0, y0, x0, y1, bar), x0 * (y1 - y0));
+  EXPECT_EQ(p.Count(x1, y0, kWidth, y1, bar), (kWidth - x1) * (y1 - y0));
+  EXPECT_TRUE(Near(p.At(x0 + 5, y0 + 5), kBar));
+  EXPECT_TRUE(Near(p.At(x0 + 65, y0 + 410), kOrange));
+  EXPECT_TRUE(Greenish(p.At(x0 + 135, y0 + 370)));
+  // Inside, the background shows only where the stage shows its sky.
+  EXPECT_LT(p.Count(x0, y0, x1, y1, bar), (x1 - x0) * (y1 - y0) / 4);
+}
+
 TEST_F(RendererTest, HeldMeshesShowAndFollowChangesToTheirVertices) {
   // A magenta square on the ground in front of the camera, built at run time.
   engine::Node* n = runtime().scene().CreateNode("Patch");

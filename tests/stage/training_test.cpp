@@ -169,8 +169,11 @@ TEST_F(Training, LiftUpWaitsASecondHidesTheTotalAndStartsTheLift) {
 
 TEST_F(Training, TheBasketFollowsTheHandsHeight) {
   Frames(1);
-  engine::Node* hand = Live(Live(stage_->basket_)->Get<BasketController>()->hand_);
+  auto* basket = Live(stage_->basket_)->Get<BasketController>();
+  engine::Node* hand = Live(basket->hand_);
   const float z = hand->position().z;
+  const float above = basket->height_above_hand_;
+  EXPECT_LT(above, 1.0f) << "the basket rests on the hands";
   player_->LiftUp();
   float lowest = 1e9f, highest = -1e9f;
   for (int i = 0; i < 60; ++i) {
@@ -180,7 +183,7 @@ TEST_F(Training, TheBasketFollowsTheHandsHeight) {
     engine::Vec3 b = Live(stage_->basket_)->position();
     EXPECT_FLOAT_EQ(b.x, 0);
     EXPECT_FLOAT_EQ(b.z, z);
-    EXPECT_NEAR(b.y, hand_y + 2.8f, 1e-4);
+    EXPECT_NEAR(b.y, hand_y + above, 1e-4);
     lowest = std::min(lowest, b.y);
     highest = std::max(highest, b.y);
   }

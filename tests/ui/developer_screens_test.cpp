@@ -5,6 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "flow/player_profile.h"
 #include "tests/ui/screen_fixture.h"
 #include "ui/debug_ui.h"
 #include "ui/dev_top.h"
@@ -101,6 +102,25 @@ TEST_F(DeveloperScreensTest, TheReleaseStartSendsTheStoredIndexAndClearForgetsIt
   EXPECT_FALSE(runtime_.settings().HasKey("Stage_Index"));
   EXPECT_TRUE(runtime_.settings().HasKey("TimerLevel"));  // only the stage index goes
   EXPECT_EQ(Label("TextStageName"), "Stage No.0");
+}
+
+TEST_F(DeveloperScreensTest, TheReleaseStartSendsTheProfilesStageAndClearTakesItBackToTheFirst) {
+  BuildMenu();
+  Start();
+  PlayerProfile& profile = runtime_.Service<PlayerProfile>();
+  profile.StageWon(3);  // the player continues at index 4
+  profile.MarkDragHintSeen();
+  Press("GameStartButton_Release");
+  runtime_.settings().SetInt("Stage_Index", 7);  // the profile wins over the older key
+  Press("GameStartButton_Release");
+  Press("ClearButton");
+  EXPECT_FALSE(profile.has_continue_stage());
+  EXPECT_EQ(profile.highest_stage(), 0);
+  EXPECT_TRUE(profile.drag_hint_seen()) << "only the stage goes";
+  EXPECT_FALSE(runtime_.settings().HasKey("Stage_Index"));
+  Press("GameStartButton_Release");
+  EXPECT_EQ(sent_,
+            (std::vector<std::pair<std::string, int>>{{"start", 4}, {"start", 4}, {"start", 0}}));
 }
 
 TEST_F(DeveloperScreensTest, TheDisplaySwitchFlipsTheOverlayFlagAndItsLabel) {

@@ -1,6 +1,7 @@
 // Fits a UI node's anchors to the screen's safe area, so that what it holds keeps clear of
 // cut-outs and system bars. It refits whenever the screen's pixel size changes (the first
-// frame included); the node's offsets stay as the scene set them.
+// frame included); the node's offsets stay as the scene set them. A node shown for the first
+// time fits as it is enabled, so the frame that shows it already has it in place.
 #pragma once
 
 #include "engine/math/rect.h"
@@ -18,6 +19,8 @@ class SimpleSafeArea : public engine::Component {
   // A copy of the screen's safe area (pixels, origin at the bottom-left).
   static engine::Rect GetSafeArea(const engine::Screen& screen);
 
+  // The per-frame check, run as the node is enabled too.
+  void HandleEnable() { HandleFrame(); }
   void HandleFrame();
 
   static void Describe(engine::ClassBuilder<SimpleSafeArea>&) {}

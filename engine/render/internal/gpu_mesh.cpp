@@ -5,6 +5,11 @@
 #include "engine/render/internal/mesh_instance.h"
 
 namespace engine {
+namespace {
+
+constexpr int kFloats = 10;  // position, normal, colour
+
+}  // namespace
 
 GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   GpuMesh g;
@@ -28,11 +33,13 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
     for (auto& v : normals)
       v = v.Normalized();
   }
-  vertices_.reserve(n * 6);
+  const bool colored = mesh.colors.size() == n;
+  vertices_.reserve(n * kFloats);
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3& p = mesh.vertices[i];
     const Vec3& nn = normals[i];
-    vertices_.insert(vertices_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z});
+    const Color c = colored ? mesh.colors[i] : Color{1, 1, 1, 1};
+    vertices_.insert(vertices_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
   }
   for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
     for (int idx : mesh.triangles(s))
@@ -43,16 +50,21 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
   gl_.BufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(float), vertices_.data(),
                  GL_STATIC_DRAW);
-  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+  const GLsizei stride = kFloats * sizeof(float);
+  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl_.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
   gl_.EnableVertexAttribArray(0);
   gl_.EnableVertexAttribArray(1);
+  gl_.EnableVertexAttribArray(10);
   gl_.GenBuffers(1, &g.ibo);
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(std::uint32_t), indices_.data(),
                  GL_STATIC_DRAW);
   g.index_count = static_cast<GLsizei>(indices_.size());
+  g.serial = ++uploads_;
   for (int i = 2; i <= 9; ++i) {
     gl_.EnableVertexAttribArray(i);
     gl_.VertexAttribDivisor(i, 1);

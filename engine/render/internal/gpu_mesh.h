@@ -1,4 +1,5 @@
-// A mesh on the GPU: its vertex array (positions and normals, with the instance attributes
+// A mesh on the GPU: its vertex array (positions, normals and colours (white for a mesh
+// without), with the instance attributes
 // pointed at an instance buffer), vertex buffer and index buffer.
 #pragma once
 
@@ -15,6 +16,7 @@ class Mesh;
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei index_count = 0;
+  std::uint64_t serial = 0;  // different for every upload (GL may reuse names)
 };
 
 // Builds GPU meshes; keeps its scratch buffers from one upload to the next.
@@ -33,6 +35,7 @@ class GpuMeshUploader {
   InstanceBuffer& instances_;
   std::vector<float> vertices_;
   std::vector<std::uint32_t> indices_;
+  std::uint64_t uploads_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ std::uint64_t Checksum(const Mesh& mesh) {
   };
   mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vec3));
   mix(mesh.normals.data(), mesh.normals.size() * sizeof(Vec3));
+  mix(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
   for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
     mix(mesh.triangles(s).data(), mesh.triangles(s).size() * sizeof(int));
   return h;
@@ -44,10 +45,17 @@ GpuMeshCache::~GpuMeshCache() {
     uploader_.Free(h.gpu);
 }
 
-const GpuMesh* GpuMeshCache::Held(const std::shared_ptr<Mesh>& mesh, std::int64_t frame) {
+const GpuMesh* GpuMeshCache::Held(const std::shared_ptr<const Mesh>& mesh, std::int64_t frame,
+                                  bool may_change) {
   if (!mesh || mesh->empty()) return nullptr;
   auto [it, fresh] = held_.try_emplace(mesh.get());
   HeldMesh& h = it->second;
+  // A mesh many renderers share is checked once a frame, a fixed one only when it is new.
+  if (!fresh && (h.last_used == frame || !may_change) && !h.source.expired() &&
+      h.source.lock() == mesh) {
+    h.last_used = frame;
+    return &h.gpu;
+  }
   std::size_t indices = 0;
   for (std::size_t s = 0; s < mesh->sub_mesh_count(); ++s)
     indices += mesh->triangles(s).size();

@@ -1,6 +1,8 @@
 #include "engine/render/internal/mesh_pass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/effects/mesh_renderer.h"
 #include "engine/mesh/mesh_holder.h"
@@ -20,8 +22,13 @@ MeshPass::MeshPass(gl::Functions& gl)
       light_direction_(program_.Uniform("u_light_direction")),
       light_color_(program_.Uniform("u_light_color")),
       ambient_(program_.Uniform("u_ambient")),
+      light_view_projection_(program_.Uniform("u_light_view_projection")),
+      shadow_(program_.Uniform("u_shadow")),
+      shadow_strength_(program_.Uniform("u_shadow_strength")),
       instances_(gl),
-      meshes_(gl, instances_) {}
+      meshes_(gl, instances_),
+      shadow_map_(gl),
+      shadow_instances_(gl) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
   items_.clear();
@@ -30,18 +37,21 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     const GpuMesh* mesh = nullptr;
     if (MeshHolder* h = node.Get<MeshHolder>(); h && h->enabled() && h->mesh())
       mesh = meshes_.Held(h->mesh(), frame);
+    else if (r->model())
+      mesh = meshes_.Fixed(r->model()->mesh(), frame);
     else
       mesh = meshes_.Primitive(r->shape());
     if (!mesh) continue;
     Color c = r->color();
-    items_.push_back({mesh, MakeInstance(node, c), node.position(), c.a < 0.999f});
+    items_.push_back(
+        {mesh, MakeInstance(node, c), node.position(), c.a < 0.999f, r->casts_shadows_});
   }
   for (MeshHolder* h : registry.mesh_holders()) {
     if (h->node().Get<MeshRenderer>()) continue;
     const GpuMesh* mesh = meshes_.Held(h->mesh(), frame);
     if (!mesh) continue;
     Color c{0.8f, 0.8f, 0.8f, 1};
-    items_.push_back({mesh, MakeInstance(h->node(), c), h->node().position(), false});
+    items_.push_back({mesh, MakeInstance(h->node(), c), h->node().position(), false, true});
   }
   // Opaque instances grouped by mesh, then the transparent ones, in one upload.
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -53,29 +63,20 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     upload_.push_back(it.instance);
   instances_.Upload(upload_);
 
-  light_ = {Vec3{0.35f, -0.8f, 0.5f}.Normalized(), Color{1, 1, 1, 1}, 0.45f};
+  light_ = {Vec3{0.35f, -0.8f, 0.5f}.Normalized(), Color{1, 1, 1, 1}, 0.45f, false, 0, 0};
   if (!registry.lights().empty()) {
     const DirectionalLight& l = *registry.lights().front();
     float i = l.intensity_;
     light_ = {l.direction().Normalized(),
               Color{l.color_.r * i, l.color_.g * i, l.color_.b * i, l.color_.a},
-              std::clamp(l.ambient_, 0.0f, 1.0f)};
+              std::clamp(l.ambient_, 0.0f, 1.0f),
+              l.shadows_ && l.shadow_strength_ > 0,
+              std::clamp(l.shadow_strength_, 0.0f, 1.0f),
+              std::clamp(l.shadow_resolution_, 64, 4096)};
   }
 }
 
-void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issue_draws,
-                    RenderStats& stats) {
-  if (items_.empty()) return;
-  program_.Use();
-  gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
-  gl_.Uniform3f(light_direction_, light_.direction.x, light_.direction.y, light_.direction.z);
-  gl_.Uniform3f(light_color_, light_.color.r, light_.color.g, light_.color.b);
-  gl_.Uniform1f(ambient_, light_.ambient);
-  Vec3 eye = camera.node().position();
-  gl_.Uniform3f(eye_, eye.x, eye.y, eye.z);
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.DepthMask(GL_TRUE);
-  gl_.Disable(GL_BLEND);
+void MeshPass::DrawOpaque(bool issue_draws, RenderStats& stats) {
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent) {
@@ -92,6 +93,102 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
     stats.mesh_instances += static_cast<int>(j - i);
     i = j;
   }
+}
+
+Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
+  // The casters the camera sees, each with its box: the unit cube, twice as tall for the
+  // cylinder and capsule.
+  boxes_.clear();
+  shadow_upload_.clear();
+  shadow_meshes_.clear();
+  for (const DrawItem& it : items_) {
+    if (it.transparent) break;
+    if (!it.casts_shadow) continue;
+    const float* m = it.instance.model;
+    Vec3 c{m[12], m[13], m[14]};
+    Vec3 h{0.5f * std::fabs(m[0]) + std::fabs(m[4]) + 0.5f * std::fabs(m[8]),
+           0.5f * std::fabs(m[1]) + std::fabs(m[5]) + 0.5f * std::fabs(m[9]),
+           0.5f * std::fabs(m[2]) + std::fabs(m[6]) + 0.5f * std::fabs(m[10])};
+    // Left out when every corner is outside one side of the camera's view.
+    int outside[5] = {0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+      Vec4 p = view_projection * Vec4{c.x + (k & 1 ? h.x : -h.x), c.y + (k & 2 ? h.y : -h.y),
+                                      c.z + (k & 4 ? h.z : -h.z), 1};
+      outside[0] += p.x > p.w;
+      outside[1] += p.x < -p.w;
+      outside[2] += p.y > p.w;
+      outside[3] += p.y < -p.w;
+      outside[4] += p.z < -p.w;
+    }
+    if (std::find(std::begin(outside), std::end(outside), 8) != std::end(outside)) continue;
+    boxes_.push_back({c - h, c + h});
+    shadow_upload_.push_back(it.instance);
+    shadow_meshes_.push_back(it.mesh);
+  }
+  if (boxes_.empty()) return Mat4::Identity();
+  Mat4 light = FitLightViewProjection(light_.direction, boxes_);
+  // The same light view and casters as the map holds: it stays.
+  shadow_key_.assign(light.m.begin(), light.m.end());
+  shadow_serials_.clear();
+  for (std::size_t k = 0; k < shadow_upload_.size(); ++k) {
+    shadow_key_.insert(shadow_key_.end(), shadow_upload_[k].model, shadow_upload_[k].model + 16);
+    shadow_serials_.push_back(shadow_meshes_[k]->serial);
+  }
+  if (issue_draws && shadow_key_ == last_shadow_key_ && shadow_serials_ == last_shadow_serials_ &&
+      last_shadow_resolution_ == light_.shadow_resolution)
+    return light;
+  std::swap(shadow_key_, last_shadow_key_);
+  std::swap(shadow_serials_, last_shadow_serials_);
+  last_shadow_resolution_ = issue_draws ? light_.shadow_resolution : 0;
+
+  shadow_instances_.Upload(shadow_upload_);
+  shadow_map_.Begin(light_.shadow_resolution, light);
+  const std::size_t n = shadow_meshes_.size();
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i;
+    while (j < n && shadow_meshes_[j] == shadow_meshes_[i])
+      ++j;
+    const GpuMesh* m = shadow_meshes_[i];
+    gl_.BindVertexArray(m->vao);
+    shadow_instances_.PointAt(i);
+    if (issue_draws)
+      gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+    ++stats.draw_calls;
+    i = j;
+  }
+  shadow_map_.End();
+  return light;
+}
+
+void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issue_draws,
+                    RenderStats& stats) {
+  if (items_.empty()) return;
+  Mat4 light = Mat4::Identity();
+  float strength = 0;
+  if (light_.shadows && !items_.front().transparent) {
+    light = DrawShadowMap(view_projection, issue_draws, stats);
+    strength = light_.shadow_strength;
+  }
+  program_.Use();
+  gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
+  gl_.UniformMatrix4fv(light_view_projection_, 1, GL_FALSE, light.m.data());
+  gl_.Uniform1f(shadow_strength_, strength);
+  gl_.Uniform1i(shadow_, 1);
+  if (strength > 0) shadow_map_.BindTexture(1);
+  gl_.Uniform3f(light_direction_, light_.direction.x, light_.direction.y, light_.direction.z);
+  gl_.Uniform3f(light_color_, light_.color.r, light_.color.g, light_.color.b);
+  gl_.Uniform1f(ambient_, light_.ambient);
+  Vec3 eye = camera.node().position();
+  gl_.Uniform3f(eye_, eye.x, eye.y, eye.z);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Disable(GL_BLEND);
+  DrawOpaque(issue_draws, stats);
+  std::size_t i = 0;
+  const std::size_t n = items_.size();
+  while (i < n && !items_[i].transparent)
+    ++i;
   // Transparent ones from the farthest in.
   transparent_.clear();
   for (std::size_t k = i; k < n; ++k)

@@ -3,6 +3,9 @@
 // renderer (grey) into one instance upload, opaque instances grouped by mesh and then the
 // transparent ones; then draws them for each camera, the opaque ones instanced per mesh and
 // the transparent ones one by one from the farthest in, lit by the first directional light.
+// When that light casts shadows, the opaque instances the camera sees are first drawn into its
+// shadow map (shadow_map.h), which the lit drawing then reads; the map is drawn again only when
+// the light's fitted view or a caster (its mesh or its transform) changed.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include "engine/render/internal/gpu_mesh_cache.h"
 #include "engine/render/internal/mesh_instance.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/shadow_map.h"
 
 namespace engine {
 
@@ -40,24 +44,45 @@ class MeshPass {
     MeshInstance instance;
     Vec3 position;
     bool transparent;
+    bool casts_shadow;
   };
   struct Light {
     Vec3 direction;
     Color color;
     float ambient;
+    bool shadows;
+    float shadow_strength;
+    int shadow_resolution;
   };
+
+  // The opaque instances drawn instanced per mesh.
+  void DrawOpaque(bool issue_draws, RenderStats& stats);
+  // Draws the shadow map with the casters `view_projection` sees (their own instance upload);
+  // returns the light's view and projection.
+  Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
 
   gl::Functions& gl_;
   ShaderProgram program_;
   GLint view_projection_, eye_, light_direction_, light_color_, ambient_;
+  GLint light_view_projection_, shadow_, shadow_strength_;
   InstanceBuffer instances_;
   GpuMeshCache meshes_;
   Light light_{};
+  ShadowMap shadow_map_;
+  InstanceBuffer shadow_instances_;
 
   // Scratch, kept between frames.
   std::vector<DrawItem> items_;
   std::vector<MeshInstance> upload_;
   std::vector<std::size_t> transparent_;
+  std::vector<WorldBox> boxes_;
+  // The casters of the shadow map and what it holds: the light's view and each caster's model
+  // matrix and mesh upload; a frame that would draw the same again keeps it.
+  std::vector<MeshInstance> shadow_upload_;
+  std::vector<const GpuMesh*> shadow_meshes_;
+  std::vector<float> shadow_key_, last_shadow_key_;
+  std::vector<std::uint64_t> shadow_serials_, last_shadow_serials_;
+  int last_shadow_resolution_ = 0;
 };
 
 }  // namespace engine

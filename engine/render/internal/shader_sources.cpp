@@ -14,17 +14,21 @@ layout(location = 6) in vec3 i_normal0;
 layout(location = 7) in vec3 i_normal1;
 layout(location = 8) in vec3 i_normal2;
 layout(location = 9) in vec4 i_color;
+layout(location = 10) in vec4 a_color;
 uniform mat4 u_view_projection;
+uniform mat4 u_light_view_projection;
 out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_world;
+out vec4 v_light;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
+  v_light = u_light_view_projection * world;
   gl_Position = u_view_projection * world;
   v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
-  v_color = i_color;
+  v_color = i_color * a_color;
 }
 )";
 
@@ -32,19 +36,73 @@ constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 v_normal;
 in vec4 v_color;
 in vec3 v_world;
+in vec4 v_light;
 uniform vec3 u_eye;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform float u_ambient;
+uniform sampler2DShadow u_shadow;
+uniform float u_shadow_strength;
 out vec4 o_color;
+// The share of the light that reaches this point: one linearly filtered comparison with the
+// shadow map (four texels on most drivers).
+float LightShare() {
+  if (u_shadow_strength <= 0.0) return 1.0;
+  vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  float lit = texture(u_shadow, vec3(s.xy, s.z - 0.002));
+  return 1.0 - u_shadow_strength * (1.0 - lit);
+}
 void main() {
   vec3 n = normalize(v_normal);
   // The side seen is the side lit, whatever the winding, so open meshes (the ground, discs)
   // look right from either side.
   if (dot(n, u_eye - v_world) < 0.0) n = -n;
   float diffuse = max(dot(n, -u_light_direction), 0.0);
+  if (diffuse > 0.0) diffuse *= LightShare();
   vec3 lit = v_color.rgb * (vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_light_color);
   o_color = vec4(lit, v_color.a);
+}
+)";
+
+// Depth only, as the light sees the meshes: the shadow map.
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+uniform mat4 u_light_view_projection;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  gl_Position = u_light_view_projection * (model * vec4(a_position, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The background: a gradient over the viewport from the bottom colour to the top colour,
+// drawn as one triangle that covers it.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out float v_height;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  v_height = corner.y * 0.5 + 0.5;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in float v_height;
+uniform vec3 u_bottom;
+uniform vec3 u_top;
+uniform float u_horizon;
+out vec4 o_color;
+void main() {
+  float t = clamp((v_height - u_horizon) / max(1.0 - u_horizon, 0.001), 0.0, 1.0);
+  o_color = vec4(mix(u_bottom, u_top, sqrt(t)), 1.0);
 }
 )";
 
@@ -102,6 +160,8 @@ void main() {
 }  // namespace
 
 const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
+const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragment};
 const ShaderSource kUiShader{"UI", kUiVertex, kUiFragment};
 

@@ -1,5 +1,6 @@
-// The GLSL sources of the renderer's three programs: lit instanced meshes, round particle
-// sprites and the screen-space UI.
+// The GLSL sources of the renderer's programs: lit instanced meshes (with the shadow map),
+// their depth as the light sees them, the sky gradient, round particle sprites and the
+// screen-space UI.
 #pragma once
 
 namespace engine {
@@ -10,9 +11,14 @@ struct ShaderSource {
   const char* fragment;
 };
 
-// Per vertex: position (0), normal (1); per instance: model matrix columns (2-5), normal
-// matrix columns (6-8), colour (9).
+// Per vertex: position (0), normal (1), colour (10); per instance: model matrix columns (2-5),
+// normal matrix columns (6-8), colour (9). The colour drawn is the vertex's times the
+// instance's. The sky and the shadow depth programs: see shader_sources.cpp.
 extern const ShaderSource kMeshShader;
+// Per vertex and instance as the mesh shader (position, model matrix): depth as the light sees.
+extern const ShaderSource kShadowShader;
+// No vertex data: three vertices make one triangle over the viewport.
+extern const ShaderSource kSkyShader;
 // Per vertex: position (0), colour (1), corner coordinates (2).
 extern const ShaderSource kParticleShader;
 // Per vertex: pixel position (0), texture coordinates (1), colour (2).

@@ -108,13 +108,15 @@ void UiPass::Build(RenderStats& stats) {
   }
 }
 
-void UiPass::Draw(const DrawRegistry& registry, int width, int height, bool issue_draws,
-                  RenderStats& stats) {
+void UiPass::Draw(const DrawRegistry& registry, int x, int y, int width, int height,
+                  bool issue_draws, RenderStats& stats) {
   Order(registry);
   Build(stats);
   const std::vector<UiVertexData>& vertices = batches_.vertices();
   if (vertices.empty()) return;
-  gl_.Viewport(0, 0, width, height);
+  // The UI's pixels are the screen's, which lies at (x, y) in the framebuffer; the viewport
+  // clips what reaches past it.
+  gl_.Viewport(x, y, width, height);
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Enable(GL_BLEND);

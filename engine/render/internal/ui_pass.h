@@ -26,9 +26,9 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  // Draws into a framebuffer of `width` x `height` pixels; with `issue_draws` false,
-  // everything but the draw calls.
-  void Draw(const DrawRegistry& registry, int width, int height, bool issue_draws,
+  // Draws into the `width` x `height` pixels of the screen at (x, y) in the framebuffer; with
+  // `issue_draws` false, everything but the draw calls.
+  void Draw(const DrawRegistry& registry, int x, int y, int width, int height, bool issue_draws,
             RenderStats& stats);
 
  private:

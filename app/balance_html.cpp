@@ -1,0 +1,341 @@
+#include "app/balance_html.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "app/balance_options.h"
+
+namespace app {
+namespace {
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// A skill's colour: red at 0 through amber and green to blue at 1.
+std::string SkillColor(double skill) {
+  char text[32];
+  std::snprintf(text, sizeof text, "hsl(%.0f,70%%,45%%)", 5 + 210 * std::clamp(skill, 0.0, 1.0));
+  return text;
+}
+
+// One play: the attempts of one stage, skill and seed.
+struct Play {
+  int stage = 0;
+  double skill = 0;
+  bool first_try = false;
+  std::optional<int> cleared_at;  // the attempt that cleared it
+};
+
+std::vector<Play> Plays(const std::vector<ResultRow>& rows) {
+  std::vector<Play> plays;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ResultRow& r = rows[i];
+    if (i == 0 || r.attempt.stage != rows[i - 1].attempt.stage || r.skill != rows[i - 1].skill ||
+        r.seed != rows[i - 1].seed)
+      plays.push_back({r.attempt.stage, r.skill, false, std::nullopt});
+    Play& p = plays.back();
+    if (r.attempt.attempt == 1) p.first_try = r.attempt.won;
+    if (r.attempt.won && !p.cleared_at) p.cleared_at = r.attempt.attempt;
+  }
+  return plays;
+}
+
+struct Stat {
+  double value = 0;          // the bar
+  double low = 0, high = 0;  // the whisker; equal to the bar when there is none
+  std::string label;         // above the bar
+  std::string cell;          // in the table; the label when empty
+  bool present = false;
+};
+
+using Table = std::map<std::pair<int, double>, Stat>;  // by stage and skill
+
+Stat Median(std::vector<double> values) {
+  Stat s;
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  s.value = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  s.low = values.front();
+  s.high = values.back();
+  s.present = true;
+  return s;
+}
+
+constexpr double kWidth = 760, kHeight = 300, kLeft = 60, kRight = 150, kTop = 30, kBottom = 40;
+
+// The top of an axis of four steps, each step 1, 2, 2.5 or 5 times a power of ten.
+double NiceTop(double max) {
+  if (!(max > 0)) return 1;
+  const double quarter = max / 4;
+  const double power = std::pow(10, std::floor(std::log10(quarter)));
+  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (m * power >= quarter * (1 - 1e-9)) return 4 * m * power;
+  return 40 * power;
+}
+
+void Axis(std::ostringstream& svg, double top, const std::string& y_label, const char* tick) {
+  const double plot_h = kHeight - kTop - kBottom;
+  for (int i = 0; i <= 4; ++i) {
+    double v = top * i / 4, y = kTop + plot_h * (1 - i / 4.0);
+    svg << "<line x1='" << kLeft << "' x2='" << kWidth - kRight << "' y1='" << y << "' y2='" << y
+        << "' stroke='#ddd'/><text x='" << kLeft - 6 << "' y='" << y + 4
+        << "' text-anchor='end' font-size='11'>" << Format(tick, v) << "</text>";
+  }
+  svg << "<text x='14' y='" << kTop + plot_h / 2 << "' font-size='12' transform='rotate(-90 14 "
+      << kTop + plot_h / 2 << ")' text-anchor='middle'>" << Escape(y_label) << "</text>";
+}
+
+void Legend(std::ostringstream& svg, const std::vector<double>& skills) {
+  const double x = kWidth - kRight + 16;
+  svg << "<text x='" << x << "' y='" << kTop + 4 << "' font-size='12'>skill</text>";
+  for (std::size_t i = 0; i < skills.size(); ++i) {
+    double y = kTop + 18 + 18 * static_cast<double>(i);
+    svg << "<rect x='" << x << "' y='" << y - 10 << "' width='12' height='12' fill='"
+        << SkillColor(skills[i]) << "'/><text x='" << x + 18 << "' y='" << y << "' font-size='12'>"
+        << SkillText(skills[i]) << "</text>";
+  }
+}
+
+// Bars per stage, one per skill, with an optional whisker and a label over each.
+std::string GroupedBars(const std::string& title, const std::string& y_label, const char* tick,
+                        const std::vector<int>& stages, const std::vector<double>& skills,
+                        const Table& table, std::optional<double> fixed_top = std::nullopt) {
+  double max = 0;
+  for (const auto& [key, s] : table)
+    max = std::max({max, s.value, s.high});
+  const double top = fixed_top ? *fixed_top : NiceTop(max);
+  const double plot_w = kWidth - kLeft - kRight, plot_h = kHeight - kTop - kBottom;
+  std::ostringstream svg;
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight
+      << "' font-family='sans-serif'><text x='" << kLeft << "' y='18' font-size='14' "
+      << "font-weight='bold'>" << Escape(title) << "</text>";
+  Axis(svg, top, y_label, tick);
+  const double group = plot_w / static_cast<double>(std::max<std::size_t>(stages.size(), 1));
+  const double bar = group * 0.8 / static_cast<double>(std::max<std::size_t>(skills.size(), 1));
+  auto y_of = [&](double v) { return kTop + plot_h * (1 - std::min(v, top) / top); };
+  for (std::size_t g = 0; g < stages.size(); ++g) {
+    const double gx = kLeft + group * static_cast<double>(g);
+    svg << "<text x='" << gx + group / 2 << "' y='" << kHeight - kBottom + 16
+        << "' text-anchor='middle' font-size='12'>stage " << stages[g] << "</text>";
+    for (std::size_t k = 0; k < skills.size(); ++k) {
+      auto it = table.find({stages[g], skills[k]});
+      if (it == table.end() || !it->second.present) continue;
+      const Stat& s = it->second;
+      const double x = gx + group * 0.1 + bar * static_cast<double>(k);
+      const double y = y_of(s.value);
+      svg << "<rect x='" << x + 1 << "' y='" << y << "' width='" << bar - 2 << "' height='"
+          << kTop + plot_h - y << "' fill='" << SkillColor(skills[k]) << "'><title>stage "
+          << stages[g] << ", skill " << SkillText(skills[k]) << ": " << Escape(s.label)
+          << "</title></rect>";
+      if (s.high > s.low) {
+        const double cx = x + bar / 2;
+        svg << "<line x1='" << cx << "' x2='" << cx << "' y1='" << y_of(s.low) << "' y2='"
+            << y_of(s.high) << "' stroke='#333'/>";
+      }
+      if (!s.label.empty() && bar >= 14)
+        svg << "<text x='" << x + bar / 2 << "' y='" << std::min(y, y_of(s.high)) - 3
+            << "' text-anchor='middle' font-size='" << (bar >= 24 ? 10 : 8) << "'>"
+            << Escape(s.label) << "</text>";
+    }
+  }
+  Legend(svg, skills);
+  svg << "</svg>";
+  return svg.str();
+}
+
+// Every attempt's weight against its boss's hit points, each skill a little apart.
+std::string WeightAgainstHp(const std::vector<double>& skills, const std::vector<ResultRow>& rows) {
+  double max_x = 0, max_y = 0;
+  for (const ResultRow& r : rows) {
+    max_x = std::max(max_x, r.attempt.boss_hp);
+    max_y = std::max(max_y, r.attempt.weight);
+  }
+  const double top_x = NiceTop(max_x * 1.1), top_y = NiceTop(max_y);
+  const double plot_w = kWidth - kLeft - kRight, plot_h = kHeight - kTop - kBottom;
+  std::ostringstream svg;
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight
+      << "' font-family='sans-serif'><text x='" << kLeft << "' y='18' font-size='14' "
+      << "font-weight='bold'>Weight lifted against the boss's hit points, every attempt (filled: "
+         "won)</text>";
+  Axis(svg, top_y, "weight lifted", "%.0f");
+  for (int i = 0; i <= 4; ++i) {
+    double v = top_x * i / 4, x = kLeft + plot_w * i / 4.0;
+    svg << "<text x='" << x << "' y='" << kHeight - kBottom + 16
+        << "' text-anchor='middle' font-size='11'>" << Format("%.0f", v) << "</text>";
+  }
+  svg << "<text x='" << kLeft + plot_w / 2 << "' y='" << kHeight - 6
+      << "' text-anchor='middle' font-size='12'>boss hit points</text>";
+  const double spread = plot_w / 14;  // the skills side by side around each stage's hit points
+  for (const ResultRow& r : rows) {
+    std::size_t k = std::find(skills.begin(), skills.end(), r.skill) - skills.begin();
+    double offset = skills.size() > 1 ? (static_cast<double>(k) / (skills.size() - 1) - 0.5) : 0;
+    double x = kLeft + plot_w * r.attempt.boss_hp / top_x + offset * spread;
+    double y = kTop + plot_h * (1 - std::min(r.attempt.weight, top_y) / top_y);
+    const std::string color = SkillColor(r.skill);
+    svg << "<circle cx='" << Format("%.1f", x) << "' cy='" << Format("%.1f", y)
+        << "' r='3' stroke='" << color << "' fill='" << (r.attempt.won ? color : "none")
+        << "' fill-opacity='0.6'/>";
+  }
+  Legend(svg, skills);
+  svg << "</svg>";
+  return svg.str();
+}
+
+std::string HtmlTable(const std::string& caption, const std::vector<int>& stages,
+                      const std::vector<double>& skills, const Table& table) {
+  std::ostringstream html;
+  html << "<table><caption>" << Escape(caption) << "</caption><tr><th>stage</th>";
+  for (double s : skills)
+    html << "<th>skill " << SkillText(s) << "</th>";
+  html << "</tr>";
+  for (int stage : stages) {
+    html << "<tr><th>" << stage << "</th>";
+    for (double s : skills) {
+      auto it = table.find({stage, s});
+      std::string text;
+      if (it != table.end()) text = it->second.cell.empty() ? it->second.label : it->second.cell;
+      html << "<td>" << Escape(text) << "</td>";
+    }
+    html << "</tr>";
+  }
+  html << "</table>";
+  return html.str();
+}
+
+}  // namespace
+
+std::string ReportHtml(const ReportInfo& info, const std::vector<ResultRow>& rows) {
+  const std::vector<int>& stages = info.stage_indexes;
+  const std::vector<double>& skills = info.skills;
+  const std::vector<Play> plays = Plays(rows);
+
+  Table first_try, attempts, stage_length, battle_length;
+  std::map<std::pair<int, double>, std::vector<double>> lengths, battles, clears;
+  std::map<std::pair<int, double>, std::pair<int, int>> wins;  // first-try wins, plays
+  for (const Play& p : plays) {
+    auto& w = wins[{p.stage, p.skill}];
+    w.first += p.first_try;
+    w.second += 1;
+    if (p.cleared_at) clears[{p.stage, p.skill}].push_back(*p.cleared_at);
+  }
+  for (const ResultRow& r : rows) {
+    lengths[{r.attempt.stage, r.skill}].push_back(r.attempt.stage_seconds);
+    if (r.attempt.battle_seconds > 0)
+      battles[{r.attempt.stage, r.skill}].push_back(r.attempt.battle_seconds);
+  }
+  for (const auto& [key, w] : wins) {
+    Stat s;
+    s.value = s.low = s.high = 100.0 * w.first / w.second;
+    s.present = true;
+    s.label = Format("%.0f%%", s.value);
+    first_try[key] = s;
+    const std::vector<double>& c = clears[key];
+    Stat a;
+    if (!c.empty()) {
+      a = Median(c);
+      double mean = 0;
+      for (double v : c)
+        mean += v;
+      a.value = mean / static_cast<double>(c.size());
+      a.label = Format("%.1f", a.value);
+    } else {
+      a.present = true;  // a table cell, no bar
+    }
+    const int not_cleared = w.second - static_cast<int>(c.size());
+    a.cell = c.empty() ? "none cleared" : a.label;
+    if (not_cleared > 0) {
+      if (!c.empty()) a.cell += ", " + std::to_string(not_cleared) + " not cleared";
+      a.label += (a.label.empty() ? "" : " ") + std::to_string(not_cleared) + "\xe2\x9c\x97";
+    }
+    attempts[key] = a;
+  }
+  for (auto& [key, v] : lengths) {
+    stage_length[key] = Median(v);
+    stage_length[key].label = Format("%.0f", stage_length[key].value);
+  }
+  for (auto& [key, v] : battles) {
+    battle_length[key] = Median(v);
+    battle_length[key].label = Format("%.1f", battle_length[key].value);
+  }
+
+  std::ostringstream html;
+  html << "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>IronSink balance</title>"
+       << "<style>body{font-family:sans-serif;margin:24px;color:#222;max-width:960px}"
+       << "table{border-collapse:collapse;margin:12px 0}td,th{border:1px solid #ccc;"
+       << "padding:3px 8px;text-align:right}caption{text-align:left;font-weight:bold;"
+       << "padding:4px 0}svg{display:block;margin:18px 0}code{background:#f4f4f4}</style>"
+       << "</head><body><h1>IronSink balance</h1>";
+  html << "<p>Build " << Escape(info.version) << ", content <code>" << Escape(info.content)
+       << "</code>. " << info.plays << " plays (" << rows.size() << " attempts): skills ";
+  for (std::size_t i = 0; i < skills.size(); ++i)
+    html << (i ? ", " : "") << SkillText(skills[i]);
+  html << "; seeds 1 to " << info.seeds << "; at most " << info.attempts
+       << " attempts a play. A play starts the game at its stage and retries it, keeping the "
+       << "upgrades bought, until it is cleared or the attempts run out.";
+  if (info.shard_count > 1) {
+    html << " Parts ";
+    for (std::size_t i = 0; i < info.shards.size(); ++i)
+      html << (i ? ", " : "") << info.shards[i];
+    html << " of " << info.shard_count << ".";
+  }
+  if (info.wall_seconds > 0)
+    html << " Played in " << Format("%.1f", info.wall_seconds) << " s with " << info.jobs
+         << " jobs.";
+  html << "</p><table><caption>Stages</caption><tr><th>stage</th><th>objects</th>"
+       << "<th>boss area</th><th>boss hit points</th></tr>";
+  for (std::size_t k = 0; k < info.stages.size(); ++k)
+    html << "<tr><th>" << k << "</th><td>" << Escape(info.stages[k].layout) << "</td><td>"
+         << Escape(info.stages[k].boss_area) << "</td><td>"
+         << Format("%.0f", info.stages[k].boss_hp) << "</td></tr>";
+  html << "</table>";
+  html << GroupedBars("First-try win rate", "won at the first attempt", "%.0f%%", stages, skills,
+                      first_try, 100.0);
+  html << HtmlTable("First-try win rate", stages, skills, first_try);
+  html << GroupedBars(
+      "Attempts to clear (mean of the plays that cleared; \xe2\x9c\x97: plays not "
+      "cleared; whisker: fewest to most)",
+      "attempts", "%.1f", stages, skills, attempts);
+  html << HtmlTable("Attempts to clear (mean of the plays that cleared)", stages, skills, attempts);
+  html << GroupedBars("Stage length, every attempt (median; whisker: shortest to longest)",
+                      "seconds from build to the battle's end", "%.0f", stages, skills,
+                      stage_length);
+  html << GroupedBars("Battle length, every attempt (median; whisker: shortest to longest)",
+                      "seconds of battle", "%.1f", stages, skills, battle_length);
+  html << WeightAgainstHp(skills, rows);
+  html << "<p>The rows: <a href='results.csv'>results.csv</a>; the build and the sweep: "
+       << "<a href='report.json'>report.json</a>.</p></body></html>\n";
+  return html.str();
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "flow/player_profile.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "engine/loop/runtime.h"
+#include "engine/settings/memory_settings.h"
+
+namespace {
+
+constexpr const char* kInMemory =
+    "; the profile is kept in memory only for this run, from the first stage";
+
+}  // namespace
+
+PlayerProfile::PlayerProfile(engine::Runtime& runtime)
+    : store_(std::make_unique<engine::MemorySettings>(runtime.log())) {}
+
+std::unique_ptr<engine::StoredSettings> PlayerProfile::OpenFile(
+    const std::filesystem::path& file, engine::Log& log,
+    const engine::SqliteSettingsOptions& options) {
+  std::error_code ignored;
+  std::filesystem::path shown = std::filesystem::absolute(file, ignored);
+  if (shown.empty()) shown = file;
+  // A folder that cannot be made shows up as a file that cannot be opened.
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+
+  engine::SqliteSettings::OpenResult opened = engine::SqliteSettings::Open(file, log, options);
+  if (opened.store && !opened.store->writable()) {
+    opened.problem = engine::SettingsFileProblem::kReadOnly;
+    opened.detail = "the file or its folder cannot be written";
+    opened.store.reset();
+  }
+  if (!opened.store) {
+    log.Warning(
+        engine::HandleUnusableSettingsFile(shown, opened.problem, opened.detail, "profile") +
+        kInMemory);
+    return std::make_unique<engine::MemorySettings>(log);
+  }
+  for (const char* key : {kContinueStageKey, kHighestStageKey}) {
+    if (!opened.store->HasKey(key) || opened.store->GetInt(key) >= 0) continue;
+    log.Warning("profile: \"" + shown.string() + "\" holds " + key + " " +
+                std::to_string(opened.store->GetInt(key)) +
+                ", which is no stage; the file is left as it is" + kInMemory);
+    return std::make_unique<engine::MemorySettings>(log);
+  }
+  return std::move(opened.store);
+}
+
+void PlayerProfile::UseStore(std::unique_ptr<engine::StoredSettings> store) {
+  if (store) store_ = std::move(store);
+}
+
+bool PlayerProfile::has_continue_stage() const {
+  return store_->HasKey(kContinueStageKey);
+}
+
+int PlayerProfile::continue_stage() const {
+  return std::max(0, store_->GetInt(kContinueStageKey, 0));
+}
+
+int PlayerProfile::highest_stage() const {
+  return std::max(0, store_->GetInt(kHighestStageKey, 0));
+}
+
+bool PlayerProfile::drag_hint_seen() const {
+  return store_->GetInt(kDragHintSeenKey, 0) != 0;
+}
+
+bool PlayerProfile::is_new() const {
+  return !drag_hint_seen() && highest_stage() == 0 && continue_stage() == 0;
+}
+
+void PlayerProfile::StageWon(int stage_idx) {
+  const int next = std::max(0, stage_idx + 1);
+  store_->SetInt(kContinueStageKey, next);
+  if (next > highest_stage()) store_->SetInt(kHighestStageKey, next);
+}
+
+void PlayerProfile::MarkDragHintSeen() {
+  if (!drag_hint_seen()) store_->SetInt(kDragHintSeenKey, 1);
+}
+
+void PlayerProfile::ForgetStage() {
+  store_->DeleteKey(kContinueStageKey);
+  store_->DeleteKey(kHighestStageKey);
+}

@@ -1,0 +1,63 @@
+// The player's progress: the stage to continue from, the highest stage reached and whether the
+// first-time drag hint has been seen. A store of its own beside the preferences, so that the
+// game's stored settings (wiped at every normal start and every won stage) never take it along.
+//
+// Reached as runtime().Service<PlayerProfile>(). Until the program gives it a store (UseStore,
+// for example the one OpenFile makes) it keeps the progress in memory, which is what headless
+// runs and tests want.
+//
+// Stage indices are 0-based and stored as the game counts them: the stage after the last one is
+// stored as it is and brought round to the first by the next start.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/settings/sqlite_settings.h"
+#include "engine/settings/stored_settings.h"
+
+namespace engine {
+class Runtime;
+}
+
+class PlayerProfile {
+ public:
+  static constexpr const char* kFileName = "profile.db";
+  // The stored keys.
+  static constexpr const char* kContinueStageKey = "ContinueStage";
+  static constexpr const char* kHighestStageKey = "HighestStage";
+  static constexpr const char* kDragHintSeenKey = "DragHintSeen";
+
+  explicit PlayerProfile(engine::Runtime& runtime);
+
+  // The profile file, when it can be read and written. A file that is damaged (moved aside,
+  // never overwritten), unwritable, locked or holds a stage below 0 gives one warning line
+  // tagged "profile" and an empty profile in memory: the game starts at the first stage and
+  // plays on without touching the file.
+  static std::unique_ptr<engine::StoredSettings> OpenFile(
+      const std::filesystem::path& file, engine::Log& log,
+      const engine::SqliteSettingsOptions& options = {});
+
+  engine::StoredSettings& store() { return *store_; }
+  const engine::StoredSettings& store() const { return *store_; }
+  void UseStore(std::unique_ptr<engine::StoredSettings> store);
+
+  // True once a stage has been won (or the stage was stored some other way).
+  bool has_continue_stage() const;
+  // The stage a normal start plays; 0 for a new profile.
+  int continue_stage() const;
+  int highest_stage() const;
+  bool drag_hint_seen() const;
+  // A new profile: nothing won yet and the hint never seen.
+  bool is_new() const;
+
+  // The stage `stage_idx` was won: the next one is where the player continues.
+  void StageWon(int stage_idx);
+  void MarkDragHintSeen();
+  // Back to the first stage (the highest stage reached goes too); the hint stays seen.
+  void ForgetStage();
+
+ private:
+  std::unique_ptr<engine::StoredSettings> store_;
+};

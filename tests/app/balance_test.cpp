@@ -1,0 +1,247 @@
+// `ironsink balance`: the sweep, its parts and their merge, and the input it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::TempPath;
+
+test_support::GameResult Balance(const std::string& args) {
+  return test_support::RunGame(IRONSINK_BINARY, "balance " + args);
+}
+
+// A tiny sweep: two stages, two skills, two seeds, at most two attempts a play.
+const std::string kTiny = "--stages 0,1 --skills 0,1 --seeds 2 --attempts 2 -j 4";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ','))
+    cells.push_back(cell);
+  return cells;
+}
+
+// One sweep (and its two parts) shared by the tests below.
+class BalanceSweep : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    whole_ = new fs::path(TempPath("whole"));
+    part1_ = new fs::path(TempPath("part1"));
+    part2_ = new fs::path(TempPath("part2"));
+    for (const fs::path* p : {whole_, part1_, part2_})
+      fs::remove_all(*p);
+    auto w = Balance(kTiny + " --out " + whole_->string() + "/");  // a folder, as "report/"
+    ASSERT_EQ(w.code, 0) << w.output;
+    auto a = Balance(kTiny + " --shard 1/2 --out " + part1_->string());
+    ASSERT_EQ(a.code, 0) << a.output;
+    auto b = Balance(kTiny + " --shard 2/2 --out " + part2_->string());
+    ASSERT_EQ(b.code, 0) << b.output;
+  }
+  static void TearDownTestSuite() {
+    delete whole_;
+    delete part1_;
+    delete part2_;
+  }
+  static fs::path* whole_;
+  static fs::path* part1_;
+  static fs::path* part2_;
+};
+fs::path* BalanceSweep::whole_ = nullptr;
+fs::path* BalanceSweep::part1_ = nullptr;
+fs::path* BalanceSweep::part2_ = nullptr;
+
+TEST_F(BalanceSweep, EveryPlayRetriesItsStageUntilClearedOrOutOfAttempts) {
+  std::vector<std::string> lines = Lines(ReadFile(*whole_ / "results.csv"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("stage,skill,seed,attempt,won,", 0), 0u) << lines[0];
+  // stage, skill, seed -> the attempts' numbers and outcomes, in order.
+  std::map<std::tuple<std::string, std::string, std::string>, std::vector<std::pair<int, int>>>
+      plays;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    auto c = Cells(lines[i]);
+    ASSERT_EQ(c.size(), 16u) << lines[i];
+    plays[{c[0], c[1], c[2]}].push_back({std::stoi(c[3]), std::stoi(c[4])});
+  }
+  EXPECT_EQ(plays.size(), 8u) << "2 stages x 2 skills x 2 seeds";
+  for (const auto& [key, attempts] : plays) {
+    SCOPED_TRACE(std::get<0>(key) + "," + std::get<1>(key) + "," + std::get<2>(key));
+    for (std::size_t i = 0; i < attempts.size(); ++i) {
+      EXPECT_EQ(attempts[i].first, static_cast<int>(i) + 1);
+      if (i + 1 < attempts.size()) {
+        EXPECT_EQ(attempts[i].second, 0) << "only the last may win";
+      }
+    }
+    EXPECT_TRUE(attempts.back().second == 1 || attempts.size() == 2u);
+  }
+  // The full-skill bot clears both stages at once; the one that never taps loses its first
+  // attempt (whether the upgrades bought for the retry then carry it is the game's balance).
+  using Attempts = std::vector<std::pair<int, int>>;
+  const Attempts cleared_at_once{{1, 1}};
+  for (const char* stage : {"0", "1"})
+    for (const char* seed : {"1", "2"}) {
+      EXPECT_EQ(plays[std::make_tuple(stage, "1", seed)], cleared_at_once) << stage << seed;
+      const Attempts& poor = plays[std::make_tuple(stage, "0", seed)];
+      ASSERT_FALSE(poor.empty()) << stage << seed;
+      EXPECT_EQ(poor.front(), std::make_pair(1, 0)) << stage << seed;
+    }
+  const std::string html = ReadFile(*whole_ / "index.html");
+  EXPECT_NE(html.find("<svg"), std::string::npos);
+  EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg")) << "nothing fetched";
+  const std::string report = ReadFile(*whole_ / "report.json");
+  EXPECT_NE(report.find("\"content\""), std::string::npos);
+  EXPECT_NE(report.find("templates/bosses/boss_stage_1"), std::string::npos);
+}
+
+TEST_F(BalanceSweep, TwoPartsSplitThePlaysAndMergeIntoTheWholeSweepsRows) {
+  const std::string whole = ReadFile(*whole_ / "results.csv");
+  std::vector<std::string> one = Lines(ReadFile(*part1_ / "results.csv"));
+  std::vector<std::string> two = Lines(ReadFile(*part2_ / "results.csv"));
+  ASSERT_GT(one.size(), 1u);
+  ASSERT_GT(two.size(), 1u);
+  std::set<std::string> plays_one, plays_two;
+  auto play = [](const std::string& line) {
+    auto c = Cells(line);
+    return c.at(0) + "," + c.at(1) + "," + c.at(2);
+  };
+  for (std::size_t i = 1; i < one.size(); ++i)
+    plays_one.insert(play(one[i]));
+  for (std::size_t i = 1; i < two.size(); ++i)
+    plays_two.insert(play(two[i]));
+  EXPECT_EQ(plays_one.size(), 4u);
+  EXPECT_EQ(plays_two.size(), 4u);
+  for (const std::string& p : plays_one)
+    EXPECT_EQ(plays_two.count(p), 0u) << p;
+
+  auto merged = TempPath("merged");
+  fs::remove_all(merged);
+  auto m =
+      Balance("--merge " + part2_->string() + " " + part1_->string() + " --out " + merged.string());
+  ASSERT_EQ(m.code, 0) << m.output;
+  EXPECT_EQ(ReadFile(merged / "results.csv"), whole);
+  EXPECT_NE(ReadFile(merged / "index.html").find("<svg"), std::string::npos);
+
+  // One part alone merges, and says what is missing.
+  auto half = TempPath("half");
+  fs::remove_all(half);
+  auto h = Balance("--merge " + part1_->string() + " --out " + half.string());
+  EXPECT_EQ(h.code, 0) << h.output;
+  EXPECT_NE(h.output.find("missing: 2"), std::string::npos) << h.output;
+}
+
+// A copy of part 2 with one line of its report.json replaced.
+fs::path AlteredPart(const fs::path& part, const std::string& name, const std::string& from,
+                     const std::string& to) {
+  fs::path copy = TempPath(name);
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  for (const char* f : {"results.csv", "index.html", "report.json"})
+    fs::copy_file(part / f, copy / f);
+  std::string report = ReadFile(copy / "report.json");
+  auto at = report.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) report.replace(at, from.size(), to);
+  std::ofstream(copy / "report.json", std::ios::trunc) << report;
+  return copy;
+}
+
+TEST_F(BalanceSweep, AMergeOfReportsFromDifferentBuildsOrStageListsIsRefused) {
+  const std::string report = ReadFile(*part2_ / "report.json");
+  const auto digest_at = report.find("\"content\": \"") + 12;
+  const std::string digest = report.substr(digest_at, 16);
+  struct Case {
+    const char* name;
+    std::string from, to, message;
+  } cases[] = {
+      {"other_content", digest, "0123456789abcdef", "come from different builds"},
+      {"other_version", "\"version\": \"", "\"version\": \"9.", "come from different builds"},
+      {"other_stages", "templates/bosses/boss_stage_1", "templates/bosses/boss_stage_9",
+       "have different stage lists"},
+      {"other_hp", "\"boss_hp\": 800", "\"boss_hp\": 801", "have different stage lists"},
+      {"other_sweep", "\"attempts\": 2", "\"attempts\": 3", "parts of different sweeps"},
+      {"same_part", "\"shards\": [\n  2", "\"shards\": [\n  1", "part 1 of 2 is in more than one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path altered = AlteredPart(*part2_, c.name, c.from, c.to);
+    fs::path out = TempPath(std::string("merged_") + c.name);
+    fs::remove_all(out);
+    auto r =
+        Balance("--merge " + part1_->string() + " " + altered.string() + " --out " + out.string());
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one message";
+    EXPECT_FALSE(fs::exists(out)) << "nothing written";
+  }
+}
+
+TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--skills 0,1.5", "the skill 1.5 is outside 0 to 1"},
+      {"--skills -0.1", "the skill -0.1 is outside 0 to 1"},
+      {"--skills 0.5,0.5", "the skill 0.5 is given twice"},
+      {"--seeds 0", "no seeds to play"},
+      {"--seeds", "--seeds needs a value"},
+      {"--shard 0/2", "the part must be from 1 to 2, not 0"},
+      {"--shard 3/2", "the part must be from 1 to 2, not 3"},
+      {"--shard 1/0", "splits into 1 part or more"},
+      {"--shard 2", "--shard needs I/N"},
+      {"--stages 0,9", "stage 9 is not one of the game's 5 stages (0 to 4)"},
+      {"--merge", "--merge needs the report folders"},
+      {"--merge /nonexistent/report", "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::path out = TempPath("refused");
+    fs::remove_all(out);
+    auto r = Balance(c.args + " --out " + out.string());
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_FALSE(fs::exists(out));
+  }
+  // A report folder goes into a folder that is there.
+  fs::path nowhere = TempPath("nowhere");
+  fs::remove_all(nowhere);
+  auto lost = Balance("--stages 0 --skills 1 --seeds 1 --out " + (nowhere / "report/").string());
+  EXPECT_EQ(lost.code, 2) << lost.output;
+  EXPECT_NE(lost.output.find("its folder " + nowhere.string() + " does not exist"),
+            std::string::npos)
+      << lost.output;
+  EXPECT_FALSE(fs::exists(nowhere));
+  // A folder that holds something else is not touched.
+  fs::path busy = TempPath("busy");
+  fs::remove_all(busy);
+  fs::create_directories(busy);
+  std::ofstream(busy / "notes.txt") << "mine";
+  auto r = Balance("--stages 0 --skills 1 --seeds 1 --out " + busy.string());
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("holds notes.txt"), std::string::npos) << r.output;
+  EXPECT_EQ(ReadFile(busy / "notes.txt"), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(busy), fs::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Models built from parts: the builder's shapes and bounds, the JSON loader with its palettes
+// and every fault it names, and the game's own models against the kinds that show them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/assets/asset_error.h"
+#include "engine/core/json.h"
+#include "engine/core/project_settings.h"
+#include "engine/loop/runtime.h"
+#include "engine/mesh/model.h"
+#include "engine/mesh/model_builder.h"
+#include "tests/support/game_process.h"
+
+namespace {
+
+class ModelFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = test_support::TempPath("models");
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "palettes");
+    std::filesystem::create_directories(dir_ / "models");
+    Write("palettes/test.json", R"({"colors": {"paint": [1, 0, 0], "trim": [0, 0, 1, 1]}})");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+  std::shared_ptr<const engine::Model> Load(const std::string& rel) {
+    engine::Runtime runtime(engine::ProjectSettings(), dir_.string(), nullptr);
+    return runtime.assets().Load<engine::Model>(rel);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST(ModelBuilder, EachShapeFillsItsSizeAroundItsCentreAndCarriesItsColour) {
+  struct Case {
+    engine::ModelShape shape;
+    engine::Vec3 turn;
+    engine::Vec3 min, max;
+  };
+  // A part of size (0.4, 0.8, 0.2) at (1, 2, 3).
+  const Case cases[] = {
+      {engine::ModelShape::kBox, {}, {0.8f, 1.6f, 2.9f}, {1.2f, 2.4f, 3.1f}},
+      {engine::ModelShape::kCylinder, {}, {0.8f, 1.6f, 2.9f}, {1.2f, 2.4f, 3.1f}},
+      {engine::ModelShape::kCone, {}, {0.8f, 1.6f, 2.9f}, {1.2f, 2.4f, 3.1f}},
+      {engine::ModelShape::kSphere, {}, {0.8f, 1.6f, 2.9f}, {1.2f, 2.4f, 3.1f}},
+      // Turned a quarter about z: the tall side lies along x.
+      {engine::ModelShape::kBox, {0, 0, 90}, {0.6f, 1.8f, 2.9f}, {1.4f, 2.2f, 3.1f}},
+  };
+  for (const Case& c : cases) {
+    engine::ModelBuilder b;
+    b.Add({c.shape, {1, 2, 3}, {0.4f, 0.8f, 0.2f}, c.turn, {0.2f, 0.4f, 0.6f, 1}});
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    for (int axis = 0; axis < 3; ++axis) {
+      const float lo[3] = {b.bounds_min().x, b.bounds_min().y, b.bounds_min().z};
+      const float hi[3] = {b.bounds_max().x, b.bounds_max().y, b.bounds_max().z};
+      const float want_lo[3] = {c.min.x, c.min.y, c.min.z};
+      const float want_hi[3] = {c.max.x, c.max.y, c.max.z};
+      // Round shapes are polygons: across y their reach may fall a little short of the width.
+      const float slack = axis != 1 && c.shape != engine::ModelShape::kBox ? 0.03f : 1e-4f;
+      EXPECT_NEAR(lo[axis], want_lo[axis], slack) << "axis " << axis;
+      EXPECT_NEAR(hi[axis], want_hi[axis], slack) << "axis " << axis;
+    }
+    engine::Mesh mesh = b.Build("part");
+    ASSERT_FALSE(mesh.empty());
+    ASSERT_EQ(mesh.colors.size(), mesh.vertices.size());
+    ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
+    for (const engine::Color& col : mesh.colors)
+      EXPECT_EQ(col, (engine::Color{0.2f, 0.4f, 0.6f, 1}));
+    for (const engine::Vec3& n : mesh.normals)
+      EXPECT_NEAR(n.Length(), 1, 1e-4f);
+  }
+}
+
+TEST_F(ModelFiles, AGoodFileTakesItsColoursFromThePaletteOrAsWritten) {
+  Write("models/cart.json", R"({"palette": "palettes/test", "parts": [
+      {"shape": "box", "center": [0, -0.25, 0], "size": [1, 0.5, 1], "color": "paint"},
+      {"shape": "cylinder", "center": [0, 0.25, 0], "size": [0.5, 0.5, 0.5],
+       "turn": [0, 0, 90], "color": "trim"},
+      {"shape": "sphere", "center": [0, 0.4, 0], "size": [0.2, 0.2, 0.2], "color": [0, 1, 0]}]})");
+  auto model = Load("models/cart");
+  ASSERT_TRUE(model);
+  EXPECT_NEAR(model->bounds_min().y, -0.5f, 1e-4f);
+  EXPECT_NEAR(model->bounds_max().y, 0.5f, 1e-4f);
+  EXPECT_NEAR(model->bounds_min().x, -0.5f, 1e-4f);
+  std::set<std::string> colours;
+  for (const engine::Color& c : model->mesh()->colors)
+    colours.insert(std::to_string(c.r) + std::to_string(c.g) + std::to_string(c.b));
+  EXPECT_EQ(colours.size(), 3u);
+  EXPECT_EQ(model->mesh()->colors.front(), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(model->mesh()->colors.back(), (engine::Color{0, 1, 0, 1}));
+}
+
+TEST_F(ModelFiles, EachFaultNamesTheFileAndTheField) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"parts": [)", "models/bad: not valid JSON"},
+      {R"({"palette": "palettes/test"})", "field \"parts\": missing"},
+      {R"({"parts": []})", "field \"parts\": a model needs at least one part"},
+      {R"({"parts": [{"shape": "torus", "color": [1, 1, 1]}]})",
+       "field \"parts[0].shape\": unknown shape \"torus\""},
+      {R"({"parts": [{"shape": "box", "color": [1, 1, 1]}, {"shape": "box", "size": [1, 0, 1],
+          "color": [1, 1, 1]}]})",
+       "field \"parts[1].size\": every size must be above 0"},
+      {R"({"parts": [{"shape": "box", "center": [0, 1], "color": [1, 1, 1]}]})",
+       "field \"parts[0].center\": expected [x, y, z]"},
+      {R"({"parts": [{"shape": "box", "turn": [0, "a", 0], "color": [1, 1, 1]}]})",
+       "field \"parts[0].turn[1]\": expected a number"},
+      {R"({"parts": [{"shape": "box", "color": [1, 2, 1]}]})",
+       "field \"parts[0].color[1]\": expected 0 to 1"},
+      {R"({"parts": [{"shape": "box"}]})", "field \"parts[0].color\": missing"},
+      {R"({"parts": [{"shape": "box", "color": "paint"}]})",
+       "field \"parts[0].color\": \"paint\" is not in a palette (the model names none)"},
+      {R"({"palette": "palettes/test", "parts": [{"shape": "box", "color": "gold"}]})",
+       "field \"parts[0].color\": \"gold\" is not in the palette \"palettes/test\""},
+      {R"({"palette": "palettes/none", "parts": [{"shape": "box", "color": "paint"}]})",
+       "field \"palette\": no palette \"palettes/none\""},
+      {R"({"parts": [{"shape": "box", "colour": [1, 1, 1]}]})",
+       "field \"parts[0].colour\": unknown field"},
+      {R"({"sides": 2, "parts": [{"shape": "box", "color": [1, 1, 1]}]})",
+       "field \"sides\": expected 3 to 64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("models/bad.json", c.text);
+    try {
+      Load("models/bad");
+      ADD_FAILURE() << "no error";
+    } catch (const engine::AssetError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("models/bad"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+  }
+  // A fault of the palette file names the palette file.
+  Write("palettes/broken.json", R"({"colors": {"paint": [1, 1]}})");
+  Write("models/bad.json", R"({"palette": "palettes/broken", "parts": [
+      {"shape": "box", "color": "paint"}]})");
+  try {
+    Load("models/bad");
+    ADD_FAILURE() << "no error";
+  } catch (const engine::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("palettes/broken: field \"colors.paint\": expected [r, "),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+// Every falling object of every stage shows a model that fills the box its collider spans (the
+// unit cube before the node's scale), and the three themes have a model for each kind.
+TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
+  engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_SOURCE_ASSETS, nullptr);
+  std::set<std::string> models;
+  for (int stage = 0; stage < 5; ++stage) {
+    std::string path = std::string(IRONSINK_SOURCE_ASSETS) + "/templates/stages/stage_" +
+                       std::to_string(stage) + ".json";
+    std::ifstream in(path);
+    engine::Json j = engine::Json::parse(in);
+    for (const engine::Json& node : j["node"]["children"]) {
+      SCOPED_TRACE(path + ": " + node["name"].get<std::string>());
+      std::string model_path;
+      bool box = false, sphere = false;
+      for (const engine::Json& c : node["components"]) {
+        if (c["type"] == "MeshRenderer") model_path = c.value("model", "");
+        if (c["type"] == "BoxCollider")
+          box = c.value("size_", engine::Json::array({1, 1, 1})) == engine::Json::array({1, 1, 1});
+        if (c["type"] == "SphereCollider") sphere = c.value("radius_", 0.5f) == 0.5f;
+      }
+      ASSERT_FALSE(model_path.empty());
+      EXPECT_TRUE(box || sphere) << "the collider is no longer the unit one";
+      auto model = runtime.assets().Load<engine::Model>(model_path);
+      models.insert(model_path);
+      const engine::Vec3 lo = model->bounds_min(), hi = model->bounds_max();
+      for (float v : {lo.x, lo.y, lo.z})
+        EXPECT_GE(v, -0.5f - 1e-3f) << model_path;
+      for (float v : {hi.x, hi.y, hi.z})
+        EXPECT_LE(v, 0.5f + 1e-3f) << model_path;
+      // Readable at the kind's size: it stands on the bottom and fills most of the cube.
+      EXPECT_LE(lo.y, -0.45f) << model_path;
+      EXPECT_GE(std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 0.8f) << model_path;
+    }
+  }
+  EXPECT_GE(models.size(), 20u);
+  for (const char* theme : {"models/street/", "models/park/", "models/toys/"})
+    EXPECT_GE(std::count_if(models.begin(), models.end(),
+                            [&](const std::string& m) { return m.starts_with(theme); }),
+              6)
+        << theme;
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The player's profile in the game: where a normal start continues, what a won and a lost stage
+// leave in it, the stage number and card, and the first-time drag hint.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/settings/memory_settings.h"
+#include "engine/ui/text_label.h"
+#include "flow/app.h"
+#include "flow/game_view.h"
+#include "flow/player_profile.h"
+#include "hole/hole_controller.h"
+#include "stage/stage_controller.h"
+#include "tests/flow/game_fixture.h"
+
+namespace {
+
+using Values = engine::MemorySettings::Values;
+
+constexpr const char* kSigns = "App/GameMain/GameView/GameUI/UI/CanvasFront/Size/StageHud/";
+constexpr const char* kStageNumber =
+    "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/StageNumber/Text";
+constexpr const char* kDragHint = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/DragHint";
+
+// One launch of the game with the profile `saved` (what the previous launch left).
+class Launch : public ironsink_test::GameWorld {
+ public:
+  explicit Launch(Values saved = {}) {
+    runtime_.log().SetConsole(false);
+    runtime_.Service<PlayerProfile>().UseStore(
+        std::make_unique<engine::MemorySettings>(runtime_.log(), std::move(saved)));
+    Load();
+    StartedStages(1);
+  }
+
+  // Runs until `n` stages have been started in all (at most 10 s more).
+  void StartedStages(std::size_t n) {
+    for (int i = 0; i < 600 && Started() < n; ++i)
+      Frames(1);
+    ASSERT_EQ(Started(), n) << "the game did not start stage number " << n;
+  }
+  std::size_t Started() {
+    std::size_t n = 0;
+    for (const std::string& call : SdkCalls())
+      n += call.rfind("level_started", 0) == 0;
+    return n;
+  }
+  std::string LastStarted() {
+    std::string last;
+    for (const std::string& call : SdkCalls())
+      if (call.rfind("level_started", 0) == 0) last = call;
+    return last;
+  }
+
+  PlayerProfile& profile() { return runtime_.Service<PlayerProfile>(); }
+  Values Saved() { return profile().store().Entries(); }
+  GameView& view() { return *Find<GameView>(); }
+  engine::Node& Node(const std::string& path) {
+    engine::Node* n = runtime_.scene().Find(path);
+    if (!n) throw std::runtime_error("the game scene has no " + path);
+    return *n;
+  }
+  std::string Text(const std::string& path) { return Node(path).Get<engine::TextLabel>()->text(); }
+  bool HintShown() { return Node(kDragHint).active_in_hierarchy(); }
+  engine::Animator& Card() {
+    return *Node(std::string(kSigns) + "StageCard").Get<engine::Animator>();
+  }
+  HoleController& Hole() { return *Live(Find<StageController>()->hole_controller_); }
+
+  // A finger on the stage moved by `pixels` and lifted.
+  void Touch(float pixels) {
+    auto& input = runtime_.input();
+    input.FeedPointerDown({540, 900});
+    Frames(3);
+    input.FeedPointerMove({540 + pixels, 900});
+    Frames(3);
+    input.FeedPointerUp();
+    Frames(3);
+  }
+};
+
+TEST(PlayerProfile, ANormalStartContinuesFromTheStoredStage) {
+  struct Case {
+    const char* what;
+    Values saved;
+    const char* started;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a new profile", {}, "level_started 0", "STAGE 1"},
+      {"the third stage", {{PlayerProfile::kContinueStageKey, 2}}, "level_started 2", "STAGE 3"},
+      {"past the last stage",
+       {{PlayerProfile::kContinueStageKey, 5}},
+       "level_started 0",
+       "STAGE 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch game(c.saved);
+    EXPECT_EQ(game.LastStarted(), c.started);
+    EXPECT_EQ(game.Text(kStageNumber), c.shown);
+    EXPECT_EQ(game.Text(std::string(kSigns) + "StageCard/Panel/Text"), c.shown);
+  }
+}
+
+TEST(PlayerProfile, AWinStoresTheNextStageALossKeepsItAndTheNextLaunchContinues) {
+  Launch game;
+  EXPECT_FALSE(game.profile().has_continue_stage());
+  auto& settings = game.runtime_.settings();
+
+  game.view().LevelClear();
+  EXPECT_EQ(game.profile().continue_stage(), 1) << "stored at the win, before the next stage";
+  EXPECT_EQ(game.profile().highest_stage(), 1);
+  game.StartedStages(2);
+  EXPECT_EQ(game.LastStarted(), "level_started 1");
+  EXPECT_EQ(game.Text(kStageNumber), "STAGE 2");
+
+  // The stage's upgrades stay for its retry; the profile stays as it was.
+  settings.SetInt("TimerLevel", 3);
+  game.view().LevelFail();
+  game.StartedStages(3);
+  EXPECT_EQ(game.LastStarted(), "level_started 1");
+  EXPECT_EQ(game.profile().continue_stage(), 1);
+  EXPECT_EQ(settings.GetInt("TimerLevel", 1), 3);
+
+  game.view().LevelClear();
+  EXPECT_FALSE(settings.HasKey("TimerLevel")) << "a win still wipes the stage's settings";
+  EXPECT_EQ(game.profile().continue_stage(), 2) << "the game's wipe leaves the profile alone";
+
+  Launch next(game.Saved());
+  EXPECT_EQ(next.LastStarted(), "level_started 2");
+  EXPECT_EQ(next.profile().highest_stage(), 2);
+  EXPECT_EQ(next.Text(kStageNumber), "STAGE 3");
+}
+
+TEST(PlayerProfile, ADeveloperStageIsNoProgressAndShowsNoHint) {
+  Launch game;
+  game.Find<App>()->StartGameDevelopStage(3);
+  game.Frames(2);
+  EXPECT_EQ(game.Text(kStageNumber), "STAGE 4");
+  EXPECT_FALSE(game.HintShown());
+  game.view().LevelClear();
+  EXPECT_FALSE(game.profile().has_continue_stage());
+  EXPECT_EQ(game.profile().highest_stage(), 0);
+}
+
+TEST(PlayerProfile, TheDragHintShowsOnANewProfileUntilTheFirstRealDrag) {
+  Launch game;
+  ASSERT_TRUE(game.HintShown());
+  auto* hand = game.Node(kDragHint).Get<engine::Animator>();
+  EXPECT_TRUE(hand->IsInState(0, "Wait")) << "the hand waits for the stage card to go";
+  game.Seconds(5);
+  EXPECT_TRUE(game.HintShown());
+  EXPECT_TRUE(hand->IsInState(0, "Drag")) << "it loops until the player drags";
+
+  // A touch that moves less than a real drag starts nothing and leaves the hint.
+  game.Touch(4);
+  EXPECT_FALSE(game.Hole().isstart_);
+  EXPECT_TRUE(game.HintShown());
+  EXPECT_FALSE(game.profile().drag_hint_seen());
+
+  // The drag that starts the countdown takes it away, for good.
+  game.Touch(60);
+  EXPECT_TRUE(game.Hole().isstart_);
+  EXPECT_FALSE(game.HintShown());
+  EXPECT_TRUE(game.profile().drag_hint_seen());
+
+  game.view().LevelFail();
+  game.StartedStages(2);
+  EXPECT_FALSE(game.HintShown()) << "not on the retry";
+
+  Launch next(game.Saved());
+  EXPECT_FALSE(next.HintShown()) << "not on the next launch";
+
+  // A launch that never dragged shows it again.
+  Launch undragged;
+  Launch again(undragged.Saved());
+  EXPECT_TRUE(again.HintShown());
+}
+
+TEST(PlayerProfile, TheStageCardPlaysAtEveryStartAndTheNumberOnlyInTheHolePhase) {
+  Launch game;
+  EXPECT_TRUE(game.Card().IsInState(0, "Show"));
+  game.Seconds(1.6);
+  EXPECT_TRUE(game.Card().IsInState(0, "Hidden")) << "the card goes after its clip";
+  EXPECT_FLOAT_EQ(game.Node(std::string(kSigns) + "StageCard/Panel").local_scale().x, 0);
+
+  EXPECT_TRUE(game.Node(kStageNumber).active_in_hierarchy());
+  game.view().ArrivalUI("Battle");
+  EXPECT_FALSE(game.Node(kStageNumber).active_in_hierarchy());
+
+  game.view().LevelFail();
+  game.StartedStages(2);
+  EXPECT_TRUE(game.Card().IsInState(0, "Show")) << "again on the retry";
+  EXPECT_TRUE(game.Node(kStageNumber).active_in_hierarchy());
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Shadows from the directional light, the sky gradient and models with part colours, drawn on
+// the offscreen driver and read back as pixels.
+#include <gtest/gtest.h>
+
+#include "engine/effects/material.h"
+#include "engine/effects/mesh_renderer.h"
+#include "engine/mesh/model.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/sky_gradient.h"
+#include "engine/scene/node.h"
+#include "engine/view/camera.h"
+#include "tests/render/render_fixture.h"
+
+namespace ironsink_test {
+namespace {
+
+int Brightness(Rgb c) {
+  return c.r + c.g + c.b;
+}
+
+class LightAndShadeTest : public RenderFixture {
+ protected:
+  // A grey ground seen from above and in front, a box floating over its middle and a sun
+  // straight overhead: the box's shadow falls on the ground's middle, which the camera sees
+  // below the box.
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (IsSkipped()) return;
+    engine::Scene& scene = runtime().scene();
+    engine::Node* sun = scene.CreateNode("Sun");
+    sun->SetLocalEuler({90, 0, 0});
+    light_ = sun->AddComponent<engine::DirectionalLight>();
+    light_->ambient_ = 0.4f;
+    engine::Node* cam = scene.CreateNode("Camera");
+    cam->set_tag("MainCamera");
+    cam->SetPosition({0, 6, -6});
+    cam->SetLocalEuler({45, 0, 0});
+    camera_ = cam->AddComponent<engine::Camera>();
+    auto grey = std::make_shared<engine::Material>("grey", engine::Color{0.7f, 0.7f, 0.7f, 1});
+    engine::Node* ground = scene.CreateNode("Ground");
+    ground->SetPosition({0, -0.05f, 0});
+    ground->SetLocalScale({20, 0.1f, 20});
+    ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(grey);
+    engine::Node* box = scene.CreateNode("Box");
+    box->SetPosition({0, 1.5f, 0});
+    box->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(grey);
+    for (int i = 0; i < 2; ++i)
+      runtime().RunFrame(1.0f / 60);
+  }
+  // The pixel (from the top) where `world` shows.
+  Rgb PixelAt(const Picture& p, engine::Vec3 world) {
+    engine::Vec3 s =
+        camera_->WorldToScreen(world, {static_cast<float>(p.width), static_cast<float>(p.height)});
+    return p.At(static_cast<int>(s.x), p.height - 1 - static_cast<int>(s.y));
+  }
+  engine::DirectionalLight* light_ = nullptr;
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(LightAndShadeTest, TheGroundUnderAnObjectIsDarkerThanOpenGround) {
+  light_->shadows_ = true;
+  light_->shadow_strength_ = 0.8f;
+  Picture p = Draw();
+  const Rgb under = PixelAt(p, {0, 0, 0});
+  const Rgb open = PixelAt(p, {3, 0, 0});
+  const Rgb open_behind = PixelAt(p, {0, 0, 3});
+  EXPECT_LT(Brightness(under) + 90, Brightness(open))
+      << under.r << " " << under.g << " " << under.b << " against " << open.r;
+  EXPECT_LT(Brightness(under) + 90, Brightness(open_behind));
+  // The box's own top, facing the light, is not in its own shadow.
+  const Rgb top = PixelAt(p, {0, 2, 0.2f});
+  EXPECT_GT(Brightness(top), Brightness(under) + 90);
+}
+
+TEST_F(LightAndShadeTest, WithoutShadowsOrForANonCasterTheGroundIsEvenlyLit) {
+  Picture off = Draw();
+  EXPECT_NEAR(Brightness(PixelAt(off, {0, 0, 0})), Brightness(PixelAt(off, {3, 0, 0})), 12);
+  light_->shadows_ = true;
+  runtime().scene().Find("Box")->Get<engine::MeshRenderer>()->casts_shadows_ = false;
+  Picture no_caster = Draw();
+  EXPECT_NEAR(Brightness(PixelAt(no_caster, {0, 0, 0})), Brightness(PixelAt(no_caster, {3, 0, 0})),
+              12);
+}
+
+TEST_F(LightAndShadeTest, TheSkyRunsFromItsBottomColourToItsTopColour) {
+  runtime().scene().Find("Camera")->SetLocalEuler({-60, 0, 0});  // looking up: only sky
+  auto* sky = runtime().scene().CreateNode("Sky")->AddComponent<engine::SkyGradient>();
+  sky->bottom_ = {1, 0.5f, 0, 1};
+  sky->top_ = {0, 0, 1, 1};
+  sky->horizon_ = 0.25f;
+  Picture p = Draw();
+  const Rgb foot = p.At(kWidth / 2, kHeight - 2), head = p.At(kWidth / 2, 1);
+  EXPECT_TRUE(Near(foot, {255, 128, 0}, 8)) << foot.r << " " << foot.g << " " << foot.b;
+  EXPECT_TRUE(Near(head, {0, 0, 255}, 12)) << head.r << " " << head.g << " " << head.b;
+  // Below the horizon only the bottom colour; above it a blend.
+  EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight * 8 / 10), {255, 128, 0}, 8));
+  const Rgb middle = p.At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(middle.b, 40);
+  EXPECT_GT(middle.r, 40);
+}
+
+TEST_F(LightAndShadeTest, AModelShowsItsPartColoursTintedByItsMaterial) {
+  auto model = engine::Model::Parse(
+      R"({"parts": [{"shape": "box", "center": [-0.25, 0, 0], "size": [0.5, 1, 1],
+                     "color": [1, 0, 0]},
+                    {"shape": "box", "center": [0.25, 0, 0], "size": [0.5, 1, 1],
+                     "color": [0, 0, 1]}]})",
+      "two_halves", nullptr);
+  engine::Node* box = runtime().scene().Find("Box");
+  box->SetLocalScale({2, 2, 2});
+  auto* r = box->Get<engine::MeshRenderer>();
+  r->set_model(model);
+  r->SetSharedMaterial(std::make_shared<engine::Material>("white", engine::Color{1, 1, 1, 1}));
+  Picture p = Draw();
+  // The side facing the camera (z = -1 in world), left and right halves.
+  const Rgb left = PixelAt(p, {-0.5f, 1.5f, -1}), right = PixelAt(p, {0.5f, 1.5f, -1});
+  EXPECT_GT(left.r, left.b + 60) << left.r << " " << left.b;
+  EXPECT_GT(right.b, right.r + 60) << right.r << " " << right.b;
+  r->SetColor({0, 1, 0, 1});  // a green tint takes both colours away
+  Picture tinted = Draw();
+  const Rgb dark = PixelAt(tinted, {-0.5f, 1.5f, -1});
+  EXPECT_LT(dark.r, 20);
+  EXPECT_LT(dark.g, 20);
+}
+
+}  // namespace
+}  // namespace ironsink_test

@@ -1,0 +1,419 @@
+#!/usr/bin/env python3
+"""Writes the low-poly models of assets/models/ (part lists the engine builds, see
+engine/mesh/model.h), the theme palettes of assets/palettes/, and points the falling objects of
+the stage templates and the bosses at them.
+
+Every falling-object model fills the unit cube around its node's origin (-0.5 to 0.5 on each
+axis), the box its collider spans before the node's scale; kinds keep their tags, scales,
+bodies and colliders. Run `python3 tools/make_models.py` again after changing a model.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+PALETTES = {
+    "street": {
+        "asphalt": [0.28, 0.29, 0.33], "orange": [0.98, 0.45, 0.1], "white": [0.96, 0.96, 0.94],
+        "red": [0.86, 0.17, 0.15], "metal": [0.62, 0.65, 0.7], "dark": [0.16, 0.17, 0.2],
+        "green": [0.2, 0.55, 0.32], "deep_green": [0.12, 0.38, 0.22], "wood": [0.7, 0.45, 0.24],
+        "glass": [0.55, 0.78, 0.92], "lamp": [1.0, 0.9, 0.45], "blue": [0.2, 0.42, 0.85],
+        "yellow": [0.98, 0.78, 0.18], "clay": [0.78, 0.42, 0.28], "leaf": [0.3, 0.68, 0.3],
+        "pink": [0.95, 0.5, 0.65],
+    },
+    "park": {
+        "bark": [0.48, 0.31, 0.18], "leaf": [0.3, 0.66, 0.28], "leaf_dark": [0.18, 0.5, 0.24],
+        "leaf_light": [0.52, 0.78, 0.32], "stone": [0.58, 0.58, 0.6], "stone_dark": [0.44, 0.45, 0.48],
+        "wood": [0.76, 0.52, 0.3], "wood_dark": [0.56, 0.36, 0.2], "clay": [0.8, 0.44, 0.3],
+        "soil": [0.36, 0.24, 0.16], "red": [0.92, 0.24, 0.26], "yellow": [0.98, 0.84, 0.24],
+        "purple": [0.64, 0.38, 0.86], "roof": [0.62, 0.22, 0.2], "white": [0.95, 0.95, 0.92],
+        "dark": [0.18, 0.16, 0.15],
+    },
+    "toys": {
+        "red": [0.92, 0.22, 0.22], "blue": [0.22, 0.45, 0.92], "yellow": [0.98, 0.82, 0.2],
+        "green": [0.28, 0.72, 0.36], "white": [0.97, 0.96, 0.93], "cream": [0.96, 0.9, 0.78],
+        "coffee": [0.35, 0.2, 0.12], "wood": [0.8, 0.58, 0.34], "wood_dark": [0.6, 0.4, 0.22],
+        "metal": [0.7, 0.72, 0.76], "dark": [0.16, 0.16, 0.18], "mint": [0.55, 0.86, 0.78],
+        "pink": [0.96, 0.55, 0.7], "orange": [0.98, 0.58, 0.2],
+    },
+    "look": {
+        "rim": [0.98, 0.98, 1.0], "rim_shade": [0.62, 0.66, 0.78], "wall": [0.2, 0.2, 0.26],
+        "deep": [0.07, 0.07, 0.1], "pit": [0.0, 0.0, 0.0],
+        "horn": [0.96, 0.92, 0.8], "eye": [1.0, 0.95, 0.3], "dark": [0.12, 0.1, 0.12],
+        "metal": [0.72, 0.74, 0.8], "handle": [0.45, 0.28, 0.16], "belt": [0.25, 0.18, 0.12],
+        "buckle": [0.98, 0.8, 0.2], "tooth": [1.0, 1.0, 0.96],
+    },
+}
+
+
+def part(shape, center, size, color, turn=None):
+    p = {"shape": shape, "center": [round(v, 4) for v in center],
+         "size": [round(v, 4) for v in size], "color": color}
+    if turn:
+        p["turn"] = turn
+    return p
+
+
+def box(c, s, col, turn=None):
+    return part("box", c, s, col, turn)
+
+
+def cyl(c, s, col, turn=None):
+    return part("cylinder", c, s, col, turn)
+
+
+def sph(c, s, col, turn=None):
+    return part("sphere", c, s, col, turn)
+
+
+def cone(c, s, col, turn=None):
+    return part("cone", c, s, col, turn)
+
+
+# Street: the kinds by tag 0 to 7.
+def traffic_cone():
+    return [box([0, -0.46, 0], [0.9, 0.08, 0.9], "orange"),
+            cone([0, 0.03, 0], [0.7, 0.9, 0.7], "orange"),
+            cyl([0, -0.12, 0], [0.56, 0.1, 0.56], "white"),
+            cyl([0, 0.14, 0], [0.36, 0.09, 0.36], "white")]
+
+
+def hydrant():
+    return [cyl([0, -0.45, 0], [0.62, 0.1, 0.62], "red"),
+            cyl([0, -0.1, 0], [0.48, 0.62, 0.48], "red"),
+            sph([0, 0.22, 0], [0.5, 0.4, 0.5], "red"),
+            cyl([0, 0.43, 0], [0.16, 0.12, 0.16], "metal"),
+            cyl([0, 0.0, 0], [0.2, 0.86, 0.2], "metal", [0, 0, 90]),
+            cyl([0, 0.0, 0.22], [0.22, 0.14, 0.22], "metal", [90, 0, 0])]
+
+
+def trash_bin():
+    return [cyl([0, -0.08, 0], [0.76, 0.82, 0.76], "green"),
+            cyl([0, 0.38, 0], [0.86, 0.1, 0.86], "deep_green"),
+            box([0, 0.47, 0], [0.32, 0.06, 0.08], "dark"),
+            cyl([0, -0.46, 0], [0.7, 0.08, 0.7], "dark")]
+
+
+def bench():
+    legs = [box([x, -0.28, 0.0], [0.07, 0.44, 0.5], "dark") for x in (-0.42, 0.42)]
+    slats = [box([0, -0.04, z], [1.0, 0.06, 0.13], "wood") for z in (-0.1, 0.06, 0.22)]
+    back = [box([0, y, -0.22], [1.0, 0.12, 0.05], "wood") for y in (0.16, 0.36)]
+    posts = [box([x, 0.18, -0.24], [0.06, 0.56, 0.06], "dark") for x in (-0.42, 0.42)]
+    return legs + slats + back + posts
+
+
+def street_lamp():
+    return [cyl([0, -0.45, 0], [0.34, 0.1, 0.34], "dark"),
+            cyl([0, 0.0, 0], [0.1, 0.92, 0.1], "dark"),
+            box([0.16, 0.42, 0], [0.34, 0.05, 0.05], "dark"),
+            box([0.32, 0.38, 0], [0.3, 0.08, 0.24], "dark"),
+            box([0.32, 0.33, 0], [0.24, 0.04, 0.18], "lamp")]
+
+
+def planter():
+    return [cyl([0, -0.33, 0], [0.72, 0.34, 0.72], "clay"),
+            cyl([0, -0.17, 0], [0.8, 0.06, 0.8], "clay"),
+            sph([0, 0.1, 0], [0.86, 0.72, 0.86], "leaf"),
+            sph([0.18, 0.32, 0.1], [0.16, 0.16, 0.16], "pink"),
+            sph([-0.2, 0.28, -0.12], [0.14, 0.14, 0.14], "yellow"),
+            sph([0.02, 0.42, -0.18], [0.14, 0.14, 0.14], "pink")]
+
+
+def car(paint):
+    wheels = [cyl([x, -0.34, z], [0.3, 0.12, 0.3], "dark", [0, 0, 90])
+              for x in (-0.33, 0.33) for z in (-0.3, 0.3)]
+    return [box([0, -0.17, 0], [0.66, 0.3, 1.0], paint),
+            box([0, 0.1, -0.06], [0.56, 0.26, 0.56], "glass"),
+            box([0, 0.24, -0.06], [0.58, 0.05, 0.5], paint),
+            box([0, 0.1, 0.22], [0.56, 0.24, 0.05], paint),
+            box([-0.22, -0.14, 0.49], [0.12, 0.07, 0.02], "lamp"),
+            box([0.22, -0.14, 0.49], [0.12, 0.07, 0.02], "lamp"),
+            box([0, -0.26, 0.49], [0.5, 0.06, 0.02], "metal")] + wheels
+
+
+def van():
+    wheels = [cyl([x, -0.36, z], [0.28, 0.12, 0.28], "dark", [0, 0, 90])
+              for x in (-0.38, 0.38) for z in (-0.3, 0.32)]
+    return [box([0, -0.02, -0.1], [0.76, 0.62, 0.78], "yellow"),
+            box([0, -0.1, 0.34], [0.76, 0.44, 0.3], "yellow"),
+            box([0, 0.04, 0.45], [0.64, 0.16, 0.06], "glass"),
+            box([0, -0.22, 0.49], [0.7, 0.06, 0.02], "metal"),
+            box([0, 0.12, -0.1], [0.78, 0.12, 0.8], "blue")] + wheels
+
+
+# Park.
+def flower_pot():
+    stems = [(0.12, 0.0, "red"), (-0.1, 0.08, "yellow"), (0.0, -0.14, "purple")]
+    parts = [cyl([0, -0.22, 0], [0.64, 0.56, 0.64], "clay"),
+             cyl([0, 0.04, 0], [0.72, 0.08, 0.72], "clay"),
+             cyl([0, 0.06, 0], [0.56, 0.04, 0.56], "soil")]
+    for x, z, col in stems:
+        parts.append(cyl([x, 0.22, z], [0.04, 0.32, 0.04], "leaf_dark"))
+        parts.append(sph([x, 0.4, z], [0.2, 0.16, 0.2], col))
+    return parts
+
+
+def bush():
+    return [sph([0, -0.08, 0], [0.84, 0.8, 0.84], "leaf"),
+            sph([0.2, 0.14, 0.1], [0.5, 0.5, 0.5], "leaf_light"),
+            sph([-0.18, 0.12, -0.12], [0.54, 0.5, 0.54], "leaf_dark"),
+            sph([0.0, 0.22, -0.1], [0.4, 0.4, 0.4], "leaf")]
+
+
+def rock():
+    return [sph([0, -0.16, 0], [0.98, 0.66, 0.86], "stone", [0, 20, 0]),
+            sph([0.18, 0.06, 0.1], [0.5, 0.5, 0.5], "stone_dark", [0, 40, 10]),
+            sph([-0.2, 0.02, -0.12], [0.46, 0.42, 0.5], "stone")]
+
+
+def picnic_table():
+    return [box([0, 0.06, 0], [1.0, 0.07, 0.56], "wood"),
+            box([0, -0.2, 0.4], [1.0, 0.06, 0.18], "wood"),
+            box([0, -0.2, -0.4], [1.0, 0.06, 0.18], "wood"),
+            box([-0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [40, 0, 0]),
+            box([-0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [-40, 0, 0]),
+            box([0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [40, 0, 0]),
+            box([0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [-40, 0, 0]),
+            box([-0.38, -0.2, 0], [0.06, 0.06, 0.9], "wood_dark"),
+            box([0.38, -0.2, 0], [0.06, 0.06, 0.9], "wood_dark")]
+
+
+def pine_tree():
+    return [cyl([0, -0.38, 0], [0.16, 0.24, 0.16], "bark"),
+            cone([0, -0.1, 0], [0.86, 0.4, 0.86], "leaf_dark"),
+            cone([0, 0.12, 0], [0.66, 0.36, 0.66], "leaf"),
+            cone([0, 0.32, 0], [0.44, 0.36, 0.44], "leaf_light")]
+
+
+def round_tree():
+    return [cyl([0, -0.32, 0], [0.16, 0.36, 0.16], "bark"),
+            sph([0, 0.12, 0], [0.8, 0.72, 0.8], "leaf"),
+            sph([0.16, 0.26, 0.12], [0.34, 0.3, 0.34], "leaf_light"),
+            sph([0.12, 0.0, 0.3], [0.08, 0.08, 0.08], "red"),
+            sph([-0.28, 0.08, 0.12], [0.08, 0.08, 0.08], "red")]
+
+
+def oak_tree():
+    return [cyl([0, -0.28, 0], [0.22, 0.44, 0.22], "bark"),
+            box([0.12, -0.02, 0], [0.3, 0.08, 0.08], "bark", [0, 0, 30]),
+            sph([0, 0.18, 0], [0.7, 0.6, 0.7], "leaf"),
+            sph([0.26, 0.08, 0.1], [0.46, 0.42, 0.46], "leaf_dark"),
+            sph([-0.24, 0.1, -0.1], [0.5, 0.44, 0.5], "leaf_light"),
+            sph([0.0, 0.08, -0.26], [0.44, 0.4, 0.44], "leaf")]
+
+
+def shed():
+    return [box([0, -0.2, 0], [0.9, 0.6, 0.8], "wood"),
+            box([0, -0.28, 0.405], [0.26, 0.42, 0.02], "wood_dark"),
+            box([0.3, -0.12, 0.405], [0.18, 0.16, 0.02], "white"),
+            box([-0.22, 0.22, 0], [0.56, 0.05, 0.98], "roof", [0, 0, 35]),
+            box([0.22, 0.22, 0], [0.56, 0.05, 0.98], "roof", [0, 0, -35]),
+            box([0, 0.1, 0], [0.8, 0.2, 0.76], "wood"),
+            box([0, -0.48, 0], [1.0, 0.04, 0.9], "stone")]
+
+
+# Toy room and kitchen.
+def toy_block():
+    return [box([0, 0, 0], [0.92, 0.92, 0.92], "red"),
+            box([0, 0, 0.465], [0.5, 0.5, 0.02], "yellow"),
+            box([0, 0, -0.465], [0.5, 0.5, 0.02], "blue"),
+            box([0.465, 0, 0], [0.02, 0.5, 0.5], "green"),
+            box([-0.465, 0, 0], [0.02, 0.5, 0.5], "yellow"),
+            box([0, 0.465, 0], [0.5, 0.02, 0.5], "white")]
+
+
+def ball():
+    return [sph([0, 0, 0], [1, 1, 1], "blue"),
+            cyl([0, 0, 0], [1.0, 0.18, 1.0], "yellow"),
+            cyl([0, 0, 0], [0.92, 0.14, 0.92], "red", [90, 0, 0])]
+
+
+def mug():
+    return [cyl([-0.1, -0.04, 0], [0.7, 0.86, 0.7], "white"),
+            cyl([-0.1, 0.37, 0], [0.6, 0.04, 0.6], "coffee"),
+            box([0.32, 0.16, 0], [0.2, 0.08, 0.12], "white"),
+            box([0.32, -0.2, 0], [0.2, 0.08, 0.12], "white"),
+            box([0.4, -0.02, 0], [0.08, 0.42, 0.12], "white"),
+            cyl([-0.1, -0.1, 0], [0.72, 0.12, 0.72], "red")]
+
+
+def crate():
+    parts = [box([0, 0, 0], [0.94, 0.94, 0.94], "wood")]
+    for a in (-0.46, 0.46):
+        for b in (-0.46, 0.46):
+            parts.append(box([a, 0, b], [0.08, 1.0, 0.08], "wood_dark"))
+            parts.append(box([a, b, 0], [0.08, 0.08, 1.0], "wood_dark"))
+            parts.append(box([0, a, b], [1.0, 0.08, 0.08], "wood_dark"))
+    parts.append(box([0, 0, 0.475], [0.1, 1.0, 0.02], "wood_dark", [0, 0, 45]))
+    parts.append(box([0.475, 0, 0], [0.02, 1.0, 0.1], "wood_dark", [45, 0, 0]))
+    return parts
+
+
+def chair():
+    legs = [box([x, -0.28, z], [0.08, 0.44, 0.08], "wood_dark")
+            for x in (-0.3, 0.3) for z in (-0.3, 0.3)]
+    return legs + [box([0, -0.03, 0], [0.72, 0.08, 0.72], "wood"),
+                   box([0, 0.01, 0], [0.6, 0.04, 0.6], "red"),
+                   box([-0.3, 0.24, -0.3], [0.08, 0.5, 0.08], "wood_dark"),
+                   box([0.3, 0.24, -0.3], [0.08, 0.5, 0.08], "wood_dark"),
+                   box([0, 0.38, -0.3], [0.68, 0.2, 0.06], "wood")]
+
+
+def beach_ball():
+    return [sph([0, 0, 0], [1, 1, 1], "white"),
+            cyl([0, 0, 0], [1.0, 0.2, 1.0], "red", [0, 0, 90]),
+            cyl([0, 0, 0], [1.0, 0.2, 1.0], "blue", [0, 60, 90]),
+            cyl([0, 0, 0], [1.0, 0.2, 1.0], "yellow", [0, 120, 90])]
+
+
+def kitchen_table():
+    legs = [box([x, -0.22, z], [0.08, 0.56, 0.08], "wood_dark")
+            for x in (-0.42, 0.42) for z in (-0.3, 0.3)]
+    return legs + [box([0, 0.1, 0], [1.0, 0.08, 0.76], "wood"),
+                   box([0, 0.15, 0], [0.9, 0.02, 0.66], "mint"),
+                   cyl([0.2, 0.22, 0.1], [0.16, 0.12, 0.16], "white"),
+                   cyl([-0.2, 0.17, -0.1], [0.3, 0.02, 0.3], "white")]
+
+
+def stove():
+    burners = [cyl([x, 0.42, z], [0.26, 0.04, 0.26], "dark")
+               for x in (-0.22, 0.22) for z in (-0.18, 0.18)]
+    return [box([0, -0.04, 0], [0.96, 0.9, 0.9], "white"),
+            box([0, -0.12, 0.455], [0.7, 0.5, 0.02], "dark"),
+            box([0, 0.16, 0.47], [0.6, 0.04, 0.04], "metal"),
+            box([0, 0.32, -0.4], [0.96, 0.3, 0.1], "white"),
+            box([0, 0.3, 0.455], [0.8, 0.08, 0.02], "metal"),
+            box([0, -0.49, 0], [0.9, 0.02, 0.84], "dark")] + burners
+
+
+THEMES = {
+    "street": [("traffic_cone", traffic_cone()), ("hydrant", hydrant()), ("trash_bin", trash_bin()),
+               ("bench", bench()), ("street_lamp", street_lamp()), ("planter", planter()),
+               ("car", car("red")), ("van", van())],
+    "park": [("flower_pot", flower_pot()), ("bush", bush()), ("rock", rock()),
+             ("picnic_table", picnic_table()), ("pine_tree", pine_tree()),
+             ("round_tree", round_tree()), ("oak_tree", oak_tree()), ("shed", shed())],
+    "toys": [("toy_block", toy_block()), ("ball", ball()), ("mug", mug()), ("crate", crate()),
+             ("chair", chair()), ("beach_ball", beach_ball()), ("kitchen_table", kitchen_table()),
+             ("stove", stove())],
+}
+
+# The theme of each stage's falling objects.
+STAGE_THEMES = ["street", "park", "toys", "street", "park"]
+
+# The hole: a pale rim, a shaded lip, then rings that darken towards a black pit, each a little
+# higher so that the inner one shows on top.
+HOLE = [cyl([0, 0.0, 0], [1.0, 0.005, 1.0], "rim"),
+        cyl([0, 0.01, 0], [0.93, 0.005, 0.93], "rim_shade"),
+        cyl([0, 0.02, 0], [0.88, 0.005, 0.88], "wall"),
+        cyl([0, 0.03, 0], [0.74, 0.005, 0.74], "deep"),
+        cyl([0, 0.04, 0], [0.58, 0.005, 0.58], "pit")]
+
+# The bosses: a heavy body with horns, a jaw and a club; `skin` is each stage's own colour.
+BOSS_SKINS = [[0.42, 0.7, 0.3], [0.72, 0.3, 0.78], [0.9, 0.36, 0.2], [0.3, 0.5, 0.9],
+              [0.55, 0.55, 0.6]]
+
+
+def boss(skin):
+    s = "skin"
+    return [
+        # Legs and feet.
+        box([-0.45, 0.45, 0], [0.5, 0.9, 0.55], s), box([0.45, 0.45, 0], [0.5, 0.9, 0.55], s),
+        box([-0.45, 0.06, 0.1], [0.56, 0.14, 0.75], "dark"),
+        box([0.45, 0.06, 0.1], [0.56, 0.14, 0.75], "dark"),
+        # Trunk, belly, belt.
+        box([0, 1.55, 0], [1.7, 1.4, 1.0], s),
+        box([0, 1.3, 0.42], [1.2, 0.8, 0.3], s),
+        box([0, 0.92, 0], [1.78, 0.22, 1.08], "belt"),
+        box([0, 0.92, 0.55], [0.3, 0.2, 0.04], "buckle"),
+        # Shoulder pads with spikes.
+        sph([-1.0, 2.2, 0], [0.8, 0.6, 0.8], "metal"), sph([1.0, 2.2, 0], [0.8, 0.6, 0.8], "metal"),
+        cone([-1.1, 2.6, 0], [0.2, 0.34, 0.2], "horn"), cone([1.1, 2.6, 0], [0.2, 0.34, 0.2], "horn"),
+        # Arms and fists.
+        box([-1.1, 1.55, 0.1], [0.46, 1.1, 0.5], s, [0, 0, -8]),
+        box([1.1, 1.55, 0.1], [0.46, 1.1, 0.5], s, [0, 0, 8]),
+        sph([-1.18, 0.92, 0.2], [0.5, 0.5, 0.5], s), sph([1.18, 0.92, 0.2], [0.5, 0.5, 0.5], s),
+        # Head: skull, brow, eyes, jaw with teeth, horns.
+        box([0, 2.62, 0.1], [0.86, 0.72, 0.8], s),
+        box([0, 2.78, 0.5], [0.9, 0.14, 0.16], "dark"),
+        box([-0.2, 2.64, 0.51], [0.16, 0.1, 0.04], "eye"),
+        box([0.2, 2.64, 0.51], [0.16, 0.1, 0.04], "eye"),
+        box([0, 2.36, 0.44], [0.8, 0.22, 0.26], s),
+        cone([-0.26, 2.5, 0.6], [0.1, 0.16, 0.1], "tooth"),
+        cone([0.26, 2.5, 0.6], [0.1, 0.16, 0.1], "tooth"),
+        cone([-0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, 28]),
+        cone([0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, -28]),
+        # Club in the right fist.
+        cyl([1.18, 0.9, 0.75], [0.14, 1.3, 0.14], "handle", [80, 0, 0]),
+        cyl([1.18, 1.0, 1.5], [0.5, 0.7, 0.5], "metal", [80, 0, 0]),
+        cone([1.18, 1.38, 1.46], [0.14, 0.3, 0.14], "horn", [-10, 0, 0]),
+        cone([1.18, 0.62, 1.56], [0.14, 0.3, 0.14], "horn", [170, 0, 0]),
+        cone([1.48, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, -90]),
+        cone([0.88, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, 90]),
+    ]
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def check_unit_cube(name, parts):
+    # Each part's corners, unturned, as a quick check; the engine test checks the built bounds.
+    for p in parts:
+        if p.get("turn"):
+            continue
+        for c, s in zip(p["center"], p["size"]):
+            if c - s / 2 < -0.5001 or c + s / 2 > 0.5001:
+                raise SystemExit(f"{name}: part {p} leaves the unit cube")
+
+
+def main():
+    for theme, colors in PALETTES.items():
+        write(f"palettes/{theme}.json", {"colors": colors})
+    for theme, kinds in THEMES.items():
+        for name, parts in kinds:
+            check_unit_cube(name, parts)
+            write(f"models/{theme}/{name}.json", {"palette": f"palettes/{theme}", "parts": parts})
+    write("models/hole.json", {"palette": "palettes/look", "sides": 24, "parts": HOLE})
+    for i, skin in enumerate(BOSS_SKINS):
+        palette = dict(PALETTES["look"], skin=skin)
+        write(f"palettes/boss_{i}.json", {"colors": palette})
+        write(f"models/boss/boss_{i}.json", {"palette": f"palettes/boss_{i}", "parts": boss(skin)})
+    write("materials/model.json", {"color": [1, 1, 1, 1]})
+
+    # Falling objects: each kind's model by its tag, shown untinted.
+    for stage, theme in enumerate(STAGE_THEMES):
+        rel = f"templates/stages/stage_{stage}.json"
+        with open(os.path.join(ROOT, rel)) as f:
+            data = json.load(f)
+        for node in data["node"]["children"]:
+            tag = int(node["tag"])
+            for comp in node["components"]:
+                if comp["type"] == "MeshRenderer":
+                    comp.pop("shape", None)
+                    comp["model"] = f"models/{theme}/{THEMES[theme][tag][0]}"
+                    comp["material"] = "materials/model"
+        write(rel, data)
+
+    # Bosses: one model in place of the primitive body parts.
+    for stage in range(5):
+        rel = f"templates/bosses/boss_stage_{stage}.json"
+        with open(os.path.join(ROOT, rel)) as f:
+            data = json.load(f)
+        boss_node = next(n for n in data["node"]["children"] if n["name"] == "Boss")
+        body = next(n for n in boss_node["children"] if n["name"] == "Body")
+        body["children"] = [{
+            "name": "Model",
+            "scale": [1.35, 1.35, 1.35],
+            "components": [{"type": "MeshRenderer", "model": f"models/boss/boss_{stage}",
+                            "material": "materials/model"}],
+        }]
+        write(rel, data)
+
+
+if __name__ == "__main__":
+    main()

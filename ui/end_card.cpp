@@ -1,0 +1,87 @@
+#include "ui/end_card.h"
+
+#include <cstdio>
+
+#include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
+#include "engine/scene/node.h"
+#include "engine/ui/text_label.h"
+
+IRONSINK_COMPONENT(EndCard);
+
+namespace {
+
+std::string OneDecimal(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+  return text;
+}
+
+// The value of placeholder `name`, or false for a name the card does not know.
+bool Value(std::string_view name, const battle::Outcome& o, std::string& out) {
+  if (name == "stage")
+    out = std::to_string(o.stage_number);
+  else if (name == "weight")
+    out = OneDecimal(o.weight);
+  else if (name == "hp")
+    out = OneDecimal(o.boss_hp);
+  else if (name == "hp_left")
+    out = OneDecimal(o.boss_hp_left);
+  else if (name == "blows")
+    out = std::to_string(o.blows);
+  else if (name == "needed")
+    out = OneDecimal(o.needed_weight);
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+std::string EndCard::Fill(const std::string& text, const battle::Outcome& outcome) const {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t open = text.find('{', at);
+    std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) {
+      out += text.substr(at);
+      break;
+    }
+    out += text.substr(at, open - at);
+    std::string_view name(text.data() + open + 1, close - open - 1);
+    std::string value;
+    if (Value(name, outcome, value)) {
+      out += value;
+    } else {
+      out += text.substr(open, close - open + 1);
+      runtime().log().Error("end card \"" + node().Path() + "\": unknown placeholder {" +
+                            std::string(name) +
+                            "}; use stage, weight, hp, hp_left, blows or needed");
+    }
+    at = close + 1;
+  }
+  return out;
+}
+
+void EndCard::SetLabel(const char* child, const std::string& text, const battle::Outcome& outcome) {
+  if (text.empty()) return;
+  engine::Node* label_node = node().Find(child);
+  auto* label = label_node ? label_node->Get<engine::TextLabel>() : nullptr;
+  if (label == nullptr) {
+    runtime().log().Error("end card \"" + node().Path() + "\": no text label \"" + child +
+                          "\" for its text; the card needs a child \"" + child +
+                          "\" with a TextLabel");
+    return;
+  }
+  label->SetText(Fill(text, outcome));
+}
+
+void EndCard::Show(const battle::Outcome& outcome) {
+  SetLabel("Title", title_, outcome);
+  SetLabel("Detail", detail_, outcome);
+  const std::string& hint =
+      outcome.upgrade == battle::Upgrade::kSize && !hint_size_.empty() ? hint_size_ : hint_;
+  SetLabel("Hint", hint, outcome);
+  node().SetActive(true);
+}

@@ -1,0 +1,47 @@
+#include "ui/stage_hud.h"
+
+#include "engine/animation/animator.h"
+#include "engine/loop/runtime.h"
+#include "engine/scene/class_table.h"
+#include "engine/ui/text_label.h"
+
+IRONSINK_COMPONENT(StageHud);
+
+std::string StageHud::StageText(int stage_idx) {
+  return "STAGE " + std::to_string(stage_idx + 1);
+}
+
+void StageHud::SetLabel(const engine::NodeRef& ref, const std::string& text) {
+  engine::Node* n = Resolve(ref);
+  auto* label = n ? n->Get<engine::TextLabel>() : nullptr;
+  if (!label) {
+    runtime().log().Error("StageHud: no text label to show \"" + text +
+                          "\" on; set stage_number_ and card_text_ to text label nodes in the "
+                          "scene");
+    return;
+  }
+  label->SetText(text);
+}
+
+void StageHud::ShowStage(int stage_idx) {
+  const std::string text = StageText(stage_idx);
+  SetLabel(stage_number_, text);
+  SetLabel(card_text_, text);
+  engine::Node* card = Resolve(card_);
+  if (!card) return;
+  card->SetActive(true);
+  if (auto* animator = card->Get<engine::Animator>()) animator->Play("Show");
+}
+
+void StageHud::ShowDragHint(bool shown) {
+  engine::Node* hint = Resolve(drag_hint_);
+  if (!hint) return;
+  hint->SetActive(shown);
+  // From its start: the hand waits for the stage card to go, then loops.
+  if (auto* animator = hint->Get<engine::Animator>(); animator && shown) animator->Restart();
+}
+
+bool StageHud::drag_hint_shown() const {
+  engine::Node* hint = Resolve(drag_hint_);
+  return hint && hint->active_self();
+}
