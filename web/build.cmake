@@ -27,6 +27,8 @@ foreach(dir flow stage hole sound ui util data map)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND WEB_GAME_SOURCES ${dir_sources})
 endforeach()
+# The profile's file store; the browser's storage takes its place.
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX "/flow/player_profile_file\\.cpp$")
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 list(APPEND WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/options.cpp ${CMAKE_SOURCE_DIR}/app/autoplay_bot.cpp)
 

@@ -50,6 +50,14 @@
   }
   for (const type of ["pointerdown", "touchstart", "keydown"])
     window.addEventListener(type, gesture, { capture: true, passive: true });
+  // A hidden page gets no animation frames, so the game cannot stop its sound itself: the
+  // page's sound stops here and starts again with the game's next frames.
+  document.addEventListener("visibilitychange", () => {
+    const sdl = window.Module.SDL2;
+    if (!sdl || !sdl.audioContext) return;
+    if (document.hidden) sdl.audioContext.suspend();
+    else if (window.Module.gestureSeen) sdl.audioContext.resume();
+  });
 
   window.Module = {
     canvas: canvas,
@@ -64,6 +72,8 @@
       if (status === "ready") {
         window.Module.firstFrameMs = performance.now();
         message.hidden = true;
+      } else if (status === "ended") {
+        say("IronSink has ended. Reload the page to play again.");
       } else if (status === "failed") {
         say("IronSink could not start: " + detail);
         console.error("ironsink: " + detail);

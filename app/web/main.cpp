@@ -5,8 +5,11 @@
 // by accumulated time. With --fixed-step every animation frame advances the game by exactly
 // 1 / the target frame rate, as a headless run does, so a run can be compared with the
 // desktop's; --pause-at S stops the game at S seconds of game time (the drawing goes on).
-// The stored settings and the player's preferences live in the browser's storage. The sound
-// starts at the first touch, click or key, as browsers allow.
+// The stored settings, the player's preferences and the player's profile live in the
+// browser's storage. The page's canvas fills the page; the game's screen is its portrait frame
+// in it (engine/view/screen_frame.h), with bars on wide pages. The page hidden is the window's
+// focus lost: the game's own pause shows its card, and the sound stops. The sound starts at the
+// first touch, click or key, as browsers allow. The pause menu's Quit ends the game on the page.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -31,7 +34,11 @@
 #include "engine/settings/preferences.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "engine/view/screen_frame.h"
 #include "engine/web/web_request.h"
+#include "flow/app.h"
+#include "flow/player_profile.h"
+#include "flow/startup.h"
 
 namespace {
 
@@ -65,9 +72,11 @@ struct WebGame {
   std::optional<engine::SoundDevice> sound;
   std::optional<engine::InputScript> script;
   std::optional<app::AutoplayBot> bot;
+  engine::FrameRule frame_rule;
+  engine::Rect frame{0, 0, 1, 1};  // the game's screen in the canvas, in its pixels
   bool gesture_seen = false;
-  bool hidden = false;
   bool first = true;
+  bool ended = false;  // the player quit
   bool paused_at_time = false;
   double last_ms = 0;
   std::int64_t frames = 0;
@@ -82,10 +91,13 @@ WebGame* game = nullptr;
 void MatchScreen(WebGame& g) {
   auto& screen = g.runtime->Service<engine::Screen>();
   const int w = g.window->drawable_width(), h = g.window->drawable_height();
-  if (w <= 0 || h <= 0) return;
-  if (screen.width() != w || screen.height() != h) screen.SetSize(w, h);
-  const engine::Rect safe = g.window->safe_area();
-  if (screen.safe_area() != safe) screen.SetSafeArea(safe);
+  if (w <= 0 || h <= 0) return;  // not laid out
+  g.frame = engine::MatchScreenToWindow(screen, w, h, g.window->safe_area(), g.frame_rule);
+  if (g.window->game_frame() != g.frame) g.window->SetGameFrame(g.frame);
+}
+
+void Draw(WebGame& g) {
+  g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height(), g.frame);
 }
 
 // One game frame of `dt` seconds: the script's and the bot's input, the sound, the frame.
@@ -106,10 +118,16 @@ void Frame(void*) {
   engine::Runtime& runtime = *g.runtime;
   engine::Time& time = runtime.time();
   engine::WindowEvents ev = g.window->Poll(runtime.input());
-  // The page hidden is the window's focus lost: the sound stops until the page is seen again.
-  if (ev.focus_lost) g.hidden = true;
-  if (ev.focus_gained) g.hidden = false;
-  if (g.sound) g.sound->SetPaused(g.hidden);
+  if (runtime.quit_requested() && !g.ended) {
+    g.ended = true;
+    if (runtime.trace()) runtime.trace()->Flush();
+    if (g.sound) g.sound->SetPaused(true);
+    emscripten_cancel_main_loop();
+    ironsink_page_status("ended", "");
+    return;
+  }
+  // The sound stops at once when the focus goes, and then follows the game's pause.
+  if (g.sound && ev.focus_lost) g.sound->SetPaused(true);
   if (!g.gesture_seen && ironsink_page_gesture_seen()) {
     g.gesture_seen = true;
     g.sound.emplace(runtime.log());
@@ -127,18 +145,19 @@ void Frame(void*) {
       (g.options.seconds && time.since_start() + dt > *g.options.seconds + dt * 0.5) ||
       (g.options.frames && g.frames >= *g.options.frames);
   const bool stop_at_pause = g.pause_at && time.since_start() + dt > *g.pause_at + dt * 0.5;
-  if (stop_for_limit || stop_at_pause || g.hidden) {
-    if ((stop_for_limit || stop_at_pause) && !g.paused_at_time) {
+  if (stop_for_limit || stop_at_pause) {
+    if (!g.paused_at_time) {
       g.paused_at_time = true;
       if (runtime.trace()) runtime.trace()->Flush();
     }
-    g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height());
+    Draw(g);
     return;
   }
   const double cpu_start = ironsink_now_ms();
   RunOneFrame(g, dt);
+  if (g.sound) g.sound->SetPaused(runtime.paused() || !runtime.input().Focused());
   const double run_end = ironsink_now_ms();
-  g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height());
+  Draw(g);
   g.run_ms_total += run_end - cpu_start;
   g.draw_ms_total += ironsink_now_ms() - run_end;
   if (g.frames == 1) ironsink_page_status("ready", "");
@@ -176,12 +195,17 @@ int Start(int argc, char** argv) {
     text << in.rdbuf();
     project = engine::ProjectSettings::Parse(text.str(), std::string(kAssets) + "/project.json");
   }
+  g.frame_rule = {project.frame_design_aspect, project.frame_widest_whole_aspect,
+                  project.frame_tallest_whole_aspect};
   g.runtime = std::make_unique<engine::Runtime>(project, kAssets, nullptr, g.options.seed);
   engine::Runtime& runtime = *g.runtime;
   runtime.System<engine::UiSystem>();
   runtime.SetSettings(engine::OpenBrowserStorage("settings", runtime.log()));
   runtime.Service<engine::Preferences>().UseStore(
       engine::OpenBrowserStorage("preferences", runtime.log(), /*warn_when_blocked=*/false));
+  runtime.Service<PlayerProfile>().UseStore(PlayerProfile::Checked(
+      engine::OpenBrowserStorage("profile", runtime.log(), /*warn_when_blocked=*/false),
+      "the page's storage", runtime.log()));
   if (!g.options.input_file.empty()) g.script = engine::InputScript::Load(g.options.input_file);
   if (!g.options.trace_file.empty())
     runtime.SetTrace(std::make_unique<engine::Trace>(kTraceFile, runtime.time()));
@@ -192,6 +216,14 @@ int Start(int argc, char** argv) {
   MatchScreen(g);
 
   runtime.LoadScene(g.options.scene.empty() ? project.default_scene : g.options.scene);
+  // The developer entry (F1) is there only with ?dev-menu, which also opens the menu.
+  if (g.options.dev_menu) {
+    Startup* startup = runtime.scene().FindFirst<Startup>(true);
+    if (!startup) throw app::UsageError("dev-menu: the scene has no start-up object");
+    startup->start_dev_top_ = true;
+    for (App* shell : runtime.scene().FindAll<App>(true))
+      shell->dev_entry_ = true;
+  }
   if (g.options.autoplay) g.bot.emplace(runtime, g.options.autoplay_skill, g.options.seed);
   emscripten_set_main_loop_arg(&Frame, nullptr, 0, 0);
   return 0;
@@ -199,12 +231,16 @@ int Start(int argc, char** argv) {
 
 }  // namespace
 
-// For the page and its tests: game time, frames run, whether the game stopped at --pause-at or
-// a limit, the CPU time spent running and drawing the frames so far; the trace written so far
-// is in the file /trace.jsonl.
+// For the page and its tests: the run's time, game time, frames run, whether the game stopped at
+// --pause-at or a limit, the CPU time spent running and drawing the frames so far; the trace
+// written so far is in the file /trace.jsonl.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE double ironsink_game_time() {
   return game && game->runtime ? game->runtime->time().since_start() : 0;
+}
+// Game seconds: the run's seconds without the paused frames.
+EMSCRIPTEN_KEEPALIVE double ironsink_play_time() {
+  return game && game->runtime ? game->runtime->time().game_time() : 0;
 }
 EMSCRIPTEN_KEEPALIVE double ironsink_frames() {
   return game ? static_cast<double>(game->frames) : 0;

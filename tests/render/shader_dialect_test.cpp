@@ -17,7 +17,8 @@ TEST(ShaderDialect, ContextVersionTextNamesTheDialect) {
 }
 
 TEST(ShaderDialect, EveryRendererShaderGetsAnEsVariantWithTheSameBody) {
-  for (const ShaderSource* shader : {&kMeshShader, &kParticleShader, &kUiShader}) {
+  for (const ShaderSource* shader :
+       {&kMeshShader, &kShadowShader, &kSkyShader, &kParticleShader, &kUiShader}) {
     for (const char* source : {shader->vertex, shader->fragment}) {
       SCOPED_TRACE(shader->name);
       EXPECT_EQ(ShaderTextFor(source, ShaderDialect::kGlsl330Core), source);
@@ -27,6 +28,13 @@ TEST(ShaderDialect, EveryRendererShaderGetsAnEsVariantWithTheSameBody) {
           std::string(source).substr(std::string("#version 330 core\n").size());
       EXPECT_TRUE(es.ends_with(body));
       EXPECT_EQ(es.find("core"), std::string::npos);
+      // Every sampler type a body uses has its precision: ES gives the shadow one none.
+      for (const std::string sampler : {"sampler2D", "sampler2DShadow"}) {
+        if (body.find("uniform " + sampler + " ") == std::string::npos) continue;
+        const bool given = es.find("highp " + sampler + ";\n") != std::string::npos ||
+                           es.find("mediump " + sampler + ";\n") != std::string::npos;
+        EXPECT_TRUE(given) << sampler << " has no precision in:\n" << es;
+      }
     }
   }
 }

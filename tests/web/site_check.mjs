@@ -1,8 +1,9 @@
 // The browser build in a real browser: headless Chromium with a phone-sized viewport and touch,
 // driven through the DevTools protocol (playwright-core, with the machine's own Chromium).
 // Checks that the game reaches the hole phase, that a touch drag moves the hole and captures
-// objects, that the autoplay option wins stage 1 and starts stage 2, that a reload keeps the
-// mute switch, that the picture at the hole phase matches the desktop renderer's of the same
+// objects, that the page hidden pauses the game behind its pause card until a tap, that the
+// autoplay option wins stage 1 and starts stage 2, that a reload keeps the mute switch and the
+// progress (the page opened again continues at stage 2), that the picture at the hole phase matches the desktop renderer's of the same
 // seed and time, that the trace of stage 1 matches the desktop's, that storage which is blocked
 // or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
 // and that no error reaches the console. Prints the figures it measures as JSON lines.
@@ -92,6 +93,8 @@ async function waitFor(page, what, test, timeoutMs) {
 const traceOf = (page) => page.evaluate(() => window.ironsinkTrace());
 const events = (text) => text.split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l));
 const gameTime = (page) => page.evaluate(() => Module._ironsink_game_time());
+// Game seconds, which stand still while the game is paused.
+const playTime = (page) => page.evaluate(() => Module._ironsink_play_time());
 
 async function waitForHolePhase(page, timeoutMs = 60000) {
   await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), timeoutMs);
@@ -162,6 +165,8 @@ async function checkDragCapturesAndStart() {
   const browser = await openBrowser();
   try {
     const page = await openPage(browser.context, "drag");
+    // A player who has seen the first-time drag hint, whose moving hand would cover the stage.
+    await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
     await page.goto(`${siteUrl}?seed=1&trace`);
     await waitForHolePhase(page);
     const firstFrame = await page.evaluate(() => Module.firstFrameMs);
@@ -190,27 +195,46 @@ async function checkDragCapturesAndStart() {
       Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
     figure("audio_after_first_touch", audio);
     if (audio !== "running") fail(`after the first touch the sound is "${audio}", not running`);
-    // The page hidden pauses the game; shown again, it goes on.
+    // The page hidden is the focus lost: the game pauses behind its pause card and the sound
+    // stops. Shown again, the card waits for a tap, which lets the game go on.
     const setHidden = (hidden) => page.evaluate((hidden) => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
       Object.defineProperty(document, "visibilityState", { configurable: true,
                                                            get: () => (hidden ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
+    const pauseShown = async () => {
+      const shown = events(await traceOf(page)).filter((e) => e.ev === "pause_screen");
+      return shown.length ? shown[shown.length - 1].shown : "nothing";
+    };
     await setHidden(true);
     await page.waitForTimeout(300);
-    const hiddenAt = await gameTime(page);
+    const hiddenAt = await playTime(page);
     const suspended = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const hiddenShows = await pauseShown();
     await page.waitForTimeout(1000);
-    const hiddenLater = await gameTime(page);
+    const hiddenLater = await playTime(page);
     await setHidden(false);
     await page.waitForTimeout(1000);
-    const shownLater = await gameTime(page);
+    const shownLater = await playTime(page);
+    const shownShows = await pauseShown();
+    if (outDir) await page.screenshot({ path: path.join(outDir, "web_pause_card.png") });
+    await page.touchscreen.tap(180, 320);
+    await page.waitForTimeout(1000);
+    const tappedLater = await playTime(page);
+    const tappedShows = await pauseShown();
     figure("hidden_page", { game_time_while_hidden: +(hiddenLater - hiddenAt).toFixed(3),
-                            game_time_after_shown: +(shownLater - hiddenLater).toFixed(3),
+                            game_time_shown_before_tap: +(shownLater - hiddenLater).toFixed(3),
+                            game_time_after_tap: +(tappedLater - shownLater).toFixed(3),
+                            pause_screen: [hiddenShows, shownShows, tappedShows],
                             sound_while_hidden: suspended });
+    if (hiddenShows !== "card") fail(`the page hidden shows "${hiddenShows}", not the pause card`);
+    if (suspended !== "suspended") fail(`the sound is "${suspended}" while the page is hidden`);
     if (hiddenLater !== hiddenAt) fail("the game went on while the page was hidden");
-    if (!(shownLater > hiddenLater + 0.3)) fail("the game did not go on once the page was shown again");
+    if (shownShows !== "card" || shownLater !== hiddenLater)
+      fail(`the page shown again did not wait behind the pause card for a tap (${shownShows})`);
+    if (tappedShows !== "nothing" || !(tappedLater > shownLater + 0.3))
+      fail(`a tap on the pause card did not let the game go on (${tappedShows})`);
     if (stillShare > 0.01) fail(`the stage changes without input (${(stillShare * 100).toFixed(1)}% of its pixels)`);
     if (movedShare < 0.1) fail(`the touch drag did not move the hole (${(movedShare * 100).toFixed(1)}% of the stage changed)`);
     if (captures < 1) fail("the touch drag captured no object");
@@ -268,27 +292,27 @@ async function checkAutoplayAndTrace() {
     } else {
       figure("trace_stage_1_identical", true);
     }
-  } finally {
-    await browser.close();
-  }
-}
 
-async function checkReloadKeepsMute() {
-  const browser = await openBrowser();
-  try {
-    const page = await openPage(browser.context, "reload");
+    // A reload keeps the mute switch and the progress: the page opened again, without the bot,
+    // continues at stage 2 with the sound off.
+    const stored = (key) => page.evaluate((key) => localStorage.getItem(key), key);
+    await waitFor(page, "the progress to be stored", async () =>
+      (await stored("ironsink/profile/ContinueStage")) === '{"int":1}', 10000);
+    await page.keyboard.press("KeyM");
+    await waitFor(page, "the mute switch to be stored", async () =>
+      (await stored("ironsink/preferences/SoundMuted")) === '{"int":1}', 10000);
     await page.goto(`${siteUrl}?seed=1&trace`);
     await waitForHolePhase(page);
-    const stored = () => page.evaluate(() => localStorage.getItem("ironsink/preferences/SoundMuted"));
-    await page.keyboard.press("KeyM");
-    await waitFor(page, "the mute switch to be stored", async () => (await stored()) === '{"int":1}', 10000);
-    await page.reload();
-    await waitForHolePhase(page);
-    const label = events(await traceOf(page)).filter((e) => e.ev === "text" && e.text.startsWith("Sound "));
+    const reloaded = events(await traceOf(page));
+    const started = reloaded.filter((e) => e.ev === "sdk" && e.call === "level_started").map((e) => e.level);
+    figure("reload_levels_started", started);
+    if (started[0] !== 1) fail(`after a reload the game started level ${JSON.stringify(started)}, not stage 2 (level 1)`);
+    const label = reloaded.filter((e) => e.ev === "text" && e.text.startsWith("Sound "));
     if (!label.length || label[label.length - 1].text !== "Sound Off")
       fail(`after a reload the mute switch shows ${JSON.stringify(label.map((e) => e.text))}, not "Sound Off"`);
     await page.keyboard.press("KeyM");
-    await waitFor(page, "the switch back to be stored", async () => (await stored()) === '{"int":0}', 10000);
+    await waitFor(page, "the switch back to be stored", async () =>
+      (await stored("ironsink/preferences/SoundMuted")) === '{"int":0}', 10000);
   } finally {
     await browser.close();
   }
@@ -472,7 +496,6 @@ async function checkDownload() {
 const checks = [
   ["drag", checkDragCapturesAndStart],
   ["autoplay", checkAutoplayAndTrace],
-  ["reload", checkReloadKeepsMute],
   ["picture", checkPictureMatchesDesktop],
   ["storage", checkStorageFaults],
   ["webgl2", checkNoWebGl2],

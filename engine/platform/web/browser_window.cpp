@@ -1,7 +1,12 @@
 // The window of the browser build: the page's canvas (#canvas) with a WebGL 2 context, its
-// touches, mouse and keys, and the page's visibility as the window's focus. The page lays the
-// canvas out (filling the page, in a portrait frame on wide screens); the drawable is the
-// canvas's laid-out size in device pixels, followed each poll.
+// touches, mouse and keys, and the page's visibility as the window's focus. The canvas fills
+// the page; the drawable is its laid-out size in device pixels, followed each poll, and the
+// game's frame in it (SetGameFrame, engine/view/screen_frame.h) is where the pointer is fed.
+//
+// The focus: the page hidden is the focus lost (fed with the first poll after it; a hidden page
+// gets no animation frames, so that may be when it is shown again). The page shown again gives
+// the focus back at the player's first touch, click or key on it, as a click gives a desktop
+// window the focus, so that the game waits behind its pause card until then.
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -9,6 +14,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/platform/framed_pointer.h"
 #include "engine/platform/pointer_mapping.h"
 #include "engine/platform/window.h"
 
@@ -45,7 +51,11 @@ struct Window::Impl {
   double css_w = 0, css_h = 0;
   std::deque<PageEvent> events;
   bool mouse_down = false;
-  long finger = -1;  // the touch that is pointer 0, -1 when none
+  long finger = -1;       // the touch that is pointer 0, -1 when none
+  FramedPointer pointer;  // the whole drawable until the runner sets a frame
+  bool frame_set = false;
+  bool hidden = false;
+  bool focused = true;  // as fed to the input
 
   // Follows the canvas's laid-out size; returns whether the drawable changed.
   bool UpdateDrawable() {
@@ -58,6 +68,7 @@ struct Window::Impl {
     emscripten_set_canvas_element_size(kCanvas, w, h);
     drawable_w = w;
     drawable_h = h;
+    if (!frame_set) pointer.SetFrame({0, 0, static_cast<float>(w), static_cast<float>(h)});
     return true;
   }
   Vec2 ToScreen(Vec2 css) const {
@@ -191,6 +202,13 @@ Vec2 Window::drawable_size() const {
 Rect Window::safe_area() const {
   return {0, 0, static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
 }
+void Window::SetGameFrame(Rect frame) {
+  impl_->frame_set = true;
+  impl_->pointer.SetFrame(frame);
+}
+Rect Window::game_frame() const {
+  return impl_->pointer.frame();
+}
 bool Window::offscreen() const {
   return false;
 }
@@ -210,26 +228,38 @@ WindowEvents Window::Poll(Input& input) {
   while (!impl_->events.empty()) {
     PageEvent e = std::move(impl_->events.front());
     impl_->events.pop_front();
+    Impl& w = *impl_;
+    // The player's first gesture on the page shown again brings the focus back.
+    const bool gesture = e.kind == PageEvent::kDown || e.kind == PageEvent::kKeyDown;
+    if (gesture && !w.hidden && !w.focused) {
+      w.focused = true;
+      out.focus_gained = true;
+      input.FeedFocus(true);
+    }
     switch (e.kind) {
       case PageEvent::kDown:
-        input.FeedPointerDown(impl_->ToScreen(e.css));
+        w.pointer.Down(input, w.ToScreen(e.css));
         break;
       case PageEvent::kMove:
-        input.FeedPointerMove(impl_->ToScreen(e.css));
+        w.pointer.Move(input, w.ToScreen(e.css));
         break;
       case PageEvent::kUp:
-        input.FeedPointerMove(impl_->ToScreen(e.css));
-        input.FeedPointerUp();
+        w.pointer.Up(input, w.ToScreen(e.css));
         break;
       case PageEvent::kKeyDown:
       case PageEvent::kKeyUp:
         input.FeedKey(e.key, e.kind == PageEvent::kKeyDown);
         break;
       case PageEvent::kHidden:
-        out.focus_lost = true;
+        w.hidden = true;
+        if (w.focused) {
+          w.focused = false;
+          out.focus_lost = true;
+          input.FeedFocus(false);
+        }
         break;
       case PageEvent::kShown:
-        out.focus_gained = true;
+        w.hidden = false;
         break;
     }
   }

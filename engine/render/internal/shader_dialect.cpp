@@ -10,7 +10,9 @@ constexpr std::string_view kEsHeader =
     "#version 300 es\n"
     "precision highp float;\n"
     "precision highp int;\n"
-    "precision mediump sampler2D;\n";
+    "precision mediump sampler2D;\n"
+    // ES gives a shadow sampler no default precision; the depths compared need the most.
+    "precision highp sampler2DShadow;\n";
 
 }  // namespace
 
