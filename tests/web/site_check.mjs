@@ -3,7 +3,8 @@
 // Checks that the game reaches the hole phase, that a touch drag moves the hole and captures
 // objects, that the page hidden pauses the game behind its pause card until a tap, that the
 // autoplay option wins stage 1 and starts stage 2, that a reload keeps the mute switch and the
-// progress (the page opened again continues at stage 2), that the picture at the hole phase matches the desktop renderer's of the same
+// progress (the page opened again continues at stage 2), that a wide page shows the game in its
+// portrait frame with bars, that the picture at the hole phase matches the desktop renderer's of the same
 // seed and time, that the trace of stage 1 matches the desktop's, that storage which is blocked
 // or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
 // and that no error reaches the console. Prints the figures it measures as JSON lines.
@@ -46,13 +47,13 @@ const chromeArgs = [
   "--disable-component-update", "--disable-sync",
 ];
 
-async function openBrowser(extraArgs = [], deviceScaleFactor = 3) {
+async function openBrowser(extraArgs = [], deviceScaleFactor = 3, viewport = { width: 360, height: 640 }) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ironsink-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.IRONSINK_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: [...chromeArgs, ...extraArgs],
-    viewport: { width: 360, height: 640 },
+    viewport,
     deviceScaleFactor,
     hasTouch: true,
     isMobile: true,
@@ -413,6 +414,51 @@ async function checkStorageFaults() {
   }
 }
 
+// A landscape page (a desktop browser): the canvas fills it, and the game shows in its portrait
+// frame, centred, with plain bars on both sides.
+async function checkWidePage() {
+  const browser = await openBrowser([], 1, { width: 1280, height: 720 });
+  try {
+    const page = await openPage(browser.context, "wide page");
+    await page.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(page);
+    await waitFor(page, "the cover to go", async () => (await gameTime(page)) > 1.5, 30000);
+    if (outDir) await page.screenshot({ path: path.join(outDir, "web_wide_page.png") });
+    const seen = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const copy = document.createElement("canvas");
+      copy.width = c.width;
+      copy.height = c.height;
+      const g = copy.getContext("2d");
+      g.drawImage(c, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      // Per column: whether all its pixels are the colour of the canvas's top-left pixel.
+      const plain = [];
+      for (let x = 0; x < c.width; ++x) {
+        let same = true;
+        for (let y = 0; y < c.height && same; y += 4) {
+          const i = (y * c.width + x) * 4;
+          same = d[i] === d[0] && d[i + 1] === d[1] && d[i + 2] === d[2];
+        }
+        plain.push(same);
+      }
+      const first = plain.indexOf(false), last = plain.lastIndexOf(false);
+      const inside = plain.slice(first, last + 1).filter((p) => p).length;
+      return { canvas: [c.width, c.height], drawn: [first, last + 1], plainInside: inside };
+    });
+    figure("wide_page", seen);
+    const [w, h] = seen.canvas;
+    const frameWidth = Math.round((h * 9) / 16);
+    const left = Math.floor((w - frameWidth) / 2);
+    if (w !== 1280 || h !== 720) fail(`on a wide page the canvas is ${w}x${h}, not the page's 1280x720`);
+    // The game's own picture may have plain columns at its edges: a few pixels' leeway.
+    if (Math.abs(seen.drawn[0] - left) > 8 || Math.abs(seen.drawn[1] - (left + frameWidth)) > 8)
+      fail(`on a wide page the game is drawn in columns ${seen.drawn}, not in its ${frameWidth}-pixel frame from ${left}`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function checkNoWebGl2() {
   const browser = await openBrowser(["--disable-webgl2"], 1);
   try {
@@ -498,6 +544,7 @@ const checks = [
   ["autoplay", checkAutoplayAndTrace],
   ["picture", checkPictureMatchesDesktop],
   ["storage", checkStorageFaults],
+  ["wide", checkWidePage],
   ["webgl2", checkNoWebGl2],
   ["download", checkDownload],
   ["frame", checkFrameTime],
