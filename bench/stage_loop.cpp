@@ -131,10 +131,11 @@ BENCHMARK(BM_WholeStage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The hole phase of stage 1 as the browser build's check measures it (seed 1, a 360 x 640
 // screen, the 600 frames from 2 s to 12 s of autoplay, no drawing): the native side of the
-// browser's frame-time comparison; reports ms_per_frame.
+// browser's frame-time comparison; reports ms_per_frame, the median of the runs, as the browser
+// check takes its own.
 void BM_HolePhaseFrames(benchmark::State& state) {
   constexpr int kFrames = 600;
-  double best = 1e300;
+  std::vector<double> runs;
   for (auto _ : state) {
     Game game(1, 360, 640);
     game.PlayUntil(2.0);
@@ -144,9 +145,10 @@ void BM_HolePhaseFrames(benchmark::State& state) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(seconds);
-    best = std::min(best, seconds);
+    runs.push_back(seconds);
   }
-  state.counters["ms_per_frame"] = best * 1000.0 / kFrames;
+  std::sort(runs.begin(), runs.end());
+  state.counters["ms_per_frame"] = runs[runs.size() / 2] * 1000.0 / kFrames;
 }
 BENCHMARK(BM_HolePhaseFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -474,8 +474,8 @@ async function checkNoWebGl2() {
 }
 
 // The game's CPU time per frame over the hole phase of stage 1 (2 s to 12 s of autoplay, 600
-// frames, no drawing) in the browser against the native build's, best of a few runs each. A
-// figure only: the goal (at most twice the native time) is not a pass or fail here.
+// frames, no drawing) in the browser against the native build's, the median of five runs each.
+// A figure only: the goal (at most twice the native time) is not a pass or fail here.
 async function checkFrameTime() {
   // The native side: bench_stage_loop's BM_HolePhaseFrames, the same frames in process.
   const bench = path.join(path.dirname(process.env.IRONSINK_NATIVE), "bench_stage_loop");
@@ -485,25 +485,27 @@ async function checkFrameTime() {
                                                    "--benchmark_format=json"], { encoding: "utf8" }));
     nativeMs = report.benchmarks[0].ms_per_frame;
   }
-  let webBest = Infinity;
+  const webRuns = [];
   // Compiled by the optimising compiler from the start: the steady state of a longer game,
   // not the first seconds' baseline code.
   const browser = await openBrowser(["--js-flags=--no-liftoff"], 1);
   try {
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 5; ++i) {
       const page = await openPage(browser.context, "frame time");
       await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=2`);
       await waitFor(page, "2 s of play", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 60000);
-      webBest = Math.min(webBest, await page.evaluate(() => Module._ironsink_run_frames(600)));
+      webRuns.push(await page.evaluate(() => Module._ironsink_run_frames(600)));
       await page.close();
     }
   } finally {
     await browser.close();
   }
-  const webMs = webBest / 600;
+  webRuns.sort((a, b) => a - b);
+  const webMs = webRuns[Math.floor(webRuns.length / 2)] / 600;
   figure("frame_cpu_ms_hole_phase", { wasm: +webMs.toFixed(4),
                                       native: Number.isNaN(nativeMs) ? "no bench_stage_loop" : +nativeMs.toFixed(4),
-                                      ratio: +(webMs / nativeMs).toFixed(2) });
+                                      ratio: +(webMs / nativeMs).toFixed(2),
+                                      wasm_runs_ms: webRuns.map((ms) => +(ms / 600).toFixed(4)) });
 }
 
 // The loaders' download through the browser's fetch: a good answer, a status outside 200-299,
