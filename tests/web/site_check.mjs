@@ -124,8 +124,9 @@ async function holeCentre(page) {
   });
 }
 
-// A finger put down at `from`, moved to `to` in `steps`, held there for `holdMs`, lifted.
-async function touchDrag(page, from, to, steps, stepMs, holdMs) {
+// A finger put down at `from`, moved to `to` in `steps`, held there for `holdMs` or until
+// `heldFor()` says so (asked every 200 ms), lifted.
+async function touchDrag(page, from, to, steps, stepMs, holdMs, heldFor = async () => false) {
   const cdp = await page.context().newCDPSession(page);
   const at = (t) => ({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(0)] });
@@ -133,7 +134,8 @@ async function touchDrag(page, from, to, steps, stepMs, holdMs) {
     await page.waitForTimeout(stepMs);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(i / steps)] });
   }
-  await page.waitForTimeout(holdMs);
+  for (const start = Date.now(); Date.now() - start < holdMs && !(await heldFor());)
+    await page.waitForTimeout(200);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
@@ -182,8 +184,12 @@ async function checkDragCapturesAndStart() {
     await page.waitForTimeout(500);
     const stillShare = changedShare(still, await stageBand(page));
     if (outDir) await page.screenshot({ path: path.join(outDir, "web_before_drag.png") });
-    // Towards the lower right, where seed 1 puts objects near the hole, and held.
-    await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 2500);
+    // Towards the lower right, where seed 1 puts objects near the hole, and held until the hole
+    // has captured one (at most 8 s: a slow machine draws fewer frames, so the hole moves less
+    // in the same time).
+    const captured = async () =>
+      events(await traceOf(page)).some((e) => e.ev === "se" && e.name === "capture");
+    await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, captured);
     await page.waitForTimeout(500);
     if (outDir) await page.screenshot({ path: path.join(outDir, "web_after_drag.png") });
     const movedShare = changedShare(still, await stageBand(page));
