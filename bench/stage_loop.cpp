@@ -2,10 +2,10 @@
 //
 //   BM_WholeStage  one stage from its build to the next stage's build; reports the simulated
 //                  seconds of a stage and the wall time over simulated time (goal: 1/300 or less)
-//   BM_TenStages   ten stages in a row; reports the peak resident memory and, at every stage
-//                  build, the live nodes, components, meshes and physics bodies; each stage
-//                  has its own layout, so from the second build on every build must match the
-//                  build of the same stage five stages earlier (nothing piles up)
+//   BM_EveryStageTwice  every stage of the game twice, in a row; reports the peak resident
+//                  memory and, at every stage build, the live nodes, components, meshes and
+//                  physics bodies; each stage has its own layout, so every build of the second
+//                  round must match the build of the same stage in the first (nothing piles up)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -33,8 +33,6 @@ namespace {
 constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
 // A stage that never ends is a failure, not a hang.
 constexpr double kGiveUpSeconds = 600;
-// The game's stages; the stage index wraps after them.
-constexpr std::size_t kStages = 5;
 
 class Game {
  public:
@@ -77,6 +75,12 @@ class Game {
   void PlayFrame() {
     bot_->Feed(runtime_->time().since_start() + dt_);
     runtime_->RunFrame(dt_);
+  }
+
+  // The game's stages; the stage index wraps after them.
+  std::size_t StageCount() {
+    StageController* stage = Stage();
+    return stage ? stage->bosses_.size() : 0;
   }
 
   struct Counts {
@@ -152,15 +156,16 @@ void BM_HolePhaseFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_HolePhaseFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_TenStages(benchmark::State& state) {
+void BM_EveryStageTwice(benchmark::State& state) {
   for (auto _ : state) {
     Game game(5);
     if (game.PlayToNextBuild() < 0) {
       state.SkipWithError("the first stage was never built");
       return;
     }
+    const std::size_t stages = game.StageCount();
     std::vector<Game::Counts> at_build{game.Count()};
-    for (int stage = 0; stage < 10; ++stage) {
+    for (std::size_t stage = 0; stage < 2 * stages; ++stage) {
       if (game.PlayToNextBuild() < 0) {
         state.SkipWithError("a stage never ended");
         return;
@@ -173,7 +178,7 @@ void BM_TenStages(benchmark::State& state) {
       std::fprintf(stderr,
                    "build %2zu: %zu nodes, %zu components, %zu meshes, %zu bodies, %zu colliders\n",
                    i + 1, c.nodes, c.components, c.meshes, c.bodies, c.colliders);
-      if (i >= 1 + kStages && !(c == at_build[i - kStages])) stable = false;
+      if (i >= 1 + stages && !(c == at_build[i - stages])) stable = false;
     }
     state.counters["nodes"] = static_cast<double>(at_build.back().nodes);
     state.counters["components"] = static_cast<double>(at_build.back().components);
@@ -184,7 +189,7 @@ void BM_TenStages(benchmark::State& state) {
   }
   state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
-BENCHMARK(BM_TenStages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EveryStageTwice)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -30,12 +30,25 @@ void FallOutRemover::HandleFirstFrame() {
                             "are counted; set kill_height_ lower");
 }
 
+void FallOutRemover::GatherBodies() {
+  const std::uint64_t version = runtime().scene().structure_version();
+  if (gathered_ && version == gathered_at_version_) return;
+  std::vector<engine::RigidBody*> found;
+  node().GetAllInChildren(found, true);
+  bodies_.assign(found.begin(), found.end());
+  gathered_at_version_ = version;
+  gathered_ = true;
+}
+
 void FallOutRemover::HandlePhysicsStep() {
   const int fall_layer = runtime().project().LayerByName(kFallObjectLayer);
-  bodies_.clear();
-  node().GetAllInChildren(bodies_);
-  for (engine::RigidBody* body : bodies_) {
+  GatherBodies();
+  for (const auto& ref : bodies_) {
+    engine::RigidBody* body = Resolve(ref);
+    if (!body) continue;
     engine::Node& object = body->node();
+    // An inactive node anywhere above the body leaves it out of the stage.
+    if (!object.active_in_hierarchy()) continue;
     if (object.layer() != fall_layer || object.destroy_asked()) continue;
     if (!(object.position().y < kill_height_)) continue;
     runtime().TraceEvent("fell_off", {{"node", object.Path()}});

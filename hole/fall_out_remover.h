@@ -8,10 +8,12 @@
 // remover warns when the kill height is not below the bottom of a capture trigger in its subtree.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
 
 namespace engine {
 class RigidBody;
@@ -32,5 +34,12 @@ class FallOutRemover : public engine::Component {
   static void Describe(engine::ClassBuilder<FallOutRemover>& c);
 
  private:
-  std::vector<engine::RigidBody*> bodies_;  // reused every step
+  // The bodies below this node, in tree order, inactive ones included: gathered again only when
+  // the tree's shape changes (a node joins or moves, a component is added); a destroyed one
+  // no longer resolves, and activity is looked at every step.
+  void GatherBodies();
+
+  std::vector<engine::ComponentRef<engine::RigidBody>> bodies_;
+  std::uint64_t gathered_at_version_ = 0;
+  bool gathered_ = false;
 };

@@ -140,7 +140,6 @@ void StageController::Init() {
   float t = settings.HasKey("Time") ? settings.GetFloat("Time") : 15.0f;
   time_max_ = t;
   time_ = t;
-  time_battle_ = time_battle_max_;
 
   engine::Node* game_ui_battle = Resolve(game_ui_battle_);
   timeup_ui_ = Lookup(*this, Resolve(game_ui_hole_), "TimeUp");
@@ -157,6 +156,9 @@ void StageController::Init() {
   lose_ui_ = Lookup(*this, game_ui_battle, "Lose");
 
   std::size_t index = static_cast<std::size_t>(current_stage_num_);
+  time_battle_stage_max_ =
+      index < time_battle_by_stage_.size() ? time_battle_by_stage_[index] : time_battle_max_;
+  time_battle_ = time_battle_stage_max_;
   float hp_max = index < boss_hp_max_.size() ? boss_hp_max_[index] : 0;
   boss_hp_ = hp_max;
   SetFill(*this, boss_hp_ui, "GaugeHP", hp_max != 0 ? boss_hp_ / hp_max : 0);
@@ -362,7 +364,7 @@ void StepBattle(StageController& s) {
   AimAtPlayer(s, camera_battle, player);
   s.time_battle_ -= s.runtime().time().fixed_delta();
   SetFill(s, s.Resolve(s.battle_timer_), "Size/TimeGauge",
-          s.time_battle_max_ != 0 ? s.time_battle_ / s.time_battle_max_ : 0);
+          s.time_battle_stage_max_ != 0 ? s.time_battle_ / s.time_battle_stage_max_ : 0);
   auto* player_controller = s.Resolve(s.player_controller_);
   if (player_controller) {
     s.battle_speed_share_sum_ += player_controller->AttackSpeedShare();
@@ -483,6 +485,7 @@ void StageController::Describe(engine::ClassBuilder<StageController>& c) {
   c.Field("bulk_up_", &StageController::bulk_up_);
   c.Field("time_max_", &StageController::time_max_);
   c.Field("time_battle_max_", &StageController::time_battle_max_);
+  c.Field("time_battle_by_stage_", &StageController::time_battle_by_stage_);
   c.Field("boss_hp_max_", &StageController::boss_hp_max_);
   c.Field("battle_camera_pos_", &StageController::battle_camera_pos_);
   c.Method("EndTraining", &StageController::EndTraining);

@@ -122,6 +122,11 @@ class StageController : public engine::Component {
   RigCanvases battle_hole_canvases_;
   float time_max_ = 0;
   float time_battle_max_ = 0;  // editor
+  // Editor: the battle's length per stage, in seconds; a stage past the list's end fights for
+  // `time_battle_max_`.
+  std::vector<float> time_battle_by_stage_;
+  // The battle's length on the stage being played (set by Init).
+  float time_battle_stage_max_ = 0;
   float time_ = 0;
   float time_battle_ = 5;
   float gross_weight_ = 0;

@@ -299,7 +299,7 @@ THEMES = {
 }
 
 # The theme of each stage's falling objects.
-STAGE_THEMES = ["street", "park", "toys", "street", "park"]
+STAGE_THEMES = ["street", "street", "park", "park", "toys", "park", "toys", "toys", "park", "street"]
 
 # The hole: a pale rim, a shaded lip, then rings that darken towards a black pit, each a little
 # higher so that the inner one shows on top.
@@ -311,10 +311,11 @@ HOLE = [cyl([0, 0.0, 0], [1.0, 0.005, 1.0], "rim"),
 
 # The bosses: a heavy body with horns, a jaw and a club; `skin` is each stage's own colour.
 BOSS_SKINS = [[0.42, 0.7, 0.3], [0.72, 0.3, 0.78], [0.9, 0.36, 0.2], [0.3, 0.5, 0.9],
-              [0.55, 0.55, 0.6]]
+              [0.55, 0.55, 0.6], [0.85, 0.75, 0.2], [0.2, 0.65, 0.65], [0.8, 0.25, 0.4],
+              [0.35, 0.3, 0.25], [0.95, 0.95, 0.95]]
 
 
-def boss(skin):
+def boss(skin, horns, weapon):
     s = "skin"
     return [
         # Legs and feet.
@@ -341,16 +342,42 @@ def boss(skin):
         box([0, 2.36, 0.44], [0.8, 0.22, 0.26], s),
         cone([-0.26, 2.5, 0.6], [0.1, 0.16, 0.1], "tooth"),
         cone([0.26, 2.5, 0.6], [0.1, 0.16, 0.1], "tooth"),
-        cone([-0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, 28]),
-        cone([0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, -28]),
-        # Club in the right fist.
-        cyl([1.18, 0.9, 0.75], [0.14, 1.3, 0.14], "handle", [80, 0, 0]),
-        cyl([1.18, 1.0, 1.5], [0.5, 0.7, 0.5], "metal", [80, 0, 0]),
-        cone([1.18, 1.38, 1.46], [0.14, 0.3, 0.14], "horn", [-10, 0, 0]),
-        cone([1.18, 0.62, 1.56], [0.14, 0.3, 0.14], "horn", [170, 0, 0]),
-        cone([1.48, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, -90]),
-        cone([0.88, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, 90]),
-    ]
+    ] + HORNS[horns] + WEAPONS[weapon]
+
+
+# What tops each boss's head.
+HORNS = {
+    "pair": [cone([-0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, 28]),
+             cone([0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, -28])],
+    "one": [cone([0, 3.25, 0.15], [0.3, 0.9, 0.3], "horn", [-12, 0, 0])],
+    "wide": [cone([-0.72, 3.0, 0.0], [0.2, 0.9, 0.2], "horn", [0, 0, 62]),
+             cone([0.72, 3.0, 0.0], [0.2, 0.9, 0.2], "horn", [0, 0, -62]),
+             cone([0, 3.1, 0.2], [0.16, 0.4, 0.16], "horn")],
+    "helmet": [sph([0, 2.98, 0.08], [0.98, 0.55, 0.92], "metal"),
+               cone([0, 3.36, 0.08], [0.18, 0.4, 0.18], "horn")],
+}
+
+# What each boss holds in its right fist.
+WEAPONS = {
+    "club": [cyl([1.18, 0.9, 0.75], [0.14, 1.3, 0.14], "handle", [80, 0, 0]),
+             cyl([1.18, 1.0, 1.5], [0.5, 0.7, 0.5], "metal", [80, 0, 0]),
+             cone([1.18, 1.38, 1.46], [0.14, 0.3, 0.14], "horn", [-10, 0, 0]),
+             cone([1.18, 0.62, 1.56], [0.14, 0.3, 0.14], "horn", [170, 0, 0]),
+             cone([1.48, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, -90]),
+             cone([0.88, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, 90])],
+    "axe": [cyl([1.18, 0.9, 0.95], [0.12, 1.9, 0.12], "handle", [80, 0, 0]),
+            box([1.18, 1.35, 1.7], [0.08, 0.75, 0.55], "metal", [80, 0, 0]),
+            box([1.18, 1.0, 1.75], [0.1, 0.2, 0.3], "dark", [80, 0, 0])],
+    "hammer": [cyl([1.18, 0.9, 0.85], [0.14, 1.6, 0.14], "handle", [80, 0, 0]),
+               box([1.18, 1.05, 1.62], [0.75, 0.5, 0.5], "metal", [80, 0, 0]),
+               box([1.18, 1.05, 1.62], [0.8, 0.12, 0.55], "dark", [80, 0, 0])],
+}
+
+# Per stage: the head, the weapon and the size of its boss.
+BOSS_BUILDS = [("pair", "club", 1.35), ("one", "hammer", 1.37), ("wide", "axe", 1.39),
+               ("helmet", "club", 1.4), ("pair", "axe", 1.42), ("one", "club", 1.43),
+               ("wide", "hammer", 1.45), ("helmet", "axe", 1.46), ("pair", "hammer", 1.48),
+               ("wide", "club", 1.5)]
 
 
 def write(rel, data):
@@ -382,7 +409,9 @@ def main():
     for i, skin in enumerate(BOSS_SKINS):
         palette = dict(PALETTES["look"], skin=skin)
         write(f"palettes/boss_{i}.json", {"colors": palette})
-        write(f"models/boss/boss_{i}.json", {"palette": f"palettes/boss_{i}", "parts": boss(skin)})
+        horns, weapon, _ = BOSS_BUILDS[i]
+        write(f"models/boss/boss_{i}.json",
+              {"palette": f"palettes/boss_{i}", "parts": boss(skin, horns, weapon)})
     write("materials/model.json", {"color": [1, 1, 1, 1]})
 
     # Falling objects: each kind's model by its tag, shown untinted.
@@ -400,7 +429,7 @@ def main():
         write(rel, data)
 
     # Bosses: one model in place of the primitive body parts.
-    for stage in range(5):
+    for stage in range(len(BOSS_SKINS)):
         rel = f"templates/bosses/boss_stage_{stage}.json"
         with open(os.path.join(ROOT, rel)) as f:
             data = json.load(f)
@@ -408,7 +437,7 @@ def main():
         body = next(n for n in boss_node["children"] if n["name"] == "Body")
         body["children"] = [{
             "name": "Model",
-            "scale": [1.35, 1.35, 1.35],
+            "scale": [BOSS_BUILDS[stage][2]] * 3,
             "components": [{"type": "MeshRenderer", "model": f"models/boss/boss_{stage}",
                             "material": "materials/model"}],
         }]

@@ -31,31 +31,47 @@ bool ModelShapeNamed(const std::string& name, ModelShape& shape) {
 ModelBuilder::ModelBuilder(int sides)
     : sides_(std::clamp(sides, kMinSides, kMaxSides)), rings_(std::max(2, sides_ / 2)) {}
 
-void ModelBuilder::Triangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  Vec3 n = (b - a).Cross(c - a);
-  if (n.SquaredLength() < 1e-12f) return;  // a cone's tip or a sphere's pole
-  n = n.Normalized();
-  for (Vec3 p : {a, b, c}) {
-    if (vertices_.empty()) min_ = max_ = p;
-    min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y), std::min(min_.z, p.z)};
-    max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y), std::max(max_.z, p.z)};
-    vertices_.push_back(p);
-    normals_.push_back(n);
-    colors_.push_back(color);
+void ModelBuilder::Face(const std::vector<Vec3>& corners, Color color) {
+  const std::vector<Vec3>& p = corners;
+  const std::size_t n = p.size();
+  // The normal of the face's first triangle that has one.
+  Vec3 normal;
+  for (std::size_t i = 1; i + 1 < n && normal.SquaredLength() < 1e-12f; ++i)
+    normal = (p[i] - p[0]).Cross(p[i + 1] - p[0]);
+  if (normal.SquaredLength() < 1e-12f) return;
+  normal = normal.Normalized();
+  added_.assign(n, -1);
+  auto index = [&](std::size_t corner) {
+    if (added_[corner] < 0) {
+      const Vec3 v = p[corner];
+      if (vertices_.empty()) min_ = max_ = v;
+      min_ = {std::min(min_.x, v.x), std::min(min_.y, v.y), std::min(min_.z, v.z)};
+      max_ = {std::max(max_.x, v.x), std::max(max_.y, v.y), std::max(max_.z, v.z)};
+      added_[corner] = static_cast<int>(vertices_.size());
+      vertices_.push_back(v);
+      normals_.push_back(normal);
+      colors_.push_back(color);
+    }
+    return added_[corner];
+  };
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if ((p[i] - p[0]).Cross(p[i + 1] - p[0]).SquaredLength() < 1e-12f) continue;
+    const int a = index(0), b = index(i), c = index(i + 1);
+    triangles_.insert(triangles_.end(), {a, b, c});
   }
 }
 
 void ModelBuilder::Add(const ModelPart& part) {
   const Mat4 m = Mat4::TranslationRotationScale(part.center, Quat::FromEuler(part.turn), part.size);
-  auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
-    Vec3 wa = m.TransformPoint(a), wb = m.TransformPoint(b), wc = m.TransformPoint(c);
-    // Outward in the part's own space stays outward after a mirroring size.
-    if (part.size.x * part.size.y * part.size.z < 0) std::swap(wb, wc);
-    Triangle(wa, wb, wc, part.color);
-  };
-  auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    tri(a, b, c);
-    tri(c, d, a);
+  const bool mirrors = part.size.x * part.size.y * part.size.z < 0;
+  // A flat face fanned from its first corner, given in the part's own space; outward there
+  // stays outward after a mirroring size.
+  auto face = [&](std::initializer_list<Vec3> corners) {
+    corners_.clear();
+    for (Vec3 c : corners)
+      corners_.push_back(m.TransformPoint(c));
+    if (mirrors) std::reverse(corners_.begin() + 1, corners_.end());
+    Face(corners_, part.color);
   };
   switch (part.shape) {
     case ModelShape::kBox: {
@@ -63,28 +79,43 @@ void ModelBuilder::Add(const ModelPart& part) {
       Vec3 p[8];
       for (int i = 0; i < 8; ++i)
         p[i] = {i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h};
-      quad(p[0], p[2], p[3], p[1]);  // -z
-      quad(p[4], p[5], p[7], p[6]);  // +z
-      quad(p[0], p[4], p[6], p[2]);  // -x
-      quad(p[1], p[3], p[7], p[5]);  // +x
-      quad(p[0], p[1], p[5], p[4]);  // -y
-      quad(p[2], p[6], p[7], p[3]);  // +y
+      face({p[0], p[2], p[3], p[1]});  // -z
+      face({p[4], p[5], p[7], p[6]});  // +z
+      face({p[0], p[4], p[6], p[2]});  // -x
+      face({p[1], p[3], p[7], p[5]});  // +x
+      face({p[0], p[1], p[5], p[4]});  // -y
+      face({p[2], p[6], p[7], p[3]});  // +y
       break;
     }
     case ModelShape::kCylinder:
     case ModelShape::kCone: {
       const float top = part.shape == ModelShape::kCone ? 0.0f : 0.5f;
+      // The rim's corners, the first again at the end (at a whole turn).
+      std::vector<Vec3> bottom, up;
+      for (int i = 0; i <= sides_; ++i) {
+        float a = 2 * kPi * i / sides_;
+        Vec3 d{std::cos(a), 0, std::sin(a)};
+        bottom.push_back(d * 0.5f + Vec3{0, -0.5f, 0});
+        up.push_back(d * top + Vec3{0, 0.5f, 0});
+      }
       for (int i = 0; i < sides_; ++i) {
-        float a0 = 2 * kPi * i / sides_, a1 = 2 * kPi * (i + 1) / sides_;
-        Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
-        Vec3 b0 = d0 * 0.5f + Vec3{0, -0.5f, 0}, b1 = d1 * 0.5f + Vec3{0, -0.5f, 0};
-        Vec3 t0 = d0 * top + Vec3{0, 0.5f, 0}, t1 = d1 * top + Vec3{0, 0.5f, 0};
         if (top > 0)
-          quad(b0, t0, t1, b1);
+          face({bottom[i], up[i], up[i + 1], bottom[i + 1]});
         else
-          tri(b0, t0, b1);
-        tri(Vec3{0, -0.5f, 0}, b0, b1);
-        if (top > 0) tri(Vec3{0, 0.5f, 0}, t1, t0);
+          face({bottom[i], up[i], bottom[i + 1]});
+      }
+      // The caps: one flat face each, fanned from the centre.
+      corners_.assign(1, m.TransformPoint(Vec3{0, -0.5f, 0}));
+      for (const Vec3& b : bottom)
+        corners_.push_back(m.TransformPoint(b));
+      if (mirrors) std::reverse(corners_.begin() + 1, corners_.end());
+      Face(corners_, part.color);
+      if (top > 0) {
+        corners_.assign(1, m.TransformPoint(Vec3{0, 0.5f, 0}));
+        for (auto it = up.rbegin(); it != up.rend(); ++it)
+          corners_.push_back(m.TransformPoint(*it));
+        if (mirrors) std::reverse(corners_.begin() + 1, corners_.end());
+        Face(corners_, part.color);
       }
       break;
     }
@@ -97,7 +128,7 @@ void ModelBuilder::Add(const ModelPart& part) {
       };
       for (int r = 0; r < rings_; ++r)
         for (int s = 0; s < sides_; ++s)
-          quad(at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1));
+          face({at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)});
       break;
     }
   }
@@ -109,10 +140,7 @@ Mesh ModelBuilder::Build(const std::string& name) const {
   mesh.vertices = vertices_;
   mesh.normals = normals_;
   mesh.colors = colors_;
-  std::vector<int> triangles(vertices_.size());
-  for (std::size_t i = 0; i < triangles.size(); ++i)
-    triangles[i] = static_cast<int>(i);
-  mesh.SetTriangles(std::move(triangles));
+  mesh.SetTriangles(triangles_);
   return mesh;
 }
 

@@ -6,6 +6,7 @@
 // So a part's bounds are its size around its centre, turned.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,15 @@ class ModelBuilder {
   Mesh Build(const std::string& name) const;
 
  private:
-  void Triangle(Vec3 a, Vec3 b, Vec3 c, Color color);
+  // One flat face: its corners in order, fanned from the first into triangles that share the
+  // face's vertices and its normal; degenerate triangles (a cone's tip, a sphere's pole) are
+  // left out.
+  void Face(const std::vector<Vec3>& corners, Color color);
 
   std::vector<Vec3> vertices_, normals_;
+  std::vector<int> triangles_;
+  std::vector<Vec3> corners_;  // scratch
+  std::vector<int> added_;     // scratch: each corner's vertex, or -1
   std::vector<Color> colors_;
   Vec3 min_, max_;
   int sides_, rings_;

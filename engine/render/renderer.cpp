@@ -74,7 +74,7 @@ struct Renderer::Impl {
     gl.ClearColor(background.r, background.g, background.b, 1);
     gl.DepthMask(GL_TRUE);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    meshes->Gather(registry, frame);
+    meshes->Gather(registry, frame, cameras.empty() ? Vec3{} : cameras.front()->node().position());
     bool first = true;
     if (aw <= 0 || ah <= 0) return;
     for (Camera* camera : cameras) {
@@ -89,10 +89,12 @@ struct Renderer::Impl {
       gl.Enable(GL_SCISSOR_TEST);
       gl.Scissor(x, y, w, h);
       if (!first) gl.Clear(GL_DEPTH_BUFFER_BIT);
+      Mat4 vp = camera->ProjectionMatrix(camera->Aspect(size)) * camera->ViewMatrix();
+      meshes->DrawOpaque(*camera, vp, issue_draws, stats);
+      // The sky behind the opaque meshes and in front of nothing: it fills only what they left.
       if (first) sky->Draw(registry, issue_draws, stats);
       first = false;
-      Mat4 vp = camera->ProjectionMatrix(camera->Aspect(size)) * camera->ViewMatrix();
-      meshes->Draw(*camera, vp, issue_draws, stats);
+      meshes->DrawTransparent(*camera, issue_draws, stats);
       particles->Draw(registry, *camera, vp, issue_draws, stats);
       ++stats.cameras;
     }

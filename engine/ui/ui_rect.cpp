@@ -63,12 +63,17 @@ Rect UiRect::PixelRect() const {
 }
 
 void UiRect::Sync() const {
+  SyncAt(CurrentPlacement());
+}
+
+void UiRect::SyncAt(const Placement& given) const {
   if (Canvas* canvas = node().Get<Canvas>(); canvas && canvas->enabled() && canvas->IsRoot()) {
+    // Fitting changes this rectangle only, never the parent it is placed against.
     canvas->FitToScreen(const_cast<UiRect&>(*this));
-    placed_for_ = CurrentPlacement();
+    placed_for_ = given;
     return;
   }
-  Placement now = CurrentPlacement();
+  const Placement& now = given;
   Vec3 local = node().local_position();
   if (!placed_for_) {
     placed_for_ = now;
@@ -89,9 +94,25 @@ void UiRect::SyncAncestors() const {
 }
 
 void UiRect::SyncTree() const {
-  Sync();
-  for (std::size_t i = 0; i < node().child_count(); ++i)
-    if (UiRect* r = node().child(i)->Get<UiRect>()) r->SyncTree();
+  SyncTreeAt(CurrentPlacement(), node().Get<UiRect>() == this);
+}
+
+void UiRect::SyncTreeAt(const Placement& given, bool first_on_node) const {
+  SyncAt(given);
+  // The children are placed against the node's first rectangle: when that is this one, its
+  // size is the one just synced against, and need not be looked up again for every child.
+  std::optional<Placement> children;
+  if (first_on_node)
+    children =
+        Placement{anchor_min_ == anchor_max_ ? size_delta_ : SizeIn(given.parent_size), pivot_};
+  for (std::size_t i = 0; i < node().child_count(); ++i) {
+    UiRect* r = node().child(i)->Get<UiRect>();
+    if (!r) continue;
+    if (children)
+      r->SyncTreeAt(*children, true);
+    else
+      r->SyncTree();
+  }
 }
 
 void UiRect::HandleCreate() {

@@ -85,6 +85,11 @@ class UiRect : public Component {
   // The anchor point in the parent's local units.
   Vec2 AnchorPoint(const Placement& p) const;
   void SyncAncestors() const;
+  // Sync against `given`, which must be CurrentPlacement().
+  void SyncAt(const Placement& given) const;
+  // SyncTree with this rectangle's placement known; `first_on_node` when it is its node's
+  // first rectangle (the one its children are placed against).
+  void SyncTreeAt(const Placement& given, bool first_on_node) const;
 
   Vec2 anchor_min_{0.5f, 0.5f};
   Vec2 anchor_max_{0.5f, 0.5f};

@@ -1,7 +1,10 @@
 #include "engine/view/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "engine/loop/runtime.h"
 #include "engine/render/draw_registry.h"
@@ -68,14 +71,46 @@ Vec3 Camera::ScreenToWorld(Vec3 screen) const {
   return ScreenToWorld(screen, EngineScreenSize());
 }
 
+namespace {
+
+// The camera's place in a depth-first walk of the scene: the sibling index (plus one) of every
+// node from the top down to its own, a 0, then its index among the node's components. Places
+// compare as sequences.
+std::vector<std::size_t> TreePlace(const Camera& camera) {
+  std::vector<std::size_t> place;
+  for (const Node* n = &camera.node(); n; n = n->parent())
+    place.push_back(n->sibling_index() + 1);
+  std::reverse(place.begin(), place.end());
+  place.push_back(0);
+  const Node& node = camera.node();
+  std::size_t index = 0;
+  while (index < node.component_count() && node.component(index) != &camera)
+    ++index;
+  place.push_back(index);
+  return place;
+}
+
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
-  // The draw registry holds exactly the enabled cameras of active nodes, in tree order.
+  // The draw registry holds exactly the enabled cameras of active nodes, though not in tree
+  // order between its orderings: of the tagged ones, the first in tree order is looked for
+  // here, so that asking for the main camera never sorts the renderer's lists.
   if (Runtime* runtime = scene.runtime()) {
-    if (DrawRegistry* registry = runtime->FindService<DrawRegistry>()) {
-      registry->Order();
-      for (Camera* c : registry->cameras())
-        if (c->node().tag() == kMainCameraTag) return c;
-      return nullptr;
+    if (const DrawRegistry* registry = runtime->FindService<DrawRegistry>()) {
+      Camera* first = nullptr;
+      std::vector<std::size_t> first_place;
+      for (Camera* c : registry->cameras()) {
+        if (c->node().tag() != kMainCameraTag) continue;
+        if (!first) {
+          first = c;
+          continue;
+        }
+        if (first_place.empty()) first_place = TreePlace(*first);
+        std::vector<std::size_t> place = TreePlace(*c);
+        if (place < first_place) first = c, first_place = std::move(place);
+      }
+      return first;
     }
   }
   for (Camera* c : scene.FindAll<Camera>())

@@ -47,18 +47,18 @@ std::vector<int> Levels(const std::vector<std::pair<double, int>>& reports) {
   return out;
 }
 
-TEST(Autoplay, FullSkillWinsFiveStagesInARowAndWrapsToTheFirst) {
-  PlayedRun run = Play("--autoplay --seed 3 --seconds 160", "autoplay_full.jsonl");
+TEST(Autoplay, FullSkillWinsEveryStageInARowAndWrapsToTheFirst) {
+  PlayedRun run = Play("--autoplay --seed 3 --seconds 380", "autoplay_full.jsonl");
   auto started = run.Reports("level_started");
   auto completed = run.Reports("level_completed");
   EXPECT_TRUE(run.Reports("level_failed").empty());
-  ASSERT_GE(started.size(), 6u);
-  started.resize(6);
-  EXPECT_EQ(Levels(started), (std::vector<int>{0, 1, 2, 3, 4, 0}));
-  ASSERT_GE(completed.size(), 5u);
-  completed.resize(5);
-  EXPECT_EQ(Levels(completed), (std::vector<int>{0, 1, 2, 3, 4}));
-  for (std::size_t i = 0; i < 5; ++i) {
+  ASSERT_GE(started.size(), 11u);
+  started.resize(11);
+  EXPECT_EQ(Levels(started), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
+  ASSERT_GE(completed.size(), 10u);
+  completed.resize(10);
+  EXPECT_EQ(Levels(completed), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  for (std::size_t i = 0; i < completed.size(); ++i) {
     SCOPED_TRACE(i);
     double won = completed[i].first;
     EXPECT_NEAR(started[i + 1].first - won, 3.0, 0.02) << "the next stage 3 s after the win";
@@ -115,7 +115,7 @@ TEST(Autoplay, FullSkillWinsFiveStagesInARowAndWrapsToTheFirst) {
 }
 
 TEST(Autoplay, SkillZeroLosesAndRetriesTheSameStage) {
-  PlayedRun run = Play("--autoplay-skill 0 --seed 1 --seconds 80", "autoplay_poor.jsonl");
+  PlayedRun run = Play("--autoplay-skill 0 --seed 1 --seconds 135", "autoplay_poor.jsonl");
   auto started = run.Reports("level_started");
   auto failed = run.Reports("level_failed");
   EXPECT_TRUE(run.Reports("level_completed").empty());
@@ -170,7 +170,7 @@ TEST(Autoplay, BuysUpgradesThroughTheButtonsAsItsSkillAllows) {
   EXPECT_EQ(size_level, 5);
 
   // Skill 0 buys nothing on its first attempt, and one upgrade after each loss.
-  PlayedRun poor = Play("--autoplay-skill 0 --seed 1 --seconds 80", "autoplay_poor_shop.jsonl");
+  PlayedRun poor = Play("--autoplay-skill 0 --seed 1 --seconds 250", "autoplay_poor_shop.jsonl");
   auto started = poor.Reports("level_started");
   ASSERT_GE(started.size(), 3u);
   for (std::size_t i = 0; i + 1 < started.size(); ++i) {

@@ -178,7 +178,7 @@ TEST_F(BalanceSweep, AMergeOfReportsFromDifferentBuildsOrStageListsIsRefused) {
       {"other_version", "\"version\": \"", "\"version\": \"9.", "come from different builds"},
       {"other_stages", "templates/bosses/boss_stage_1", "templates/bosses/boss_stage_9",
        "have different stage lists"},
-      {"other_hp", "\"boss_hp\": 800", "\"boss_hp\": 801", "have different stage lists"},
+      {"other_hp", "\"boss_hp\": ", "\"boss_hp\": 1", "have different stage lists"},
       {"other_sweep", "\"attempts\": 2", "\"attempts\": 3", "parts of different sweeps"},
       {"same_part", "\"shards\": [\n  2", "\"shards\": [\n  1", "part 1 of 2 is in more than one"},
   };
@@ -209,7 +209,7 @@ TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
       {"--shard 3/2", "the part must be from 1 to 2, not 3"},
       {"--shard 1/0", "splits into 1 part or more"},
       {"--shard 2", "--shard needs I/N"},
-      {"--stages 0,9", "stage 9 is not one of the game's 5 stages (0 to 4)"},
+      {"--stages 0,10", "stage 10 is not one of the game's 10 stages (0 to 9)"},
       {"--merge", "--merge needs the report folders"},
       {"--merge /nonexistent/report", "is not a folder"},
   };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/math/matrix.h"
 #include "engine/view/camera.h"
 #include "tests/engine/ui_fixture.h"
@@ -118,6 +122,52 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledTaggedOne) {
   EXPECT_EQ(Camera::Main(runtime_.scene()), battle);
   battle->node().SetActive(false);
   EXPECT_EQ(Camera::Main(runtime_.scene()), nullptr);
+}
+
+// The order the cameras were enabled in does not matter: the first tagged camera in a walk of
+// the tree wins (a node before its children, children in order, top-level nodes in order).
+TEST_F(CameraTest, TheMainCameraIsTheFirstInTreeOrderWhateverTheOrderOfEnabling) {
+  Node* rig = runtime_.scene().CreateNode("Rig");
+  Node* inner = rig->CreateChild("Inner");
+  Node* deep = inner->CreateChild("Deep");
+  Node* later = runtime_.scene().CreateNode("Later");
+  for (Node* n : {rig, inner, deep, later})
+    n->set_tag("MainCamera");
+  auto add_disabled = [](Node* n) {
+    Camera* c = n->AddComponent<Camera>();
+    c->SetEnabled(false);
+    return c;
+  };
+  Camera* on_later = add_disabled(later);
+  Camera* on_deep = add_disabled(deep);
+  Camera* on_inner = add_disabled(inner);
+  Camera* on_rig = add_disabled(rig);
+  Camera* second_on_rig = add_disabled(rig);
+  struct Case {
+    std::vector<Camera*> enable;  // in this order
+    Camera* main;
+  };
+  const Case cases[] = {
+      {{on_later, on_deep}, on_deep},
+      {{on_deep, on_inner}, on_inner},
+      {{on_deep, on_later, on_inner}, on_inner},
+      {{second_on_rig, on_deep, on_rig}, on_rig},
+      {{on_later, second_on_rig}, second_on_rig},
+      {{on_later}, on_later},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    for (Camera* c : {on_later, on_deep, on_inner, on_rig, second_on_rig})
+      c->SetEnabled(false);
+    for (Camera* c : cases[i].enable)
+      c->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(runtime_.scene()), cases[i].main) << "case " << i;
+  }
+  // A node moved in the tree takes its new place.
+  for (Camera* c : {on_later, on_deep})
+    c->SetEnabled(true);
+  later->SetParent(inner, false);
+  deep->SetParent(nullptr, false);
+  EXPECT_EQ(Camera::Main(runtime_.scene()), on_later);
 }
 
 }  // namespace

@@ -76,6 +76,49 @@ TEST(ModelBuilder, EachShapeFillsItsSizeAroundItsCentreAndCarriesItsColour) {
   }
 }
 
+// Every triangle is wound about its outward normal (the renderer culls the inner sides of
+// models by their winding), carries that normal at its three corners, and the corners of one
+// flat face are shared. With 8 sides: a box is 6 faces of 4 corners; a cylinder 8 sides of 4
+// and two caps of a centre and 9 rim corners (the first again at a whole turn); a cone 8
+// triangles and one cap; a sphere of 4 rings 16 quads and 16 triangles at the poles.
+TEST(ModelBuilder, TrianglesFaceOutwardAndShareTheirFlatFacesCorners) {
+  struct Case {
+    engine::ModelShape shape;
+    engine::Vec3 size;
+    std::size_t vertices, triangles;
+  };
+  const Case cases[] = {
+      {engine::ModelShape::kBox, {0.4f, 0.8f, 0.2f}, 24, 12},
+      {engine::ModelShape::kBox, {-0.4f, 0.8f, 0.2f}, 24, 12},  // mirrored
+      {engine::ModelShape::kCylinder, {0.4f, 0.8f, 0.2f}, 8 * 4 + 2 * 10, 8 * 2 + 2 * 8},
+      {engine::ModelShape::kCone, {0.4f, 0.8f, 0.2f}, 8 * 3 + 10, 8 + 8},
+      {engine::ModelShape::kSphere, {0.4f, 0.8f, 0.2f}, 16 * 4 + 16 * 3, 16 * 2 + 16},
+      {engine::ModelShape::kSphere, {0.4f, -0.8f, 0.2f}, 16 * 4 + 16 * 3, 16 * 2 + 16},
+  };
+  const engine::Vec3 center{1, 2, 3};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    SCOPED_TRACE(c.size.x * c.size.y);
+    engine::ModelBuilder b;
+    b.Add({c.shape, center, c.size, {10, 20, 30}, {1, 1, 1, 1}});
+    engine::Mesh mesh = b.Build("part");
+    const std::vector<int>& t = mesh.triangles();
+    EXPECT_EQ(mesh.vertices.size(), c.vertices);
+    ASSERT_EQ(t.size(), c.triangles * 3);
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+      const engine::Vec3 a = mesh.vertices[t[i]], bb = mesh.vertices[t[i + 1]],
+                         cc = mesh.vertices[t[i + 2]];
+      const engine::Vec3 wound = (bb - a).Cross(cc - a);
+      ASSERT_GT(wound.Length(), 1e-7f) << "degenerate triangle " << i / 3;
+      const engine::Vec3 outward = (a + bb + cc) * (1.0f / 3) - center;
+      EXPECT_GT(wound.Dot(outward), 0) << "triangle " << i / 3 << " is wound inward";
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mesh.normals[t[i + k]].Dot(wound.Normalized()), 1, 1e-3f)
+            << "triangle " << i / 3 << " corner " << k;
+    }
+  }
+}
+
 TEST_F(ModelFiles, AGoodFileTakesItsColoursFromThePaletteOrAsWritten) {
   Write("models/cart.json", R"({"palette": "palettes/test", "parts": [
       {"shape": "box", "center": [0, -0.25, 0], "size": [1, 0.5, 1], "color": "paint"},
@@ -158,10 +201,12 @@ TEST_F(ModelFiles, EachFaultNamesTheFileAndTheField) {
 TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
   engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_SOURCE_ASSETS, nullptr);
   std::set<std::string> models;
-  for (int stage = 0; stage < 5; ++stage) {
+  int stages = 0;
+  for (int stage = 0;; ++stage, ++stages) {
     std::string path = std::string(IRONSINK_SOURCE_ASSETS) + "/templates/stages/stage_" +
                        std::to_string(stage) + ".json";
     std::ifstream in(path);
+    if (!in) break;
     engine::Json j = engine::Json::parse(in);
     for (const engine::Json& node : j["node"]["children"]) {
       SCOPED_TRACE(path + ": " + node["name"].get<std::string>());
@@ -187,6 +232,7 @@ TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
       EXPECT_GE(std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 0.8f) << model_path;
     }
   }
+  EXPECT_GE(stages, 10);
   EXPECT_GE(models.size(), 20u);
   for (const char* theme : {"models/street/", "models/park/", "models/toys/"})
     EXPECT_GE(std::count_if(models.begin(), models.end(),

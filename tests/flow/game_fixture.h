@@ -15,16 +15,12 @@
 #include "engine/sdk/publisher_sdk.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "tests/support/game_project.h"
 #include "tests/support/trace_lines.h"
 
 namespace ironsink_test {
 
-inline engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
+using test_support::GameProject;
 
 // The game scene in a runtime; one per test, or several in one test.
 class GameWorld {

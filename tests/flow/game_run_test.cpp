@@ -157,8 +157,8 @@ TEST(GameRun, ADeveloperStageBeyondTheListIsWrappedWithOneLogLine) {
                        "--dev-menu --seconds 1");
   int lines = 0;
   for (auto& e : Events(run, "log"))
-    if (e["msg"].get<std::string>().find("developer stage 19 is outside the 5 stages; playing "
-                                         "stage 4") != std::string::npos)
+    if (e["msg"].get<std::string>().find("developer stage 19 is outside the 10 stages; playing "
+                                         "stage 9") != std::string::npos)
       ++lines;
   EXPECT_EQ(lines, 1);
   EXPECT_TRUE(First(run, "game_mode", "word", "play"));

@@ -93,7 +93,7 @@ TEST(PlayerProfile, ANormalStartContinuesFromTheStoredStage) {
       {"a new profile", {}, "level_started 0", "STAGE 1"},
       {"the third stage", {{PlayerProfile::kContinueStageKey, 2}}, "level_started 2", "STAGE 3"},
       {"past the last stage",
-       {{PlayerProfile::kContinueStageKey, 5}},
+       {{PlayerProfile::kContinueStageKey, 10}},
        "level_started 0",
        "STAGE 1"},
   };

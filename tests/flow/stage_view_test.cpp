@@ -69,11 +69,11 @@ TEST_F(StageViewTest, TheFirstStageShowsLevelOneUpgradesOnTheHoleCameraBehindThe
 
 TEST_F(StageViewTest, TheStageIndexWrapsIntoTheStageList) {
   Started();
-  ASSERT_EQ(Live(view_->stage_controller_)->bosses_.size(), 5u);
+  ASSERT_EQ(Live(view_->stage_controller_)->bosses_.size(), 10u);
   struct Case {
     int index, played;
   };
-  for (const Case& c : {Case{4, 4}, Case{5, 0}, Case{7, 2}, Case{12, 2}, Case{-1, 4}}) {
+  for (const Case& c : {Case{9, 9}, Case{10, 0}, Case{12, 2}, Case{27, 7}, Case{-1, 9}}) {
     ClearTrace();
     view_->current_stage_idx = c.index;
     view_->StartStage();
@@ -87,7 +87,7 @@ TEST_F(StageViewTest, ADeveloperIndexBeyondTheListIsWrappedAndANegativeOneReplay
   ClearTrace();
   int messages = 0;
   runtime_.log().AddSink([&](engine::LogLevel, const std::string& m) {
-    if (m.find("outside the 5 stages") != std::string::npos) ++messages;
+    if (m.find("outside the 10 stages") != std::string::npos) ++messages;
   });
   view_->StartDevelopStage(3);
   EXPECT_EQ(view_->dev_stage_idx, 3);
@@ -96,7 +96,7 @@ TEST_F(StageViewTest, ADeveloperIndexBeyondTheListIsWrappedAndANegativeOneReplay
   EXPECT_EQ(messages, 0);
   view_->StartDevelopStage(19);
   EXPECT_EQ(messages, 1);
-  EXPECT_EQ(view_->DevelopStageIndex(19), 4);
+  EXPECT_EQ(view_->DevelopStageIndex(19), 9);
   EXPECT_EQ(view_->DevelopStageIndex(-6), 4);
   EXPECT_EQ(view_->DevelopStageIndex(2), 2);
   EXPECT_EQ(view_->current_stage_idx, 0);  // untouched by developer starts
@@ -139,11 +139,11 @@ TEST_F(StageViewTest,
        AWinWipesTheUpgradesAndTheNextStageComesThreeSecondsLaterWrappingAfterTheLast) {
   Started();
   Press(Live(view_->button_timer_));
-  view_->current_stage_idx = 4;
+  view_->current_stage_idx = 9;
   view_->StartStage();
   ClearTrace();
   view_->LevelClear();
-  EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_completed 4"}));
+  EXPECT_EQ(SdkCalls(), (std::vector<std::string>{"level_completed 9"}));
   EXPECT_FALSE(runtime_.settings().HasKey("TimerLevel"));
   Seconds(2.9);
   EXPECT_EQ(SdkCalls().size(), 1u);

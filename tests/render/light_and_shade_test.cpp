@@ -123,5 +123,57 @@ TEST_F(LightAndShadeTest, AModelShowsItsPartColoursTintedByItsMaterial) {
   EXPECT_LT(dark.g, 20);
 }
 
+// The inner sides of a model are culled by their winding: a red box with a blue one inside
+// shows red from outside, as it does mirrored (drawing the far sides instead would show the
+// inner box's).
+TEST_F(LightAndShadeTest, AModelShowsItsOutsideUnmirroredAndMirrored) {
+  auto model = engine::Model::Parse(
+      R"({"parts": [{"shape": "box", "size": [1, 1, 1], "color": [1, 0, 0]},
+                    {"shape": "box", "size": [0.5, 0.5, 0.5], "color": [0, 0, 1]}]})",
+      "box_in_a_box", nullptr);
+  engine::Node* box = runtime().scene().Find("Box");
+  auto* r = box->Get<engine::MeshRenderer>();
+  r->set_model(model);
+  r->SetSharedMaterial(std::make_shared<engine::Material>("white", engine::Color{1, 1, 1, 1}));
+  const engine::Vec3 scales[] = {{2, 2, 2}, {-2, 2, 2}, {2, -2, 2}, {-2, -2, -2}};
+  for (engine::Vec3 scale : scales) {
+    SCOPED_TRACE(scale.x * scale.y * scale.z);
+    box->SetLocalScale(scale);
+    Picture p = Draw();
+    for (engine::Vec3 side : {engine::Vec3{0, 1.5f, -1}, engine::Vec3{0, 2.5f, 0}}) {
+      const Rgb c = PixelAt(p, side);
+      EXPECT_GT(c.r, c.b + 60) << c.r << " " << c.g << " " << c.b;
+    }
+  }
+}
+
+// The sky fills only what the opaque meshes leave, and a transparent mesh in front of it is
+// blended over the sky.
+TEST_F(LightAndShadeTest, TheSkyIsBehindOpaqueMeshesAndUnderTransparentOnes) {
+  auto* sky = runtime().scene().CreateNode("Sky")->AddComponent<engine::SkyGradient>();
+  sky->bottom_ = sky->top_ = {1, 0, 1, 1};
+  Picture p = Draw();
+  const Rgb ground = PixelAt(p, {3, 0, 0}), box = PixelAt(p, {0, 2, 0.2f});
+  EXPECT_NEAR(ground.r, ground.g, 12) << ground.r << " " << ground.g << " " << ground.b;  // grey
+  EXPECT_NEAR(box.r, box.g, 12) << box.r << " " << box.g << " " << box.b;
+  const Rgb open = p.At(4, 4);
+  EXPECT_TRUE(Near(open, {255, 0, 255}, 4)) << open.r << " " << open.g << " " << open.b;
+  // Looking up through a half-green box's two sides: a quarter of the magenta sky is left (the
+  // clear colour would have red and blue apart; the sky over the box, none of the green).
+  engine::Node* glass = runtime().scene().CreateNode("Glass");
+  glass->SetPosition({0, 6 + 4 * 0.866f, -6 + 4 * 0.5f});  // 4 before the camera looking up
+  glass->SetLocalScale({3, 3, 3});
+  glass->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+      std::make_shared<engine::Material>("glass", engine::Color{0, 1, 0, 0.5f}));
+  runtime().scene().Find("Camera")->SetLocalEuler({-60, 0, 0});
+  for (int i = 0; i < 2; ++i)
+    runtime().RunFrame(1.0f / 60);
+  p = Draw();
+  const Rgb through = p.At(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(through.r, 64, 10) << through.r << " " << through.g << " " << through.b;
+  EXPECT_NEAR(through.b, 64, 10);
+  EXPECT_GT(through.g, through.r + 6);
+}
+
 }  // namespace
 }  // namespace ironsink_test

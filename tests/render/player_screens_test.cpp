@@ -26,6 +26,9 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "flow/player_profile.h"
+#include "stage/stage_controller.h"
+#include "tests/support/game_project.h"
 #include "ui/pause_menu.h"
 
 namespace {
@@ -72,12 +75,7 @@ const char* Name(PlayerScreen s) {
 constexpr const char* kUi = "App/GameMain/GameView/GameUI/UI";
 const std::string kBattle = std::string(kUi) + "/Canvas/Size/Battle";
 
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
+using test_support::GameProject;
 
 fs::path ScreensFolder() {
   const char* dir = std::getenv("IRONSINK_SCREENS_DIR");
@@ -130,6 +128,10 @@ class PlayerScreensTest : public ::testing::TestWithParam<std::tuple<Shape, Play
     app::AutoplayBot bot(*runtime_, skill, 7);
     return RunUntil(done, seconds, [&] { bot.Feed(runtime_->time().since_start() + 1.0 / 60); });
   }
+  int BossCount() {
+    auto* stage = runtime_->scene().FindFirst<StageController>(true);
+    return stage ? static_cast<int>(stage->bosses_.size()) : 0;
+  }
   engine::Node* CardPanel() {
     return Find(std::string(kUi) + "/CanvasFront/Size/StageHud/StageCard/Panel");
   }
@@ -162,10 +164,15 @@ class PlayerScreensTest : public ::testing::TestWithParam<std::tuple<Shape, Play
           Frame();
         return Find(kBattle + "/Victory");
       case PlayerScreen::kTimeUpCard:
-        // Never a tap: enough weight, but the boss outlasts the timer.
+        // The last stage, played fairly up to the fight and then never a tap: the weight would
+        // do with quick taps, but the boss outlasts the timer.
+        runtime_->Service<PlayerProfile>().StageWon(BossCount() - 2);
         if (!PlayUntil(
-                0, [&] { return Shown(kBattle + "/Lose"); }, 120))
+                0.5f, [&] { return Shown(kBattle + "/BossHp"); }, 120))
           return nullptr;
+        if (!RunUntil([&] { return Shown(kBattle + "/Lose") || Shown(kBattle + "/Victory"); }, 60))
+          return nullptr;
+        EXPECT_FALSE(Shown(kBattle + "/Victory")) << "the boss fell to " << BossCount();
         for (int i = 0; i < 30; ++i)
           Frame();
         return Find(kBattle + "/Lose");

@@ -38,7 +38,7 @@ TEST(GameRunSound, MusicStartsEffectsFollowTheStageAndTheSwitchOutlivesTheLaunch
   }
   auto first_trace = dir / "first.jsonl";
   auto first = test_support::RunGame(
-      IRONSINK_BINARY, "--headless --seconds 40 --settings " + settings.string() + preferences +
+      IRONSINK_BINARY, "--headless --seconds 107 --settings " + settings.string() + preferences +
                            " --input " + input.string() + " --trace " + first_trace.string());
   ASSERT_EQ(first.code, 0) << first.output;
   auto trace = test_support::ReadTrace(first_trace);

@@ -22,15 +22,11 @@
 #include "sound/game_se.h"
 #include "sound/sound_mute.h"
 #include "tests/support/game_process.h"
+#include "tests/support/game_project.h"
 
 namespace {
 
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
+using test_support::GameProject;
 
 // One launch of the game's sound node, optionally with a preferences file.
 struct Launch {

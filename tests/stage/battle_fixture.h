@@ -22,16 +22,11 @@
 #include "stage/generate_action.h"
 #include "stage/player_controller.h"
 #include "stage/stage_controller.h"
+#include "tests/support/game_project.h"
 
 namespace stage_test {
 
-inline engine::ProjectSettings GameProject() {
-  std::string file = std::string(IRONSINK_SOURCE_ASSETS) + "/project.json";
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), file);
-}
+using test_support::GameProject;
 
 class BattleFixture : public ::testing::Test {
  protected:

@@ -89,6 +89,39 @@ TEST_F(FallOut, AnObjectThroughTheHoleIsCapturedAndLeftToItsCapture) {
   EXPECT_EQ(Live(ref), nullptr) << "the capture removes it after 3 seconds";
 }
 
+// The remover keeps up with the tree: an object taken out of the stage is no longer its to
+// remove, one that comes back (or an inactive one that wakes) below the kill height is.
+TEST_F(FallOut, TheRemoverFollowsObjectsThatLeaveJoinOrSleepInTheStage) {
+  Build();
+  const float kill = remover_->kill_height_;
+  engine::Node* object = ObjectOfKind("2");
+  ASSERT_NE(object, nullptr);
+  engine::NodeRef ref = object;
+  engine::Node* home = object->parent();
+
+  object->SetParent(nullptr, true);
+  Drop(object, {30, kill - 5, 40});
+  Step(3);
+  ASSERT_NE(Live(ref), nullptr) << "removed though it was no longer below the stage";
+
+  object->SetParent(home, true);
+  Drop(object, {30, kill - 5, 40});
+  Step(3);
+  EXPECT_EQ(Live(ref), nullptr) << "back below the stage under the kill height, yet kept";
+
+  engine::Node* other = ObjectOfKind("3");
+  ASSERT_NE(other, nullptr);
+  engine::NodeRef other_ref = other;
+  objects_->SetActive(false);
+  Drop(other, {30, kill - 5, 40});
+  Step(3);
+  ASSERT_NE(Live(other_ref), nullptr) << "removed while its group was inactive";
+  objects_->SetActive(true);
+  Drop(other, {30, kill - 5, 40});
+  Step(3);
+  EXPECT_EQ(Live(other_ref), nullptr) << "active again under the kill height, yet kept";
+}
+
 TEST_F(FallOut, AKillHeightAboveTheCaptureTriggerIsNamed) {
   auto* remover = stage_->node().Find("Size/Center/Rot/Stage")->Get<FallOutRemover>();
   ASSERT_NE(remover, nullptr);

@@ -238,7 +238,7 @@ TEST(HolePhaseRun, AStageWithoutCapturesIsLostOnTimeAndTheRetryKeepsTheUpgrades)
   double end = 0;
   std::string script = Click(1.5, "Hole/ButtonSize") + Click(1.7, "Hole/ButtonWeight") +
                        Pointer(3, "down", 540, 900) + Pointer(3.05, "move", 540, 800) +
-                       Pointer(3.15, "up") + DragOnto(45, {0, 0}, one, &end);
+                       Pointer(3.15, "up") + DragOnto(111, {0, 0}, one, &end);
   GameRun run = Play("lost_and_retried", script, end + 2);
   std::vector<std::string> modes = run.Modes();
   std::vector<std::string> expected = {"HOLE", "NONE",   "CAMERABACK", "GENERATE", "CAMERAZOOM",

@@ -22,15 +22,11 @@
 #include "hole/get_collider.h"
 #include "hole/hole_controller.h"
 #include "stage/stage_controller.h"
+#include "tests/support/game_project.h"
 
 namespace stage_testing {
 
-inline engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
+using test_support::GameProject;
 
 class StageFixture : public ::testing::Test {
  protected:

@@ -25,6 +25,10 @@ class TrainingFlow : public StageFixture {
 };
 
 TEST_F(TrainingFlow, ThrowsWhileHeldThenLiftsWalksAndLosesOnTheBattleTimer) {
+  // More hit points than untapped blows of 21.34 can take within the battle timer.
+  const float battle = stage_->time_battle_by_stage_.empty() ? stage_->time_battle_max_
+                                                             : stage_->time_battle_by_stage_[0];
+  stage_->boss_hp_max_[0] = 40 * battle;
   stage_->CreateStage(0);
   Step();
   PlayerController* player = Live(stage_->player_controller_);
@@ -63,7 +67,8 @@ TEST_F(TrainingFlow, ThrowsWhileHeldThenLiftsWalksAndLosesOnTheBattleTimer) {
   ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::BATTLE; }, 200));
   EXPECT_EQ(player->node().position(), Live(stage_->boss_)->Find("BattlePoint")->position());
   // No taps: the blows come too slowly for the boss's hit points and the timer runs out.
-  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::NONE; }, 1000));
+  ASSERT_TRUE(StepUntil([&] { return stage_->mode() == MODE::NONE; },
+                        static_cast<int>(battle / 0.02f) + 100));
   EXPECT_FALSE(stage_->boss_die_);
   EXPECT_LT(stage_->boss_hp_, stage_->boss_hp_max_[0]) << "the blows did land";
   Step(30);

@@ -103,7 +103,8 @@ TEST_F(StageUpgrades, AStageWithNoCapturesGoesOnToABattleWithNothingLifted) {
   EXPECT_TRUE(stage_->falled_.empty());
   // Training, throwing nothing, the lift, the walk, then the battle.
   bool saw_generate = false, saw_battle = false;
-  for (int i = 0; i < 50 * 40 && !(saw_battle && stage_->mode() == Mode::NONE); ++i) {
+  const int steps = static_cast<int>(50 * (20 + stage_->time_battle_stage_max_));
+  for (int i = 0; i < steps && !(saw_battle && stage_->mode() == Mode::NONE); ++i) {
     Step();
     saw_generate |= stage_->mode() == Mode::GENERATE;
     saw_battle |= stage_->mode() == Mode::BATTLE;

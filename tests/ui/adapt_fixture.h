@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/object_template.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
+#include "tests/support/game_project.h"
 
 namespace adapt_test {
 
@@ -64,6 +66,31 @@ class AdaptFixture : public ::testing::Test {
 
   engine::Runtime runtime_;
   std::vector<std::string> log_;
+};
+
+// The game's own scene loaded on a screen of the test's shape (its frames not yet run).
+class GameSceneAtShape : public ::testing::TestWithParam<ScreenShape> {
+ protected:
+  GameSceneAtShape() : runtime_(test_support::GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
+    runtime_.log().SetConsole(false);
+    const ScreenShape& shape = GetParam();
+    auto& screen = runtime_.Service<engine::Screen>();
+    screen.SetSize(shape.width, shape.height);
+    if (shape.safe_area.width > 0) screen.SetSafeArea(shape.safe_area);
+    runtime_.System<engine::UiSystem>();
+    runtime_.LoadScene("scenes/main");
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      runtime_.RunFrame(1.0f / 60);
+  }
+  engine::Node& Find(const std::string& path) {
+    engine::Node* node = runtime_.scene().Find(path);
+    if (!node) throw std::runtime_error("the game scene has no " + path);
+    return *node;
+  }
+
+  engine::Runtime runtime_;
 };
 
 }  // namespace adapt_test

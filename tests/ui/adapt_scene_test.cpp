@@ -9,17 +9,11 @@
 
 #include "engine/ui/ui_rect.h"
 #include "engine/view/camera.h"
+#include "tests/support/game_project.h"
 #include "tests/ui/adapt_fixture.h"
 #include "ui/adapt/perspective_resize.h"
 
 namespace {
-
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
 
 constexpr const char* kGameUi = "App/GameMain/GameView/GameUI/UI/Canvas/Size";
 
@@ -31,26 +25,8 @@ void ActiveRects(engine::Node& root, std::vector<engine::UiRect*>& out) {
     ActiveRects(*root.child(i), out);
 }
 
-class AdaptSceneTest : public ::testing::TestWithParam<adapt_test::ScreenShape> {
+class AdaptSceneTest : public adapt_test::GameSceneAtShape {
  protected:
-  AdaptSceneTest() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.log().SetConsole(false);
-    const auto& shape = GetParam();
-    auto& screen = runtime_.Service<engine::Screen>();
-    screen.SetSize(shape.width, shape.height);
-    if (shape.safe_area.width > 0) screen.SetSafeArea(shape.safe_area);
-    runtime_.System<engine::UiSystem>();
-    runtime_.LoadScene("scenes/main");
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      runtime_.RunFrame(1.0f / 60);
-  }
-  engine::Node& Find(const std::string& path) {
-    engine::Node* node = runtime_.scene().Find(path);
-    if (!node) throw std::runtime_error("the game scene has no " + path);
-    return *node;
-  }
   // Checks every active rectangle below each of `roots`; returns how many it checked.
   int ExpectInsideSafeArea(const std::vector<engine::Node*>& roots) {
     engine::Rect safe = runtime_.Service<engine::Screen>().safe_area();
@@ -78,8 +54,6 @@ class AdaptSceneTest : public ::testing::TestWithParam<adapt_test::ScreenShape> 
     EXPECT_NEAR(r.width, safe.width, 0.5f) << panel.Path();
     EXPECT_NEAR(r.height, safe.height, 0.5f) << panel.Path();
   }
-
-  engine::Runtime runtime_;
 };
 
 TEST_P(AdaptSceneTest, TheHolePhaseAndBattleUiStayInsideTheSafeArea) {

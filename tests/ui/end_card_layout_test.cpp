@@ -9,16 +9,10 @@
 #include "engine/core/project_settings.h"
 #include "engine/ui/ui_rect.h"
 #include "stage/stage_controller.h"
+#include "tests/support/game_project.h"
 #include "tests/ui/adapt_fixture.h"
 
 namespace {
-
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x_max() && b.x < a.x_max() && a.y < b.y_max() && b.y < a.y_max();
@@ -29,24 +23,13 @@ std::string Text(const engine::Rect& r) {
          ", " + std::to_string(r.height) + ")";
 }
 
-class EndCardLayout : public ::testing::TestWithParam<adapt_test::ScreenShape> {
+class EndCardLayout : public adapt_test::GameSceneAtShape {
  protected:
-  EndCardLayout() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.log().SetConsole(false);
-    const auto& shape = GetParam();
-    auto& screen = runtime_.Service<engine::Screen>();
-    screen.SetSize(shape.width, shape.height);
-    if (shape.safe_area.width > 0) screen.SetSafeArea(shape.safe_area);
-    runtime_.System<engine::UiSystem>();
-    runtime_.LoadScene("scenes/main");
+  EndCardLayout() {
     Frames(5);
     stage_ = runtime_.scene().FindFirst<StageController>(true);
     battle_ = runtime_.scene().Resolve(stage_->game_ui_battle_);
     battle_->SetActive(true);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      runtime_.RunFrame(1.0f / 60);
   }
   engine::Rect PixelRect(const std::string& path) {
     engine::Node* node = battle_->Find(path);
@@ -66,7 +49,6 @@ class EndCardLayout : public ::testing::TestWithParam<adapt_test::ScreenShape> {
         << path << " " << Text(card) << ", safe area " << Text(safe);
   }
 
-  engine::Runtime runtime_;
   StageController* stage_ = nullptr;
   engine::Node* battle_ = nullptr;
 };

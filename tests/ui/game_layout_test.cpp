@@ -31,6 +31,7 @@
 #include "flow/startup.h"
 #include "stage/basket_controller.h"
 #include "stage/stage_controller.h"
+#include "tests/support/game_project.h"
 #include "ui/debug_ui.h"
 
 namespace {
@@ -76,12 +77,7 @@ const char* Name(GameScreen s) {
 
 constexpr const char* kPanels = "App/GameMain/GameView/GameUI/UI/Canvas/Size";
 
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
+using test_support::GameProject;
 
 std::string Describe(Rect r) {
   std::ostringstream s;

@@ -9,18 +9,12 @@
 
 #include "engine/animation/animator.h"
 #include "engine/ui/ui_rect.h"
+#include "tests/support/game_project.h"
 #include "tests/ui/adapt_fixture.h"
 
 namespace {
 
 constexpr const char* kHole = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/";
-
-engine::ProjectSettings GameProject() {
-  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ProjectSettings::Parse(text.str(), "project.json");
-}
 
 void ActiveRects(engine::Node& root, std::vector<engine::UiRect*>& out) {
   if (!root.active_in_hierarchy()) return;
@@ -35,28 +29,8 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
          b.y + e < a.y + a.height;
 }
 
-class StageHudLayoutTest : public ::testing::TestWithParam<adapt_test::ScreenShape> {
+class StageHudLayoutTest : public adapt_test::GameSceneAtShape {
  protected:
-  StageHudLayoutTest() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.log().SetConsole(false);
-    const auto& shape = GetParam();
-    auto& screen = runtime_.Service<engine::Screen>();
-    screen.SetSize(shape.width, shape.height);
-    if (shape.safe_area.width > 0) screen.SetSafeArea(shape.safe_area);
-    runtime_.System<engine::UiSystem>();
-    runtime_.LoadScene("scenes/main");
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      runtime_.RunFrame(1.0f / 60);
-  }
-  engine::Node& Find(const std::string& path) {
-    engine::Node* node = runtime_.scene().Find(path);
-    if (!node) throw std::runtime_error("the game scene has no " + path);
-    return *node;
-  }
-
-  engine::Runtime runtime_;
 };
 
 TEST_P(StageHudLayoutTest, TheStageNumberAndTheHandCoverNoOtherHudElement) {

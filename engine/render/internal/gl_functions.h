@@ -14,6 +14,8 @@ namespace engine::gl {
   X(PFNGLGETERRORPROC, GetError)                               \
   X(PFNGLENABLEPROC, Enable)                                   \
   X(PFNGLDISABLEPROC, Disable)                                 \
+  X(PFNGLCULLFACEPROC, CullFace)                               \
+  X(PFNGLFRONTFACEPROC, FrontFace)                             \
   X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)             \
   X(PFNGLDEPTHMASKPROC, DepthMask)                             \

@@ -13,6 +13,18 @@
 #include "engine/view/camera.h"
 
 namespace engine {
+namespace {
+
+// Whether the instance's model matrix mirrors (a negative determinant), turning its triangles'
+// winding over.
+bool Mirrored(const MeshInstance& in) {
+  const float* m = in.model;
+  float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+              m[8] * (m[1] * m[6] - m[5] * m[2]);
+  return det < 0;
+}
+
+}  // namespace
 
 MeshPass::MeshPass(gl::Functions& gl)
     : gl_(gl),
@@ -30,33 +42,48 @@ MeshPass::MeshPass(gl::Functions& gl)
       shadow_map_(gl),
       shadow_instances_(gl) {}
 
-void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
+void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye) {
   items_.clear();
   for (MeshRenderer* r : registry.mesh_renderers()) {
     const Node& node = r->node();
     const GpuMesh* mesh = nullptr;
-    if (MeshHolder* h = node.Get<MeshHolder>(); h && h->enabled() && h->mesh())
+    bool closed = false;
+    if (MeshHolder* h = node.Get<MeshHolder>(); h && h->enabled() && h->mesh()) {
       mesh = meshes_.Held(h->mesh(), frame);
-    else if (r->model())
+    } else if (r->model()) {
       mesh = meshes_.Fixed(r->model()->mesh(), frame);
-    else
+      closed = true;
+    } else {
       mesh = meshes_.Primitive(r->shape());
+    }
     if (!mesh) continue;
     Color c = r->color();
-    items_.push_back(
-        {mesh, MakeInstance(node, c), node.position(), c.a < 0.999f, r->casts_shadows_});
+    MeshInstance instance = MakeInstance(node, c);
+    items_.push_back({mesh, instance, node.position(), c.a < 0.999f, r->casts_shadows_, closed,
+                      Mirrored(instance), 0});
   }
   for (MeshHolder* h : registry.mesh_holders()) {
     if (h->node().Get<MeshRenderer>()) continue;
     const GpuMesh* mesh = meshes_.Held(h->mesh(), frame);
     if (!mesh) continue;
     Color c{0.8f, 0.8f, 0.8f, 1};
-    items_.push_back({mesh, MakeInstance(h->node(), c), h->node().position(), false, true});
+    items_.push_back(
+        {mesh, MakeInstance(h->node(), c), h->node().position(), false, true, false, false, 0});
   }
-  // Opaque instances grouped by mesh, then the transparent ones, in one upload.
+  // Opaque instances grouped by mesh and winding, then the transparent ones, in one upload.
+  // The models (small, standing on the rest) come first and each group's instances go from the
+  // nearest out, so that the large shapes under them (the ground) are drawn last and their
+  // hidden pixels fail the depth test before they are shaded. With the depth test only equal
+  // depths could tell the order, and the opaque meshes do not share faces.
+  for (DrawItem& it : items_)
+    it.distance = (it.position - eye).SquaredLength();
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.transparent != b.transparent) return !a.transparent;
-    return !a.transparent && a.mesh < b.mesh;
+    if (a.transparent) return false;
+    if (a.closed != b.closed) return a.closed;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.distance < b.distance;
   });
   upload_.clear();
   for (const DrawItem& it : items_)
@@ -76,14 +103,23 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
   }
 }
 
-void MeshPass::DrawOpaque(bool issue_draws, RenderStats& stats) {
+void MeshPass::DrawOpaqueInstances(bool issue_draws, RenderStats& stats) {
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent) {
     std::size_t j = i;
-    while (j < n && !items_[j].transparent && items_[j].mesh == items_[i].mesh)
+    while (j < n && !items_[j].transparent && items_[j].mesh == items_[i].mesh &&
+           items_[j].mirrored == items_[i].mirrored)
       ++j;
     const GpuMesh* m = items_[i].mesh;
+    if (items_[i].closed) {
+      // The builder winds outward faces counter-clockwise about their outward normal, which in
+      // this left-handed space (x right, y up, z forward) shows them clockwise on the screen.
+      gl_.Enable(GL_CULL_FACE);
+      gl_.FrontFace(items_[i].mirrored ? GL_CCW : GL_CW);
+    } else {
+      gl_.Disable(GL_CULL_FACE);
+    }
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(i);
     if (issue_draws)
@@ -93,6 +129,8 @@ void MeshPass::DrawOpaque(bool issue_draws, RenderStats& stats) {
     stats.mesh_instances += static_cast<int>(j - i);
     i = j;
   }
+  gl_.Disable(GL_CULL_FACE);
+  gl_.FrontFace(GL_CCW);
 }
 
 Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
@@ -161,8 +199,8 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   return light;
 }
 
-void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issue_draws,
-                    RenderStats& stats) {
+void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, bool issue_draws,
+                          RenderStats& stats) {
   if (items_.empty()) return;
   Mat4 light = Mat4::Identity();
   float strength = 0;
@@ -184,7 +222,10 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
-  DrawOpaque(issue_draws, stats);
+  DrawOpaqueInstances(issue_draws, stats);
+}
+
+void MeshPass::DrawTransparent(const Camera& camera, bool issue_draws, RenderStats& stats) {
   std::size_t i = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent)
@@ -194,6 +235,9 @@ void MeshPass::Draw(const Camera& camera, const Mat4& view_projection, bool issu
   for (std::size_t k = i; k < n; ++k)
     transparent_.push_back(k);
   if (transparent_.empty()) return;
+  const Vec3 eye = camera.node().position();
+  program_.Use();
+  gl_.Enable(GL_DEPTH_TEST);
   std::sort(transparent_.begin(), transparent_.end(), [&](std::size_t a, std::size_t b) {
     return (items_[a].position - eye).SquaredLength() > (items_[b].position - eye).SquaredLength();
   });

@@ -29,12 +29,17 @@ class MeshPass {
  public:
   explicit MeshPass(gl::Functions& gl);
 
-  // Collects and uploads this frame's instances and light.
-  void Gather(const DrawRegistry& registry, std::int64_t frame);
-  // Draws the gathered instances as `camera` sees them; with `issue_draws` false, everything
-  // but the draw calls.
-  void Draw(const Camera& camera, const Mat4& view_projection, bool issue_draws,
-            RenderStats& stats);
+  // Collects and uploads this frame's instances and light. The opaque ones are put roughly
+  // front to back as seen from `eye` (the first camera's position), so that the depth test
+  // leaves what lies behind them unshaded.
+  void Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye);
+  // Draws the gathered opaque instances as `camera` sees them (the shadow map first when the
+  // light casts shadows), writing depth; with `issue_draws` false, everything but the draw calls.
+  void DrawOpaque(const Camera& camera, const Mat4& view_projection, bool issue_draws,
+                  RenderStats& stats);
+  // Then the transparent ones, blended from the farthest in, after whatever is to show behind
+  // them (the sky); uses the program and uniforms DrawOpaque set for the same camera.
+  void DrawTransparent(const Camera& camera, bool issue_draws, RenderStats& stats);
   // Lets go of run-time meshes no longer drawn.
   void EndFrame(std::int64_t frame) { meshes_.DropUnused(frame); }
 
@@ -45,6 +50,12 @@ class MeshPass {
     Vec3 position;
     bool transparent;
     bool casts_shadow;
+    // A model's closed parts seen from outside: their back faces are always behind their front
+    // faces, so an opaque one is drawn with the back faces culled. `mirrored`: its transform
+    // turns the winding over.
+    bool closed;
+    bool mirrored;
+    float distance;  // squared, from the first camera
   };
   struct Light {
     Vec3 direction;
@@ -56,7 +67,7 @@ class MeshPass {
   };
 
   // The opaque instances drawn instanced per mesh.
-  void DrawOpaque(bool issue_draws, RenderStats& stats);
+  void DrawOpaqueInstances(bool issue_draws, RenderStats& stats);
   // Draws the shadow map with the casters `view_projection` sees (their own instance upload);
   // returns the light's view and projection.
   Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);

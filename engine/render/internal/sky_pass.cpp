@@ -26,7 +26,10 @@ void SkyPass::Draw(const DrawRegistry& registry, bool issue_draws, RenderStats& 
   gl_.Uniform3f(bottom_, sky.bottom_.r, sky.bottom_.g, sky.bottom_.b);
   gl_.Uniform3f(top_, sky.top_.r, sky.top_.g, sky.top_.b);
   gl_.Uniform1f(horizon_, sky.horizon_);
-  gl_.Disable(GL_DEPTH_TEST);
+  // At the far plane, tested against the depth the opaque meshes left: only the pixels nothing
+  // covers are painted (the clear's depth is 1).
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
   gl_.DepthMask(GL_FALSE);
   gl_.Disable(GL_BLEND);
   gl_.BindVertexArray(vao_);

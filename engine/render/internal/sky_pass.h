@@ -1,5 +1,6 @@
-// The background gradient of the first enabled SkyGradient, painted over the current viewport
-// behind everything else (no depth written).
+// The background gradient of the first enabled SkyGradient, painted into the current viewport
+// behind everything else: drawn after the opaque meshes, at the far plane with the depth test,
+// so only the pixels they leave uncovered are shaded (no depth written).
 #pragma once
 
 #include "engine/render/internal/gl_functions.h"
