@@ -39,8 +39,9 @@ picture_at=5
 "$native" --headless --seed 1 --screen 1080x1920 --autoplay --screenshot "$work/desktop.png" \
   --at "$picture_at" --screenshot "$work/control.png" --at 6 \
   >"$work/desktop_picture.log" 2>&1 || { cat "$work/desktop_picture.log"; exit 1; }
-# The autoplay check plays on a 360 x 640 canvas (one device pixel per CSS pixel).
-"$native" --headless --seed 1 --screen 360x640 --autoplay --seconds 35 --trace "$work/desktop_trace.jsonl" \
+# The autoplay check plays on a 360 x 640 canvas (one device pixel per CSS pixel); its trace
+# runs past the start of stage 2 (32 s into the run), which ends the part compared.
+"$native" --headless --seed 1 --screen 360x640 --autoplay --seconds 45 --trace "$work/desktop_trace.jsonl" \
   >"$work/desktop_trace.log" 2>&1 || { cat "$work/desktop_trace.log"; exit 1; }
 [[ -z "$out" ]] || { mkdir -p "$out"; cp "$work/desktop.png" "$out/desktop_at_$picture_at.png";
   cp "$work/desktop_trace.jsonl" "$out/desktop_trace.jsonl"; }
