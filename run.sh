@@ -7,8 +7,14 @@
 # $IRONSINK_JOBS sets the build's job count (default: the number of cores); $IRONSINK_BUILD_DIR
 # the build folder (default: build/); $IRONSINK_RUN_DIR the folder that holds the run folders
 # (default: build/run).
+# ./run.sh --web [--build-only] [--all] [--port N] builds the browser version and serves it
+# (scripts/web/run.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+if [[ "${1:-}" == "--web" ]]; then
+  shift
+  exec bash "$here/scripts/web/run.sh" "$@"
+fi
 bash "$here/scripts/deps.sh"
 # The build speaks on stderr, so that the game's own output (--help, --version) stands alone.
 build=${IRONSINK_BUILD_DIR:-$here/build}

@@ -1,7 +1,11 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 namespace app {
 namespace {
@@ -9,10 +13,25 @@ namespace {
 template <class T>
 T ParseNumber(const std::string& flag, const std::string& text) {
   T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size())
-    throw UsageError(flag + " needs a number, not \"" + text + "\"");
-  return value;
+#ifdef __EMSCRIPTEN__
+  // The WebAssembly toolchain's library reads only integers with from_chars; floating-point
+  // text is read with strtod, held to the same form (no leading space or plus sign).
+  if constexpr (std::is_floating_point_v<T>) {
+    char* end = nullptr;
+    errno = 0;
+    const double read = std::strtod(text.c_str(), &end);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        errno == ERANGE || end != text.data() + text.size())
+      throw UsageError(flag + " needs a number, not \"" + text + "\"");
+    return static_cast<T>(read);
+  } else
+#endif
+  {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+      throw UsageError(flag + " needs a number, not \"" + text + "\"");
+    return value;
+  }
 }
 
 }  // namespace

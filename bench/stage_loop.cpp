@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -35,7 +36,7 @@ constexpr double kGiveUpSeconds = 600;
 
 class Game {
  public:
-  explicit Game(std::uint64_t seed) {
+  explicit Game(std::uint64_t seed, int width = 1080, int height = 1920) {
     std::string file = std::string(IRONSINK_SOURCE_ASSETS) + "/project.json";
     std::ifstream in(file);
     std::stringstream text;
@@ -43,7 +44,7 @@ class Game {
     runtime_ = std::make_unique<engine::Runtime>(engine::ProjectSettings::Parse(text.str(), file),
                                                  IRONSINK_SOURCE_ASSETS, nullptr, seed);
     runtime_->log().SetConsole(false);
-    runtime_->Service<engine::Screen>().SetSize(1080, 1920);
+    runtime_->Service<engine::Screen>().SetSize(width, height);
     runtime_->System<engine::UiSystem>();
     runtime_->LoadScene(runtime_->project().default_scene);
     bot_ = std::make_unique<app::AutoplayBot>(*runtime_, 1.0f, seed);
@@ -64,6 +65,16 @@ class Game {
       if (built) return runtime_->time().since_start() - start;
     }
     return -1;
+  }
+
+  // Plays frames until `seconds` of game time.
+  void PlayUntil(double seconds) {
+    while (runtime_->time().since_start() + dt_ * 0.5 < seconds)
+      PlayFrame();
+  }
+  void PlayFrame() {
+    bot_->Feed(runtime_->time().since_start() + dt_);
+    runtime_->RunFrame(dt_);
   }
 
   // The game's stages; the stage index wraps after them.
@@ -121,6 +132,29 @@ void BM_WholeStage(benchmark::State& state) {
   state.counters["wall_per_sim"] = wall / simulated;
 }
 BENCHMARK(BM_WholeStage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The hole phase of stage 1 as the browser build's check measures it (seed 1, a 360 x 640
+// screen, the 600 frames from 2 s to 12 s of autoplay, no drawing): the native side of the
+// browser's frame-time comparison; reports ms_per_frame, the median of the runs, as the browser
+// check takes its own.
+void BM_HolePhaseFrames(benchmark::State& state) {
+  constexpr int kFrames = 600;
+  std::vector<double> runs;
+  for (auto _ : state) {
+    Game game(1, 360, 640);
+    game.PlayUntil(2.0);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i)
+      game.PlayFrame();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    runs.push_back(seconds);
+  }
+  std::sort(runs.begin(), runs.end());
+  state.counters["ms_per_frame"] = runs[runs.size() / 2] * 1000.0 / kFrames;
+}
+BENCHMARK(BM_HolePhaseFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_EveryStageTwice(benchmark::State& state) {
   for (auto _ : state) {

@@ -17,35 +17,15 @@ constexpr const char* kInMemory =
 PlayerProfile::PlayerProfile(engine::Runtime& runtime)
     : store_(std::make_unique<engine::MemorySettings>(runtime.log())) {}
 
-std::unique_ptr<engine::StoredSettings> PlayerProfile::OpenFile(
-    const std::filesystem::path& file, engine::Log& log,
-    const engine::SqliteSettingsOptions& options) {
-  std::error_code ignored;
-  std::filesystem::path shown = std::filesystem::absolute(file, ignored);
-  if (shown.empty()) shown = file;
-  // A folder that cannot be made shows up as a file that cannot be opened.
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-
-  engine::SqliteSettings::OpenResult opened = engine::SqliteSettings::Open(file, log, options);
-  if (opened.store && !opened.store->writable()) {
-    opened.problem = engine::SettingsFileProblem::kReadOnly;
-    opened.detail = "the file or its folder cannot be written";
-    opened.store.reset();
-  }
-  if (!opened.store) {
-    log.Warning(
-        engine::HandleUnusableSettingsFile(shown, opened.problem, opened.detail, "profile") +
-        kInMemory);
-    return std::make_unique<engine::MemorySettings>(log);
-  }
+std::unique_ptr<engine::StoredSettings> PlayerProfile::Checked(
+    std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log) {
   for (const char* key : {kContinueStageKey, kHighestStageKey}) {
-    if (!opened.store->HasKey(key) || opened.store->GetInt(key) >= 0) continue;
-    log.Warning("profile: \"" + shown.string() + "\" holds " + key + " " +
-                std::to_string(opened.store->GetInt(key)) +
-                ", which is no stage; the file is left as it is" + kInMemory);
+    if (!store->HasKey(key) || store->GetInt(key) >= 0) continue;
+    log.Warning("profile: " + where + " holds " + key + " " + std::to_string(store->GetInt(key)) +
+                ", which is no stage; it is left as it is" + kInMemory);
     return std::make_unique<engine::MemorySettings>(log);
   }
-  return std::move(opened.store);
+  return store;
 }
 
 void PlayerProfile::UseStore(std::unique_ptr<engine::StoredSettings> store) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/settings/sqlite_settings.h"
@@ -38,6 +39,10 @@ class PlayerProfile {
   static std::unique_ptr<engine::StoredSettings> OpenFile(
       const std::filesystem::path& file, engine::Log& log,
       const engine::SqliteSettingsOptions& options = {});
+  // `store` as it is, or, when it holds a stage below 0, one warning line tagged "profile"
+  // naming `where` (the store is left untouched) and an empty profile in memory.
+  static std::unique_ptr<engine::StoredSettings> Checked(
+      std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log);
 
   engine::StoredSettings& store() { return *store_; }
   const engine::StoredSettings& store() const { return *store_; }

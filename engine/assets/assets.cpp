@@ -62,8 +62,15 @@ std::shared_ptr<AssetRequest> Assets::RequestText(std::string asset_path) const 
     ready.set_value(std::nullopt);
     return std::make_shared<AssetRequest>(ready.get_future());
   }
+#ifdef __EMSCRIPTEN__
+  // The browser build has no worker threads: the packed file is read at once, and the request
+  // is done at its first poll from the loop.
+  ready.set_value(ReadFile(*file));
+  return std::make_shared<AssetRequest>(ready.get_future());
+#else
   return std::make_shared<AssetRequest>(
       std::async(std::launch::async, [f = *file] { return ReadFile(f); }));
+#endif
 }
 
 std::optional<std::filesystem::path> Assets::FindRoot(const std::filesystem::path& executable,

@@ -15,9 +15,9 @@
 // component is destroyed, or when the component's node becomes inactive.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "engine/loop/coroutine_compat.h"
 
 #include "engine/loop/routine_frame_pool.h"
 
@@ -31,7 +31,7 @@ struct NextFrame {};
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   enum class Wait { kNone, kFrame, kSeconds, kChild, kDone };
 
@@ -48,24 +48,24 @@ class Routine {
     }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept {
       wait = Wait::kDone;
       return {};
     }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    std::suspend_always await_transform(WaitSeconds w) {
+    coro::suspend_always await_transform(WaitSeconds w) {
       wait = Wait::kSeconds;
       wait_seconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(NextFrame) {
+    coro::suspend_always await_transform(NextFrame) {
       wait = Wait::kFrame;
       return {};
     }
-    std::suspend_always await_transform(Routine&& r) {
+    coro::suspend_always await_transform(Routine&& r) {
       wait = Wait::kChild;
       child = r.Release();
       return {};

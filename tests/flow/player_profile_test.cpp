@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/settings/memory_settings.h"
@@ -198,3 +199,45 @@ TEST(PlayerProfile, TheStageCardPlaysAtEveryStartAndTheNumberOnlyInTheHolePhase)
 }
 
 }  // namespace
+
+// A store from elsewhere (the browser's storage) is checked as the file is: a stage below the
+// first gives one warning naming the store, leaves the store as it is and starts from memory.
+TEST(PlayerProfile, AStoreHoldingNoStageIsLeftAsItIsAndTheProfileStartsFresh) {
+  struct Case {
+    const char* what;
+    Values values;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a stage to continue from", {{PlayerProfile::kContinueStageKey, 2}}, true},
+      {"a new profile", {}, true},
+      {"a continue stage below the first", {{PlayerProfile::kContinueStageKey, -1}}, false},
+      {"a highest stage below the first",
+       {{PlayerProfile::kContinueStageKey, 1}, {PlayerProfile::kHighestStageKey, -3}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Log log;
+    log.SetConsole(false);
+    std::vector<std::string> warnings;
+    log.AddSink([&](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::kWarning) warnings.push_back(line);
+    });
+    auto given = std::make_unique<engine::MemorySettings>(log, c.values);
+    engine::StoredSettings* given_at = given.get();
+    std::unique_ptr<engine::StoredSettings> used =
+        PlayerProfile::Checked(std::move(given), "the page's storage", log);
+    if (c.kept) {
+      EXPECT_EQ(used.get(), given_at);
+      EXPECT_TRUE(warnings.empty());
+      continue;
+    }
+    ASSERT_NE(used.get(), given_at);
+    EXPECT_TRUE(used->Entries().empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("profile: the page's storage holds"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("which is no stage"), std::string::npos) << warnings[0];
+  }
+}

@@ -1,12 +1,29 @@
 #include "engine/render/internal/gl_functions.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+#else
 #include <SDL2/SDL.h>
+#endif
 
 namespace engine::gl {
 
+namespace {
+
+void* EntryPoint(const char* name) {
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL 2 context, made by the browser platform's window.
+  return emscripten_webgl_get_proc_address(name);
+#else
+  return SDL_GL_GetProcAddress(name);
+#endif
+}
+
+}  // namespace
+
 std::string Functions::Load() {
-#define IRONSINK_GL_LOAD(type, name)                                \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+#define IRONSINK_GL_LOAD(type, name)                     \
+  name = reinterpret_cast<type>(EntryPoint("gl" #name)); \
   if (!name) return "gl" #name;
   IRONSINK_GL_FUNCTIONS(IRONSINK_GL_LOAD)
 #undef IRONSINK_GL_LOAD

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/internal/shader_dialect.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -37,8 +38,11 @@ ShaderProgram::~ShaderProgram() {
 }
 
 GLuint ShaderProgram::Compile(GLenum type, const char* source, const char* name) {
+  const char* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
+  const std::string text = ShaderTextFor(source, DialectOfVersion(version ? version : ""));
+  const char* text_start = text.c_str();
   GLuint s = gl_.CreateShader(type);
-  gl_.ShaderSource(s, 1, &source, nullptr);
+  gl_.ShaderSource(s, 1, &text_start, nullptr);
   gl_.CompileShader(s);
   GLint ok = 0;
   gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);

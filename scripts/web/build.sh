@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the browser version into WEB_BUILD_DIR (default build-web/): the libraries from Debian's
+# sources (scripts/web/deps.sh), the font cut down to the content's characters, the game with
+# Emscripten, and the static site in WEB_BUILD_DIR/site/ (the page, ironsink.js, ironsink.wasm
+# and ironsink.data), ready for any web server. $IRONSINK_WEB_JOBS (default 4, at most 4) sets
+# the job count. Needs the Debian packages of scripts/web/packages.sh.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+web_build=$(realpath -m "${1:-$here/build-web}")
+jobs=${IRONSINK_WEB_JOBS:-4}
+((jobs <= 4)) || jobs=4
+export IRONSINK_WEB_JOBS=$jobs
+mkdir -p "$web_build"
+bash "$here/scripts/web/deps.sh" "$web_build"
+source "$here/scripts/web/emenv.sh"
+
+fonts=$web_build/fonts
+if [[ ! -f "$fonts/noto/NotoSansCJKjp-Regular-subset.otf" ||
+  -n "$(find "$here/assets" -newer "$fonts/noto/NotoSansCJKjp-Regular-subset.otf" -type f | head -n1)" ]]; then
+  # Debian's Python, which has the python3-fonttools package.
+  /usr/bin/python3 "$here/scripts/web/fonts.py" "$here/assets" "$fonts"
+fi
+
+game=$web_build/game
+if [[ ! -f "$game/build.ninja" ]]; then
+  emcmake cmake -S "$here" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DIRONSINK_WEB_SYSROOT="$web_build/sysroot" -DIRONSINK_WEB_FONTS="$fonts" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" "${@:2}" >/dev/null
+fi
+cmake --build "$game" --parallel "$jobs"
+
+site=$web_build/site
+rm -rf "$site.tmp" && mkdir -p "$site.tmp"
+cp "$here/web/index.html" "$here/web/page.js" "$game/ironsink.js" "$game/ironsink.wasm" \
+  "$game/ironsink.data" "$site.tmp/"
+cp "$here/packaging/icons/ironsink-64.png" "$site.tmp/icon.png"
+rm -rf "$site" && mv "$site.tmp" "$site"
+echo "The site: $site"

@@ -1,0 +1,573 @@
+// The browser build in a real browser: headless Chromium with a phone-sized viewport and touch,
+// driven through the DevTools protocol (playwright-core, with the machine's own Chromium).
+// Checks that the game reaches the hole phase, that a touch drag moves the hole and captures
+// objects, that the page hidden pauses the game behind its pause card until a tap, that the
+// autoplay option wins stage 1 and starts stage 2, that a reload keeps the mute switch and the
+// progress (the page opened again continues at stage 2), that a wide page shows the game in its
+// portrait frame with bars, that the picture at the hole phase matches the desktop renderer's of the same
+// seed and time, that the trace of stage 1 matches the desktop's, that storage which is blocked
+// or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
+// and that no error reaches the console. Prints the figures it measures as JSON lines.
+//
+// Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl PICTURE_AT
+//        [OUT_DIR]
+// The desktop picture and trace are made by site_check.sh with the same seed (1).
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { createRequire } from "node:module";
+
+const require = createRequire(import.meta.url);
+const { chromium } = require(process.env.IRONSINK_PLAYWRIGHT || "playwright-core");
+
+const [siteUrl, desktopPng, desktopTrace, pictureAtText, outDir] = process.argv.slice(2);
+const pictureAt = Number(pictureAtText);
+// Pixel similarity of the browser's picture to the desktop's: the share of pixels whose three
+// channels each lie within kChannelTolerance (the two rasterisers differ at edges and in text
+// antialiasing). The threshold comes from measuring: see the figures picture_similarity (the
+// same moment) and picture_similarity_control (a second later), which the check also holds
+// apart.
+const kChannelTolerance = 24;
+const kMinSimilarity = 0.95;
+
+const failures = [];
+const consoleErrors = [];
+function fail(what) {
+  failures.push(what);
+  console.log("FAIL: " + what);
+}
+function figure(name, value) {
+  console.log(JSON.stringify({ figure: name, value }));
+}
+
+const chromeArgs = [
+  "--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+  "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync",
+];
+
+async function openBrowser(extraArgs = [], deviceScaleFactor = 3, viewport = { width: 360, height: 640 }) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ironsink-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.IRONSINK_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: [...chromeArgs, ...extraArgs],
+    viewport,
+    deviceScaleFactor,
+    hasTouch: true,
+    isMobile: true,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page that records console errors (and warnings, for the storage checks).
+async function openPage(context, name) {
+  const page = await context.newPage();
+  page.warnings = [];
+  page.on("console", (m) => {
+    // The browser logs a 404 that a check asks for on purpose.
+    const wanted = m.location().url && m.location().url.endsWith("/no-such-file.txt");
+    if (m.type() === "error" && !wanted) consoleErrors.push(`${name}: ${m.text()}`);
+    if (m.type() === "warning") page.warnings.push(m.text());
+  });
+  page.on("pageerror", (e) => consoleErrors.push(`${name}: ${e}`));
+  return page;
+}
+
+async function waitFor(page, what, test, timeoutMs) {
+  const start = Date.now();
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) throw new Error(`${what}: not within ${timeoutMs / 1000} s`);
+    await page.waitForTimeout(200);
+  }
+}
+
+const traceOf = (page) => page.evaluate(() => window.ironsinkTrace());
+const events = (text) => text.split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l));
+const gameTime = (page) => page.evaluate(() => Module._ironsink_game_time());
+// Game seconds, which stand still while the game is paused.
+const playTime = (page) => page.evaluate(() => Module._ironsink_play_time());
+
+async function waitForHolePhase(page, timeoutMs = 60000) {
+  await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), timeoutMs);
+  await waitFor(page, "the hole phase", async () =>
+    events(await traceOf(page)).some((e) => e.ev === "mode" && e.mode === "HOLE"), timeoutMs);
+}
+
+// The centre of the hole: the mean position of the near-black pixels of the canvas, in CSS pixels.
+async function holeCentre(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const copy = document.createElement("canvas");
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext("2d");
+    g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let sx = 0, sy = 0, n = 0;
+    for (let y = 0; y < c.height; y += 2)
+      for (let x = 0; x < c.width; x += 2) {
+        const i = (y * c.width + x) * 4;
+        if (Math.max(d[i], d[i + 1], d[i + 2]) < 24) { sx += x; sy += y; ++n; }
+      }
+    const scale = c.clientWidth / c.width;
+    return n ? { x: (sx / n) * scale, y: (sy / n) * scale, pixels: n } : null;
+  });
+}
+
+// A finger put down at `from`, moved to `to` in `steps`, held there for `holdMs` or until
+// `heldFor()` says so (asked every 200 ms), lifted.
+async function touchDrag(page, from, to, steps, stepMs, holdMs, heldFor = async () => false) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (t) => ({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(0)] });
+  for (let i = 1; i <= steps; ++i) {
+    await page.waitForTimeout(stepMs);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(i / steps)] });
+  }
+  for (const start = Date.now(); Date.now() - start < holdMs && !(await heldFor());)
+    await page.waitForTimeout(200);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// The canvas's pixels in the band of the stage between the countdown and the upgrade buttons
+// (which vanish at the first drag), as one array, a pixel in four.
+async function stageBand(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const copy = document.createElement("canvas");
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext("2d");
+    g.drawImage(c, 0, 0);
+    const top = Math.round(c.height * 0.25), bottom = Math.round(c.height * 0.7);
+    const d = g.getImageData(0, top, c.width, bottom - top).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 16) out.push(d[i], d[i + 1], d[i + 2]);
+    return out;
+  });
+}
+function changedShare(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 48) ++changed;
+  return changed / (a.length / 3);
+}
+
+async function checkDragCapturesAndStart() {
+  const browser = await openBrowser();
+  try {
+    const page = await openPage(browser.context, "drag");
+    // A player who has seen the first-time drag hint, whose moving hand would cover the stage.
+    await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
+    await page.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(page);
+    const firstFrame = await page.evaluate(() => Module.firstFrameMs);
+    figure("start_to_first_frame_ms", Math.round(firstFrame));
+    // The black cover goes after 1 s of game time.
+    await waitFor(page, "the cover to go", async () => (await gameTime(page)) > 1.5, 30000);
+    // The camera follows the hole, which stays mid-screen: its moving shows as the stage
+    // moving under it. Still, the stage does not change.
+    const hole = await holeCentre(page);
+    if (!hole) throw new Error("no hole seen on the canvas");
+    const still = await stageBand(page);
+    await page.waitForTimeout(500);
+    const stillShare = changedShare(still, await stageBand(page));
+    if (outDir) await page.screenshot({ path: path.join(outDir, "web_before_drag.png") });
+    // Towards the lower right, where seed 1 puts objects near the hole, and held until the hole
+    // has captured one (at most 8 s: a slow machine draws fewer frames, so the hole moves less
+    // in the same time).
+    const captured = async () =>
+      events(await traceOf(page)).some((e) => e.ev === "se" && e.name === "capture");
+    await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, captured);
+    await page.waitForTimeout(500);
+    if (outDir) await page.screenshot({ path: path.join(outDir, "web_after_drag.png") });
+    const movedShare = changedShare(still, await stageBand(page));
+    const trace = events(await traceOf(page));
+    const captures = trace.filter((e) => e.ev === "se" && e.name === "capture").length;
+    figure("drag_stage_changed_share", { still: +stillShare.toFixed(4), after_drag: +movedShare.toFixed(4) });
+    figure("drag_captures", captures);
+    // The touch was the page's first gesture: the sound has started.
+    const audio = await page.evaluate(() =>
+      Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    figure("audio_after_first_touch", audio);
+    if (audio !== "running") fail(`after the first touch the sound is "${audio}", not running`);
+    // The page hidden is the focus lost: the game pauses behind its pause card and the sound
+    // stops. Shown again, the card waits for a tap, which lets the game go on.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                           get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const pauseShown = async () => {
+      const shown = events(await traceOf(page)).filter((e) => e.ev === "pause_screen");
+      return shown.length ? shown[shown.length - 1].shown : "nothing";
+    };
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const hiddenAt = await playTime(page);
+    const suspended = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const hiddenShows = await pauseShown();
+    await page.waitForTimeout(1000);
+    const hiddenLater = await playTime(page);
+    await setHidden(false);
+    await page.waitForTimeout(1000);
+    const shownLater = await playTime(page);
+    const shownShows = await pauseShown();
+    if (outDir) await page.screenshot({ path: path.join(outDir, "web_pause_card.png") });
+    await page.touchscreen.tap(180, 320);
+    await page.waitForTimeout(1000);
+    const tappedLater = await playTime(page);
+    const tappedShows = await pauseShown();
+    figure("hidden_page", { game_time_while_hidden: +(hiddenLater - hiddenAt).toFixed(3),
+                            game_time_shown_before_tap: +(shownLater - hiddenLater).toFixed(3),
+                            game_time_after_tap: +(tappedLater - shownLater).toFixed(3),
+                            pause_screen: [hiddenShows, shownShows, tappedShows],
+                            sound_while_hidden: suspended });
+    if (hiddenShows !== "card") fail(`the page hidden shows "${hiddenShows}", not the pause card`);
+    if (suspended !== "suspended") fail(`the sound is "${suspended}" while the page is hidden`);
+    if (hiddenLater !== hiddenAt) fail("the game went on while the page was hidden");
+    if (shownShows !== "card" || shownLater !== hiddenLater)
+      fail(`the page shown again did not wait behind the pause card for a tap (${shownShows})`);
+    if (tappedShows !== "nothing" || !(tappedLater > shownLater + 0.3))
+      fail(`a tap on the pause card did not let the game go on (${tappedShows})`);
+    if (stillShare > 0.01) fail(`the stage changes without input (${(stillShare * 100).toFixed(1)}% of its pixels)`);
+    if (movedShare < 0.1) fail(`the touch drag did not move the hole (${(movedShare * 100).toFixed(1)}% of the stage changed)`);
+    if (captures < 1) fail("the touch drag captured no object");
+    // The countdown runs from the first drag on.
+    if (!trace.some((e) => e.ev === "text" && /TMP_Time$/.test(e.node) && e.text === "0:14"))
+      fail("the countdown did not start with the first drag");
+  } finally {
+    await browser.close();
+  }
+}
+
+async function checkAutoplayAndTrace() {
+  // Game logic only: a small drawable keeps the software rasteriser out of the way.
+  const browser = await openBrowser([], 1);
+  try {
+    const page = await openPage(browser.context, "autoplay");
+    await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&trace`);
+    await waitForHolePhase(page);
+    // CPU time of the hole phase of stage 1 (its 15 s countdown starts with the bot's first
+    // drag): from 2 s to 12 s of play, after the browser's optimising compiler has taken over.
+    const cpu = () => page.evaluate(() => ({
+      run: Module._ironsink_run_ms_total(), draw: Module._ironsink_draw_ms_total(),
+      frames: Module._ironsink_frames() }));
+    await waitFor(page, "2 s of play", async () => (await gameTime(page)) >= 2, 120000);
+    const from = await cpu();
+    await waitFor(page, "12 s of play", async () => (await gameTime(page)) >= 12, 120000);
+    const to = await cpu();
+    const frames = to.frames - from.frames;
+    figure("wasm_hole_phase_run_ms_per_frame", +((to.run - from.run) / frames).toFixed(4));
+    figure("wasm_hole_phase_draw_ms_per_frame", +((to.draw - from.draw) / frames).toFixed(4));
+    const second = await waitFor(page, "stage 1 won and stage 2 started", async () => {
+      const t = events(await traceOf(page));
+      const won = t.some((e) => e.ev === "sdk" && e.call === "level_completed" && e.level === 0);
+      const next = t.find((e) => e.ev === "sdk" && e.call === "level_started" && e.level === 1);
+      return won && next ? next : null;
+    }, 240000);
+    figure("autoplay_stage_2_started_at_s", second.t);
+    // The trace of stage 1, up to the start of stage 2, against the desktop's.
+    const lines = (text) => {
+      const all = text.split("\n");
+      const end = all.findIndex((l) => l.includes('"call":"level_started","level":1'));
+      return all.slice(0, end + 1);
+    };
+    const web = lines(await traceOf(page));
+    const desktop = lines(fs.readFileSync(desktopTrace, "utf8"));
+    if (outDir) fs.writeFileSync(path.join(outDir, "web_trace.jsonl"), web.join("\n") + "\n");
+    let differ = -1;
+    for (let i = 0; i < Math.max(web.length, desktop.length); ++i)
+      if (web[i] !== desktop[i]) { differ = i; break; }
+    figure("trace_stage_1_lines", { web: web.length, desktop: desktop.length });
+    if (differ >= 0) {
+      figure("trace_first_difference", { line: differ + 1, web: web[differ] || null,
+                                         desktop: desktop[differ] || null });
+      fail(`the trace of stage 1 parts from the desktop's at line ${differ + 1}`);
+    } else {
+      figure("trace_stage_1_identical", true);
+    }
+
+    // A reload keeps the mute switch and the progress: the page opened again, without the bot,
+    // continues at stage 2 with the sound off.
+    const stored = (key) => page.evaluate((key) => localStorage.getItem(key), key);
+    await waitFor(page, "the progress to be stored", async () =>
+      (await stored("ironsink/profile/ContinueStage")) === '{"int":1}', 10000);
+    await page.keyboard.press("KeyM");
+    await waitFor(page, "the mute switch to be stored", async () =>
+      (await stored("ironsink/preferences/SoundMuted")) === '{"int":1}', 10000);
+    await page.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(page);
+    const reloaded = events(await traceOf(page));
+    const started = reloaded.filter((e) => e.ev === "sdk" && e.call === "level_started").map((e) => e.level);
+    figure("reload_levels_started", started);
+    if (started[0] !== 1) fail(`after a reload the game started level ${JSON.stringify(started)}, not stage 2 (level 1)`);
+    const label = reloaded.filter((e) => e.ev === "text" && e.text.startsWith("Sound "));
+    if (!label.length || label[label.length - 1].text !== "Sound Off")
+      fail(`after a reload the mute switch shows ${JSON.stringify(label.map((e) => e.text))}, not "Sound Off"`);
+    await page.keyboard.press("KeyM");
+    await waitFor(page, "the switch back to be stored", async () =>
+      (await stored("ironsink/preferences/SoundMuted")) === '{"int":0}', 10000);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The share of pixels of the canvas within the tolerance of the desktop's picture.
+async function checkPictureMatchesDesktop() {
+  const browser = await openBrowser();
+  try {
+    const page = await openPage(browser.context, "picture");
+    await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=${pictureAt}`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    await waitFor(page, "the stop at the picture's time", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 120000);
+    await page.waitForTimeout(300);
+    const compare = (file, outWanted) => page.evaluate(async ({ png, tolerance, outWanted }) => {
+      const c = document.getElementById("canvas");
+      const image = new Image();
+      image.src = png;
+      await image.decode();
+      if (image.width !== c.width || image.height !== c.height)
+        return { error: `sizes differ: desktop ${image.width}x${image.height}, canvas ${c.width}x${c.height}` };
+      const read = (source) => {
+        const copy = document.createElement("canvas");
+        copy.width = c.width;
+        copy.height = c.height;
+        const g = copy.getContext("2d");
+        g.drawImage(source, 0, 0);
+        return { data: g.getImageData(0, 0, c.width, c.height).data, url: outWanted ? copy.toDataURL() : "" };
+      };
+      const web = read(c), desk = read(image).data;
+      let close = 0;
+      const n = c.width * c.height;
+      for (let i = 0; i < n * 4; i += 4)
+        if (Math.abs(web.data[i] - desk[i]) <= tolerance && Math.abs(web.data[i + 1] - desk[i + 1]) <= tolerance &&
+            Math.abs(web.data[i + 2] - desk[i + 2]) <= tolerance) ++close;
+      return { similarity: close / n, url: web.url };
+    }, { png: "data:image/png;base64," + fs.readFileSync(file).toString("base64"),
+         tolerance: kChannelTolerance, outWanted });
+    const result = await compare(desktopPng, !!outDir);
+    const control = await compare(process.env.IRONSINK_CONTROL_PNG, false);
+    if (result.error) {
+      fail("picture: " + result.error);
+      return;
+    }
+    if (outDir)
+      fs.writeFileSync(path.join(outDir, `web_at_${pictureAt}.png`), Buffer.from(result.url.split(",")[1], "base64"));
+    figure("picture_similarity", +result.similarity.toFixed(4));
+    figure("picture_similarity_control", +control.similarity.toFixed(4));
+    if (!(control.similarity < kMinSimilarity))
+      fail(`the similarity does not tell the picture a second later apart (${control.similarity.toFixed(4)})`);
+    if (result.similarity < kMinSimilarity)
+      fail(`the browser's picture at ${pictureAt} s matches the desktop's in ${(result.similarity * 100).toFixed(1)}% of pixels, under ${kMinSimilarity * 100}%`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Storage the page may not use, then storage that refuses writes (its quota): the game plays,
+// with one warning and nothing else.
+async function checkStorageFaults() {
+  const browser = await openBrowser([], 1);
+  try {
+    const blocked = await openPage(browser.context, "blocked storage");
+    await blocked.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() { throw new DOMException("The page may not use its storage", "SecurityError"); } });
+    });
+    await blocked.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(blocked);
+    await blocked.keyboard.press("KeyM");
+    await blocked.waitForTimeout(500);
+    const blockedWarnings = blocked.warnings.filter((w) => w.includes("may not use the browser's storage"));
+    if (blockedWarnings.length !== 1)
+      fail(`blocked storage: ${blockedWarnings.length} warnings, not one`);
+    await blocked.close();
+
+    const full = await openPage(browser.context, "full storage");
+    await full.addInitScript(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    });
+    await full.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(full);
+    await full.keyboard.press("KeyM");
+    await full.waitForTimeout(300);
+    await full.keyboard.press("KeyM");
+    await full.waitForTimeout(300);
+    await full.keyboard.press("KeyM");
+    await waitFor(full, "the switch in memory", async () => {
+      const labels = events(await traceOf(full)).filter((e) => e.ev === "text" && e.text.startsWith("Sound "));
+      return labels.length >= 3 && labels[labels.length - 1].text === "Sound Off";
+    }, 10000);
+    const refused = full.warnings.filter((w) => w.includes("refused to store"));
+    if (refused.length !== 1) fail(`full storage: ${refused.length} warnings for three refused writes, not one`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// A landscape page (a desktop browser): the canvas fills it, and the game shows in its portrait
+// frame, centred, with plain bars on both sides.
+async function checkWidePage() {
+  const browser = await openBrowser([], 1, { width: 1280, height: 720 });
+  try {
+    const page = await openPage(browser.context, "wide page");
+    await page.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(page);
+    await waitFor(page, "the cover to go", async () => (await gameTime(page)) > 1.5, 30000);
+    if (outDir) await page.screenshot({ path: path.join(outDir, "web_wide_page.png") });
+    const seen = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const copy = document.createElement("canvas");
+      copy.width = c.width;
+      copy.height = c.height;
+      const g = copy.getContext("2d");
+      g.drawImage(c, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      // Per column: whether all its pixels are the colour of the canvas's top-left pixel.
+      const plain = [];
+      for (let x = 0; x < c.width; ++x) {
+        let same = true;
+        for (let y = 0; y < c.height && same; y += 4) {
+          const i = (y * c.width + x) * 4;
+          same = d[i] === d[0] && d[i + 1] === d[1] && d[i + 2] === d[2];
+        }
+        plain.push(same);
+      }
+      const first = plain.indexOf(false), last = plain.lastIndexOf(false);
+      const inside = plain.slice(first, last + 1).filter((p) => p).length;
+      return { canvas: [c.width, c.height], drawn: [first, last + 1], plainInside: inside };
+    });
+    figure("wide_page", seen);
+    const [w, h] = seen.canvas;
+    const frameWidth = Math.round((h * 9) / 16);
+    const left = Math.floor((w - frameWidth) / 2);
+    if (w !== 1280 || h !== 720) fail(`on a wide page the canvas is ${w}x${h}, not the page's 1280x720`);
+    // The game's own picture may have plain columns at its edges: a few pixels' leeway.
+    if (Math.abs(seen.drawn[0] - left) > 8 || Math.abs(seen.drawn[1] - (left + frameWidth)) > 8)
+      fail(`on a wide page the game is drawn in columns ${seen.drawn}, not in its ${frameWidth}-pixel frame from ${left}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function checkNoWebGl2() {
+  const browser = await openBrowser(["--disable-webgl2"], 1);
+  try {
+    const page = await browser.context.newPage();  // its own console: this page is meant to fail
+    await page.goto(siteUrl);
+    const text = await page.locator("#message").innerText();
+    const canvasShown = await page.evaluate(() => !document.getElementById("canvas").hidden);
+    if (!/needs WebGL 2/.test(text) || canvasShown)
+      fail(`without WebGL 2 the page shows "${text}" (canvas ${canvasShown ? "shown" : "hidden"})`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The game's CPU time per frame over the hole phase of stage 1 (2 s to 12 s of autoplay, 600
+// frames, no drawing) in the browser against the native build's, the median of five runs each.
+// A figure only: the goal (at most twice the native time) is not a pass or fail here.
+async function checkFrameTime() {
+  // The native side: bench_stage_loop's BM_HolePhaseFrames, the same frames in process.
+  const bench = path.join(path.dirname(process.env.IRONSINK_NATIVE), "bench_stage_loop");
+  let nativeMs = NaN;
+  if (fs.existsSync(bench)) {
+    const report = JSON.parse(execFileSync(bench, ["--benchmark_filter=BM_HolePhaseFrames",
+                                                   "--benchmark_format=json"], { encoding: "utf8" }));
+    nativeMs = report.benchmarks[0].ms_per_frame;
+  }
+  const webRuns = [];
+  // Compiled by the optimising compiler from the start: the steady state of a longer game,
+  // not the first seconds' baseline code.
+  const browser = await openBrowser(["--js-flags=--no-liftoff"], 1);
+  try {
+    for (let i = 0; i < 5; ++i) {
+      const page = await openPage(browser.context, "frame time");
+      await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=2`);
+      await waitFor(page, "2 s of play", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 60000);
+      webRuns.push(await page.evaluate(() => Module._ironsink_run_frames(600)));
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  webRuns.sort((a, b) => a - b);
+  const webMs = webRuns[Math.floor(webRuns.length / 2)] / 600;
+  figure("frame_cpu_ms_hole_phase", { wasm: +webMs.toFixed(4),
+                                      native: Number.isNaN(nativeMs) ? "no bench_stage_loop" : +nativeMs.toFixed(4),
+                                      ratio: +(webMs / nativeMs).toFixed(2),
+                                      wasm_runs_ms: webRuns.map((ms) => +(ms / 600).toFixed(4)) });
+}
+
+// The loaders' download through the browser's fetch: a good answer, a status outside 200-299,
+// a body over the size cap, a scheme other than http or https, an address that is no URL.
+async function checkDownload() {
+  const browser = await openBrowser([], 1);
+  try {
+    const page = await openPage(browser.context, "download");
+    await page.goto(`${siteUrl}?seed=1`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const get = async (url, cap) => {
+      const n = await page.evaluate(([url, cap]) => Module.ccall("ironsink_download", "number",
+                                                                  ["string", "number"], [url, cap]), [url, cap]);
+      return JSON.parse(await waitFor(page, `the download of ${url}`, async () => {
+        const r = await page.evaluate((n) => Module.ccall("ironsink_download_result", "string", ["number"], [n]), n);
+        return r !== "running" ? r : null;
+      }, 20000));
+    };
+    const pageSize = (await (await fetch(siteUrl + "index.html")).arrayBuffer()).byteLength;
+    const cases = [
+      [siteUrl + "index.html", 1 << 20, (r) => r.succeeded && r.status === 200 && r.bytes === pageSize],
+      [siteUrl + "no-such-file.txt", 1 << 20, (r) => !r.succeeded && r.failure === "HTTP status" && r.status === 404],
+      [siteUrl + "ironsink.wasm", 1000, (r) => !r.succeeded && r.failure === "body too large"],
+      ["ftp://127.0.0.1/x", 1 << 20, (r) => !r.succeeded && r.failure === "scheme refused"],
+      ["http://[not-a-host/", 1 << 20, (r) => !r.succeeded && r.failure === "bad URL"],
+    ];
+    for (const [url, cap, good] of cases) {
+      const r = await get(url, cap);
+      if (!good(r)) fail(`download of ${url} (cap ${cap}): ${JSON.stringify(r)}`);
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+const checks = [
+  ["drag", checkDragCapturesAndStart],
+  ["autoplay", checkAutoplayAndTrace],
+  ["picture", checkPictureMatchesDesktop],
+  ["storage", checkStorageFaults],
+  ["wide", checkWidePage],
+  ["webgl2", checkNoWebGl2],
+  ["download", checkDownload],
+  ["frame", checkFrameTime],
+];
+const only = process.env.IRONSINK_WEB_CHECKS ? process.env.IRONSINK_WEB_CHECKS.split(",") : null;
+for (const [name, check] of checks) {
+  if (only && !only.includes(name)) continue;
+  const start = Date.now();
+  try {
+    await check();
+  } catch (e) {
+    fail(`${name}: ${e.message}`);
+  }
+  figure(`check_${name}_s`, Math.round((Date.now() - start) / 100) / 10);
+}
+for (const e of consoleErrors) fail("console error: " + e);
+console.log(failures.length ? `${failures.length} failure(s)` : "all browser checks passed");
+process.exit(failures.length ? 1 : 0);

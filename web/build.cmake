@@ -1,0 +1,59 @@
+# The browser build (configured with Emscripten's CMake wrapper by scripts/web/build.sh): the
+# engine, with its browser platform layer in engine/platform/web/ in place of the desktop one,
+# the game and its library, and the browser's entry point app/web/, linked into ironsink.js and
+# ironsink.wasm, with the content and the fonts packed into ironsink.data. Libraries come from
+# IRONSINK_WEB_SYSROOT, built from Debian's sources by scripts/web/deps.sh.
+set(IRONSINK_WEB_SYSROOT "" CACHE PATH "The libraries built for WebAssembly (scripts/web/deps.sh)")
+set(IRONSINK_WEB_FONTS "" CACHE PATH "The folder of fonts packed as the browser's font folder")
+if(NOT IRONSINK_WEB_SYSROOT OR NOT EXISTS ${IRONSINK_WEB_SYSROOT}/lib/libBulletDynamics.a)
+  message(FATAL_ERROR "IRONSINK_WEB_SYSROOT must name the libraries built by scripts/web/deps.sh "
+                      "(build with scripts/web/build.sh, or ./run.sh --web)")
+endif()
+
+# Exceptions are the engine's way to report bad content: WebAssembly's own exception handling.
+set(WEB_FLAGS -fwasm-exceptions)
+# Its libc++ keeps the coroutine types under std::experimental (engine/loop/coroutine_compat.h),
+# which clang 14 accepts with a note that later versions will not.
+add_compile_options(${WEB_FLAGS} -Wno-deprecated-experimental-coroutine)
+add_link_options(${WEB_FLAGS})
+
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+# The desktop platform's window and its curl download, and the SQLite store, have browser
+# counterparts in engine/platform/web/.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
+     "/engine/(platform/window|web/web_request|settings/sqlite_settings|settings/open_stored_settings)\\.cpp$")
+set(WEB_GAME_SOURCES)
+foreach(dir flow stage hole sound ui util data map)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND WEB_GAME_SOURCES ${dir_sources})
+endforeach()
+# The profile's file store; the browser's storage takes its place.
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX "/flow/player_profile_file\\.cpp$")
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+list(APPEND WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/options.cpp ${CMAKE_SOURCE_DIR}/app/autoplay_bot.cpp)
+
+# One executable from the sources themselves, so that no component class registered only by
+# its own file is dropped by the linker.
+add_executable(ironsink ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES})
+target_include_directories(ironsink PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(ironsink SYSTEM PRIVATE ${IRONSINK_WEB_SYSROOT}/include
+                           ${IRONSINK_WEB_SYSROOT}/include/bullet ${IRONSINK_WEB_SYSROOT}/include/SDL2)
+target_link_directories(ironsink PRIVATE ${IRONSINK_WEB_SYSROOT}/lib)
+target_link_libraries(ironsink PRIVATE SDL2_ttf freetype SDL2 BulletDynamics BulletCollision
+                      LinearMath ironsink_glu)
+# SHELL: keeps each option with its value (CMake drops repeated options otherwise).
+set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+if(IRONSINK_WEB_FONTS)
+  list(APPEND WEB_PACKED "SHELL:--preload-file ${IRONSINK_WEB_FONTS}@/usr/share/fonts")
+endif()
+target_link_options(ironsink PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
+  -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  # What SDL's browser audio calls from its JavaScript (web/library_sdl_audio.js).
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_audio.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['ironsink_sdl_audio_helpers']"
+  ${WEB_PACKED})
+set_target_properties(ironsink PROPERTIES SUFFIX ".js")
