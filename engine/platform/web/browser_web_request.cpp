@@ -177,38 +177,6 @@ WebRequestFailure FailureOf(int state) {
 
 }  // namespace
 
-const char* WebRequestFailureName(WebRequestFailure failure) {
-  switch (failure) {
-    case WebRequestFailure::kNone:
-      return "none";
-    case WebRequestFailure::kSchemeRefused:
-      return "scheme refused";
-    case WebRequestFailure::kBadUrl:
-      return "bad URL";
-    case WebRequestFailure::kHostNotFound:
-      return "host not found";
-    case WebRequestFailure::kConnectFailed:
-      return "connect failure";
-    case WebRequestFailure::kTimedOut:
-      return "timeout";
-    case WebRequestFailure::kTooSlow:
-      return "too slow";
-    case WebRequestFailure::kTooManyRedirects:
-      return "too many redirects";
-    case WebRequestFailure::kBodyTooLarge:
-      return "body too large";
-    case WebRequestFailure::kHttpStatus:
-      return "HTTP status";
-    case WebRequestFailure::kTls:
-      return "TLS failure";
-    case WebRequestFailure::kCancelled:
-      return "cancelled";
-    case WebRequestFailure::kOther:
-      return "transfer failed";
-  }
-  return "transfer failed";
-}
-
 struct WebRequest::Impl {
   std::string url;
   int id = 0;  // 0: no transfer (refused before one started)
