@@ -4,9 +4,8 @@
 # missing ones with apt-get; otherwise it stops with the one apt-get line to run.
 set -euo pipefail
 packages=(emscripten node-acorn dpkg-dev python3-fonttools fonts-noto-cjk chromium ccache)
-# Node and npm (the test's DevTools client comes from npm) may come from elsewhere than Debian.
+# Node (the test's DevTools client needs its own modules only) may come from elsewhere than Debian.
 command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -1,5 +1,5 @@
 // The browser build in a real browser: headless Chromium with a phone-sized viewport and touch,
-// driven through the DevTools protocol (playwright-core, with the machine's own Chromium).
+// driven through the DevTools protocol (devtools.mjs, with the machine's own Chromium).
 // Checks that the game reaches the hole phase, that a touch drag moves the hole and captures
 // objects, that the page hidden pauses the game behind its pause card until a tap, that the
 // autoplay option wins stage 1 and starts stage 2, that a reload keeps the mute switch and the
@@ -13,13 +13,9 @@
 //        [OUT_DIR]
 // The desktop picture and trace are made by site_check.sh with the same seed (1).
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
-import { createRequire } from "node:module";
-
-const require = createRequire(import.meta.url);
-const { chromium } = require(process.env.IRONSINK_PLAYWRIGHT || "playwright-core");
+import { launchBrowser } from "./devtools.mjs";
 
 const [siteUrl, desktopPng, desktopTrace, pictureAtText, outDir] = process.argv.slice(2);
 const pictureAt = Number(pictureAtText);
@@ -42,40 +38,25 @@ function figure(name, value) {
 }
 
 const chromeArgs = [
-  "--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+  "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
   "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync",
 ];
 
-async function openBrowser(extraArgs = [], deviceScaleFactor = 3, viewport = { width: 360, height: 640 }) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ironsink-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.IRONSINK_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: [...chromeArgs, ...extraArgs],
-    viewport,
-    deviceScaleFactor,
-    hasTouch: true,
-    isMobile: true,
-  });
-  return {
-    context,
-    async close() {
-      await context.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
-  };
+function openBrowser(extraArgs = [], deviceScaleFactor = 3, viewport = { width: 360, height: 640 }) {
+  return launchBrowser({ args: [...chromeArgs, ...extraArgs], viewport, deviceScaleFactor, touch: true,
+                         mobile: true });
 }
 
 // A page that records console errors (and warnings, for the storage checks).
-async function openPage(context, name) {
-  const page = await context.newPage();
+async function openPage(browser, name) {
+  const page = await browser.newPage();
   page.warnings = [];
   page.on("console", (m) => {
     // The browser logs a 404 that a check asks for on purpose.
-    const wanted = m.location().url && m.location().url.endsWith("/no-such-file.txt");
-    if (m.type() === "error" && !wanted) consoleErrors.push(`${name}: ${m.text()}`);
-    if (m.type() === "warning") page.warnings.push(m.text());
+    const wanted = m.url && m.url.endsWith("/no-such-file.txt");
+    if (m.type === "error" && !wanted) consoleErrors.push(`${name}: ${m.text}`);
+    if (m.type === "warning") page.warnings.push(m.text);
   });
   page.on("pageerror", (e) => consoleErrors.push(`${name}: ${e}`));
   return page;
@@ -127,17 +108,15 @@ async function holeCentre(page) {
 // A finger put down at `from`, moved to `to` in `steps`, held there for `holdMs` or until
 // `heldFor()` says so (asked every 200 ms), lifted.
 async function touchDrag(page, from, to, steps, stepMs, holdMs, heldFor = async () => false) {
-  const cdp = await page.context().newCDPSession(page);
   const at = (t) => ({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(0)] });
+  await page.touch("touchStart", [at(0)]);
   for (let i = 1; i <= steps; ++i) {
     await page.waitForTimeout(stepMs);
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(i / steps)] });
+    await page.touch("touchMove", [at(i / steps)]);
   }
   for (const start = Date.now(); Date.now() - start < holdMs && !(await heldFor());)
     await page.waitForTimeout(200);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
+  await page.touch("touchEnd", []);
 }
 
 // The canvas's pixels in the band of the stage between the countdown and the upgrade buttons
@@ -167,7 +146,7 @@ function changedShare(a, b) {
 async function checkDragCapturesAndStart() {
   const browser = await openBrowser();
   try {
-    const page = await openPage(browser.context, "drag");
+    const page = await openPage(browser, "drag");
     // A player who has seen the first-time drag hint, whose moving hand would cover the stage.
     await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
     await page.goto(`${siteUrl}?seed=1&trace`);
@@ -183,7 +162,7 @@ async function checkDragCapturesAndStart() {
     const still = await stageBand(page);
     await page.waitForTimeout(500);
     const stillShare = changedShare(still, await stageBand(page));
-    if (outDir) await page.screenshot({ path: path.join(outDir, "web_before_drag.png") });
+    if (outDir) await page.screenshot(path.join(outDir, "web_before_drag.png"));
     // Towards the lower right, where seed 1 puts objects near the hole, and held until the hole
     // has captured one (at most 8 s: a slow machine draws fewer frames, so the hole moves less
     // in the same time).
@@ -191,7 +170,7 @@ async function checkDragCapturesAndStart() {
       events(await traceOf(page)).some((e) => e.ev === "se" && e.name === "capture");
     await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, captured);
     await page.waitForTimeout(500);
-    if (outDir) await page.screenshot({ path: path.join(outDir, "web_after_drag.png") });
+    if (outDir) await page.screenshot(path.join(outDir, "web_after_drag.png"));
     const movedShare = changedShare(still, await stageBand(page));
     const trace = events(await traceOf(page));
     const captures = trace.filter((e) => e.ev === "se" && e.name === "capture").length;
@@ -225,8 +204,8 @@ async function checkDragCapturesAndStart() {
     await page.waitForTimeout(1000);
     const shownLater = await playTime(page);
     const shownShows = await pauseShown();
-    if (outDir) await page.screenshot({ path: path.join(outDir, "web_pause_card.png") });
-    await page.touchscreen.tap(180, 320);
+    if (outDir) await page.screenshot(path.join(outDir, "web_pause_card.png"));
+    await page.tap(180, 320);
     await page.waitForTimeout(1000);
     const tappedLater = await playTime(page);
     const tappedShows = await pauseShown();
@@ -257,7 +236,7 @@ async function checkAutoplayAndTrace() {
   // Game logic only: a small drawable keeps the software rasteriser out of the way.
   const browser = await openBrowser([], 1);
   try {
-    const page = await openPage(browser.context, "autoplay");
+    const page = await openPage(browser, "autoplay");
     await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&trace`);
     await waitForHolePhase(page);
     // CPU time of the hole phase of stage 1 (its 15 s countdown starts with the bot's first
@@ -305,7 +284,7 @@ async function checkAutoplayAndTrace() {
     const stored = (key) => page.evaluate((key) => localStorage.getItem(key), key);
     await waitFor(page, "the progress to be stored", async () =>
       (await stored("ironsink/profile/ContinueStage")) === '{"int":1}', 10000);
-    await page.keyboard.press("KeyM");
+    await page.press("KeyM");
     await waitFor(page, "the mute switch to be stored", async () =>
       (await stored("ironsink/preferences/SoundMuted")) === '{"int":1}', 10000);
     await page.goto(`${siteUrl}?seed=1&trace`);
@@ -317,7 +296,7 @@ async function checkAutoplayAndTrace() {
     const label = reloaded.filter((e) => e.ev === "text" && e.text.startsWith("Sound "));
     if (!label.length || label[label.length - 1].text !== "Sound Off")
       fail(`after a reload the mute switch shows ${JSON.stringify(label.map((e) => e.text))}, not "Sound Off"`);
-    await page.keyboard.press("KeyM");
+    await page.press("KeyM");
     await waitFor(page, "the switch back to be stored", async () =>
       (await stored("ironsink/preferences/SoundMuted")) === '{"int":0}', 10000);
   } finally {
@@ -329,7 +308,7 @@ async function checkAutoplayAndTrace() {
 async function checkPictureMatchesDesktop() {
   const browser = await openBrowser();
   try {
-    const page = await openPage(browser.context, "picture");
+    const page = await openPage(browser, "picture");
     await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=${pictureAt}`);
     await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
     await waitFor(page, "the stop at the picture's time", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 120000);
@@ -382,21 +361,21 @@ async function checkPictureMatchesDesktop() {
 async function checkStorageFaults() {
   const browser = await openBrowser([], 1);
   try {
-    const blocked = await openPage(browser.context, "blocked storage");
+    const blocked = await openPage(browser, "blocked storage");
     await blocked.addInitScript(() => {
       Object.defineProperty(window, "localStorage", {
         get() { throw new DOMException("The page may not use its storage", "SecurityError"); } });
     });
     await blocked.goto(`${siteUrl}?seed=1&trace`);
     await waitForHolePhase(blocked);
-    await blocked.keyboard.press("KeyM");
+    await blocked.press("KeyM");
     await blocked.waitForTimeout(500);
     const blockedWarnings = blocked.warnings.filter((w) => w.includes("may not use the browser's storage"));
     if (blockedWarnings.length !== 1)
       fail(`blocked storage: ${blockedWarnings.length} warnings, not one`);
     await blocked.close();
 
-    const full = await openPage(browser.context, "full storage");
+    const full = await openPage(browser, "full storage");
     await full.addInitScript(() => {
       Storage.prototype.setItem = function () {
         throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
@@ -404,11 +383,11 @@ async function checkStorageFaults() {
     });
     await full.goto(`${siteUrl}?seed=1&trace`);
     await waitForHolePhase(full);
-    await full.keyboard.press("KeyM");
+    await full.press("KeyM");
     await full.waitForTimeout(300);
-    await full.keyboard.press("KeyM");
+    await full.press("KeyM");
     await full.waitForTimeout(300);
-    await full.keyboard.press("KeyM");
+    await full.press("KeyM");
     await waitFor(full, "the switch in memory", async () => {
       const labels = events(await traceOf(full)).filter((e) => e.ev === "text" && e.text.startsWith("Sound "));
       return labels.length >= 3 && labels[labels.length - 1].text === "Sound Off";
@@ -425,11 +404,11 @@ async function checkStorageFaults() {
 async function checkWidePage() {
   const browser = await openBrowser([], 1, { width: 1280, height: 720 });
   try {
-    const page = await openPage(browser.context, "wide page");
+    const page = await openPage(browser, "wide page");
     await page.goto(`${siteUrl}?seed=1&trace`);
     await waitForHolePhase(page);
     await waitFor(page, "the cover to go", async () => (await gameTime(page)) > 1.5, 30000);
-    if (outDir) await page.screenshot({ path: path.join(outDir, "web_wide_page.png") });
+    if (outDir) await page.screenshot(path.join(outDir, "web_wide_page.png"));
     const seen = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       const copy = document.createElement("canvas");
@@ -468,9 +447,9 @@ async function checkWidePage() {
 async function checkNoWebGl2() {
   const browser = await openBrowser(["--disable-webgl2"], 1);
   try {
-    const page = await browser.context.newPage();  // its own console: this page is meant to fail
+    const page = await browser.newPage();  // its own console: this page is meant to fail
     await page.goto(siteUrl);
-    const text = await page.locator("#message").innerText();
+    const text = await page.evaluate(() => document.getElementById("message").innerText);
     const canvasShown = await page.evaluate(() => !document.getElementById("canvas").hidden);
     if (!/needs WebGL 2/.test(text) || canvasShown)
       fail(`without WebGL 2 the page shows "${text}" (canvas ${canvasShown ? "shown" : "hidden"})`);
@@ -497,7 +476,7 @@ async function checkFrameTime() {
   const browser = await openBrowser(["--js-flags=--no-liftoff"], 1);
   try {
     for (let i = 0; i < 5; ++i) {
-      const page = await openPage(browser.context, "frame time");
+      const page = await openPage(browser, "frame time");
       await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=2`);
       await waitFor(page, "2 s of play", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 60000);
       webRuns.push(await page.evaluate(() => Module._ironsink_run_frames(600)));
@@ -519,7 +498,7 @@ async function checkFrameTime() {
 async function checkDownload() {
   const browser = await openBrowser([], 1);
   try {
-    const page = await openPage(browser.context, "download");
+    const page = await openPage(browser, "download");
     await page.goto(`${siteUrl}?seed=1`);
     await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
     const get = async (url, cap) => {

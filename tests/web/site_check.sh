@@ -12,7 +12,7 @@ if [[ -n "${IRONSINK_SKIP_WEB:-}" ]]; then
   echo "site_check.sh: IRONSINK_SKIP_WEB is set: the browser checks are skipped"
   exit 77
 fi
-for tool in emcc chromium node npm; do
+for tool in emcc chromium node; do
   if ! command -v "$tool" >/dev/null; then
     echo "site_check.sh: $tool is not installed: the browser checks are skipped" \
       "(scripts/web/packages.sh installs what they need)"
@@ -23,8 +23,6 @@ web_build=${IRONSINK_WEB_BUILD_DIR:-$here/build-web}
 mkdir -p "$web_build"
 bash "$here/scripts/web/build.sh" "$web_build" >"$web_build/build.log" 2>&1 ||
   { tail -n 40 "$web_build/build.log"; echo "site_check.sh: the browser build failed (log: $web_build/build.log)"; exit 1; }
-export IRONSINK_PLAYWRIGHT
-IRONSINK_PLAYWRIGHT=$(bash "$here/scripts/web/client.sh" "$web_build")
 
 work=$(mktemp -d)
 server=""
