@@ -42,13 +42,14 @@
     else console.log(line);
   }
 
-  // Sound may start only after the player's first gesture on the page.
+  // Sound may start only after the player's first gesture on the page. A finger counts when it
+  // is lifted, not when it comes down: the first touch starts the sound at its end.
   function gesture() {
     window.Module.gestureSeen = true;
     const sdl = window.Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
   }
-  for (const type of ["pointerdown", "touchstart", "keydown"])
+  for (const type of ["pointerdown", "pointerup", "touchstart", "touchend", "keydown"])
     window.addEventListener(type, gesture, { capture: true, passive: true });
   // A hidden page gets no animation frames, so the game cannot stop its sound itself: the
   // page's sound stops here and starts again with the game's next frames.
