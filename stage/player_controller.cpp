@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kSpine = "Game_engine/Root/pelvis/spine_01/spine_02/spine_03";
-
 // Bones whose three axes all become (x + 0.3) at every lift.
 constexpr const char* kBulkBones[] = {
     "Game_engine/Root/pelvis/spine_01/spine_02/spine_03",
