@@ -6,14 +6,8 @@
 #include "stage/stage_controller.h"
 
 namespace app {
-namespace {
-
-constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
-
-}  // namespace
-
 void AttemptLog::Observe(double now) {
-  engine::Node* node = runtime_.scene().Find(kStagePath);
+  engine::Node* node = runtime_.scene().Find(StageController::kScenePath);
   const StageController* stage = node ? node->Get<StageController>() : nullptr;
   if (stage == nullptr) return;
   using MODE = StageController::MODE;

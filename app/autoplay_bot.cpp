@@ -18,7 +18,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Objects still on the ground: those below the hole's surface are already falling in.
@@ -51,7 +50,7 @@ AutoplayBot::AutoplayBot(engine::Runtime& runtime, float skill, std::uint64_t se
 }
 
 StageController* AutoplayBot::FindStage() const {
-  engine::Node* node = runtime_.scene().Find(kStagePath);
+  engine::Node* node = runtime_.scene().Find(StageController::kScenePath);
   if (node == nullptr) return runtime_.scene().FindFirst<StageController>();
   return node->Get<StageController>();
 }

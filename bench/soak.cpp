@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
-
 // A line of /proc/self/status in megabytes: "VmRSS" (resident now) or "VmHWM" (the peak).
 double StatusMegabytes(const std::string& key) {
   std::ifstream status("/proc/self/status");
@@ -79,7 +77,7 @@ void BM_Soak(benchmark::State& state) {
       runtime.RunFrame(dt);
       if (rss_minute5 == 0 && runtime.time().since_start() >= 5 * 60)
         rss_minute5 = ResidentMegabytes();
-      engine::Node* node = runtime.scene().Find(kStagePath);
+      engine::Node* node = runtime.scene().Find(StageController::kScenePath);
       StageController* stage = node ? node->Get<StageController>() : nullptr;
       const bool hole = stage != nullptr && stage->mode() == StageController::MODE::HOLE;
       if (hole && !was_hole) {

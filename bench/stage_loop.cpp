@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr const char* kStagePath = "App/GameMain/GameView/StageController";
 // A stage that never ends is a failure, not a hang.
 constexpr double kGiveUpSeconds = 600;
 
@@ -95,7 +94,7 @@ class Game {
 
  private:
   StageController* Stage() {
-    engine::Node* node = runtime_->scene().Find(kStagePath);
+    engine::Node* node = runtime_->scene().Find(StageController::kScenePath);
     return node ? node->Get<StageController>() : nullptr;
   }
 

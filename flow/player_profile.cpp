@@ -7,13 +7,6 @@
 #include "engine/loop/runtime.h"
 #include "engine/settings/memory_settings.h"
 
-namespace {
-
-constexpr const char* kInMemory =
-    "; the profile is kept in memory only for this run, from the first stage";
-
-}  // namespace
-
 PlayerProfile::PlayerProfile(engine::Runtime& runtime)
     : store_(std::make_unique<engine::MemorySettings>(runtime.log())) {}
 
@@ -22,7 +15,7 @@ std::unique_ptr<engine::StoredSettings> PlayerProfile::Checked(
   for (const char* key : {kContinueStageKey, kHighestStageKey}) {
     if (!store->HasKey(key) || store->GetInt(key) >= 0) continue;
     log.Warning("profile: " + where + " holds " + key + " " + std::to_string(store->GetInt(key)) +
-                ", which is no stage; it is left as it is" + kInMemory);
+                ", which is no stage; it is left as it is" + kInMemoryNote);
     return std::make_unique<engine::MemorySettings>(log);
   }
   return store;

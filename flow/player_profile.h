@@ -29,6 +29,9 @@ class PlayerProfile {
   static constexpr const char* kContinueStageKey = "ContinueStage";
   static constexpr const char* kHighestStageKey = "HighestStage";
   static constexpr const char* kDragHintSeenKey = "DragHintSeen";
+  // Ends each warning about a profile that cannot be used.
+  static constexpr const char* kInMemoryNote =
+      "; the profile is kept in memory only for this run, from the first stage";
 
   explicit PlayerProfile(engine::Runtime& runtime);
 

@@ -6,13 +6,6 @@
 #include "engine/settings/memory_settings.h"
 #include "flow/player_profile.h"
 
-namespace {
-
-constexpr const char* kInMemory =
-    "; the profile is kept in memory only for this run, from the first stage";
-
-}  // namespace
-
 std::unique_ptr<engine::StoredSettings> PlayerProfile::OpenFile(
     const std::filesystem::path& file, engine::Log& log,
     const engine::SqliteSettingsOptions& options) {
@@ -31,7 +24,7 @@ std::unique_ptr<engine::StoredSettings> PlayerProfile::OpenFile(
   if (!opened.store) {
     log.Warning(
         engine::HandleUnusableSettingsFile(shown, opened.problem, opened.detail, "profile") +
-        kInMemory);
+        kInMemoryNote);
     return std::make_unique<engine::MemorySettings>(log);
   }
   return Checked(std::move(opened.store), "\"" + shown.string() + "\"", log);

@@ -2,7 +2,6 @@
 #include "stage/stage_controller.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
@@ -14,6 +13,7 @@
 #include "hole/hole_controller.h"
 #include "hole/rig_canvases.h"
 #include "stage/player_controller.h"
+#include "util/number_text.h"
 
 namespace {
 
@@ -29,12 +29,6 @@ constexpr float kCameraBackDone = 0.1f;
 
 engine::Vec3 Ease(engine::Vec3 value, engine::Vec3 target) {
   return value + (target - value) * kEase;
-}
-
-std::string OneDecimal(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
 }
 
 const char* ModeName(StageController::MODE mode) {
@@ -162,7 +156,7 @@ void StageController::Init() {
   float hp_max = index < boss_hp_max_.size() ? boss_hp_max_[index] : 0;
   boss_hp_ = hp_max;
   SetFill(*this, boss_hp_ui, "GaugeHP", hp_max != 0 ? boss_hp_ / hp_max : 0);
-  SetLabel(*this, boss_hp_ui, "GaugeHP/TMP_HP", OneDecimal(boss_hp_));
+  SetLabel(*this, boss_hp_ui, "GaugeHP/TMP_HP", number_text::OneDecimal(boss_hp_));
 
   boss_die_ = false;
   battle_blows_ = 0;
@@ -302,7 +296,7 @@ void StepGenerate(StageController& s) {
     s.is_generating_ = false;
 
   SetLabel(s, s.Resolve(s.pound_ui_), "Size/TMP_Pound",
-           s.gross_weight_ == 0 ? "0" : OneDecimal(s.gross_weight_));
+           s.gross_weight_ == 0 ? "0" : number_text::OneDecimal(s.gross_weight_));
 
   // With nothing captured there is nothing to throw: the stage goes on to the lift, and the
   // battle with a total of 0 is decided by the battle timer.

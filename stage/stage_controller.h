@@ -32,6 +32,9 @@ class PlayerController;
 
 class StageController : public engine::Component {
  public:
+  // Where the game's main scene puts the stage controller's node.
+  static constexpr const char* kScenePath = "App/GameMain/GameView/StageController";
+
   enum class MODE : std::int32_t {
     NONE = 0,
     HOLE = 1,

@@ -1,7 +1,6 @@
 // The battle operations of the stage controller: the bulk-up feedback of each lift, the
 // start of the fight, the blows on the boss and the defeat screen.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/effects/particle_emitter.h"
@@ -12,16 +11,11 @@
 #include "stage/player_controller.h"
 #include "stage/stage_controller.h"
 #include "ui/end_card.h"
+#include "util/number_text.h"
 
 namespace {
 
 constexpr float kMaxBossHp = 100000;
-
-std::string OneDecimal(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-  return text;
-}
 
 void SetLabel(engine::Node* node, const std::string& text) {
   if (node == nullptr) return;
@@ -81,11 +75,11 @@ void StageController::SubtructBossHP() {
     engine::Node* gauge = boss_hp_ui->Find("GaugeHP");
     if (auto* image = gauge ? gauge->Get<engine::Image>() : nullptr)
       image->SetFillAmount(boss_hp_ / boss_hp_max_[static_cast<std::size_t>(current_stage_num_)]);
-    SetLabel(boss_hp_ui->Find("GaugeHP/TMP_HP"), OneDecimal(boss_hp_));
+    SetLabel(boss_hp_ui->Find("GaugeHP/TMP_HP"), number_text::OneDecimal(boss_hp_));
   }
 
   engine::Node* popup = damage_->Instantiate(runtime().scene(), Resolve(game_ui_battle_));
-  SetLabel(popup->Find("Size/TMP_Damage"), OneDecimal(gross_weight_));
+  SetLabel(popup->Find("Size/TMP_Damage"), number_text::OneDecimal(gross_weight_));
   runtime().scene().Destroy(popup, 0.5f);
 
   if (boss_hp_ == 0 && !boss_die_) {

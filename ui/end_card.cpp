@@ -1,36 +1,29 @@
 #include "ui/end_card.h"
 
-#include <cstdio>
-
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text_label.h"
+#include "util/number_text.h"
 
 IRONSINK_COMPONENT(EndCard);
 
 namespace {
-
-std::string OneDecimal(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-  return text;
-}
 
 // The value of placeholder `name`, or false for a name the card does not know.
 bool Value(std::string_view name, const battle::Outcome& o, std::string& out) {
   if (name == "stage")
     out = std::to_string(o.stage_number);
   else if (name == "weight")
-    out = OneDecimal(o.weight);
+    out = number_text::OneDecimal(o.weight);
   else if (name == "hp")
-    out = OneDecimal(o.boss_hp);
+    out = number_text::OneDecimal(o.boss_hp);
   else if (name == "hp_left")
-    out = OneDecimal(o.boss_hp_left);
+    out = number_text::OneDecimal(o.boss_hp_left);
   else if (name == "blows")
     out = std::to_string(o.blows);
   else if (name == "needed")
-    out = OneDecimal(o.needed_weight);
+    out = number_text::OneDecimal(o.needed_weight);
   else
     return false;
   return true;

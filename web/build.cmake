@@ -57,3 +57,6 @@ target_link_options(ironsink PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['ironsink_sdl_audio_helpers']"
   ${WEB_PACKED})
 set_target_properties(ironsink PROPERTIES SUFFIX ".js")
+if(IRONSINK_UNITY_BUILD)
+  set_target_properties(ironsink PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endif()

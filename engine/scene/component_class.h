@@ -153,4 +153,5 @@ struct ClassTableIncluded : std::false_type {};
                 "IRONSINK_COMPONENT(" #T                                                          \
                 ") builds the class table: include \"engine/scene/class_table.h\" in this file"); \
   template const ::engine::ComponentClass& ::engine::ComponentClass::Of<T>();                     \
-  static const ::engine::ComponentRegistration<T> IRONSINK_CONCAT(ironsink_registration_, __LINE__)
+  static const ::engine::ComponentRegistration<T> IRONSINK_CONCAT(ironsink_registration_,         \
+                                                                  __COUNTER__)
