@@ -12,13 +12,13 @@
 
 namespace {
 
-test_support::GameResult RunGame(const std::string& args) {
+test_support::GameResult RunDemo(const std::string& args) {
   return test_support::RunGame(IRONSINK_BINARY, args);
 }
 
 TEST(CourseDemoRun, TheMarkerTravelsTheCourseHeadless) {
   auto trace = test_support::TempPath("course.jsonl");
-  auto r = RunGame("--headless --demo course --seconds 5 --trace " + trace.string());
+  auto r = RunDemo("--headless --demo course --seconds 5 --trace " + trace.string());
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("course demo: stage_01, 9 cells, 16.00 units"), std::string::npos)
       << r.output;
@@ -46,10 +46,10 @@ TEST(CourseDemoRun, TheMarkerTravelsTheCourseHeadless) {
 }
 
 TEST(CourseDemoRun, UnknownDemosAndTwoScenesAreRefused) {
-  auto r = RunGame("--headless --demo maze");
+  auto r = RunDemo("--headless --demo maze");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find("--demo knows only \"course\""), std::string::npos) << r.output;
-  r = RunGame("--headless --demo course --scene scenes/main");
+  r = RunDemo("--headless --demo course --scene scenes/main");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find("give one"), std::string::npos) << r.output;
 }
@@ -97,7 +97,7 @@ TEST(CourseDemoRun, ScreenshotsShowTheRibbonAndTheMovingMarker) {
   }
   auto start = test_support::TempPath("course_start.png");
   auto middle = test_support::TempPath("course_middle.png");
-  auto r = RunGame("--headless --demo course --screen 270x480 --seconds 2.5 --screenshot " +
+  auto r = RunDemo("--headless --demo course --screen 270x480 --seconds 2.5 --screenshot " +
                    start.string() + " --at 0 --screenshot " + middle.string() + " --at 2");
   ASSERT_EQ(r.code, 0) << r.output;
   const Colours a = Count(start), b = Count(middle);

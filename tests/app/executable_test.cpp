@@ -15,18 +15,18 @@ namespace {
 using test_support::ReadFile;
 using test_support::TempPath;
 
-test_support::GameResult RunGame(const std::string& args) {
+test_support::GameResult RunExecutable(const std::string& args) {
   return test_support::RunGame(IRONSINK_BINARY, args);
 }
 
 TEST(Executable, PrintsItsVersionAndHelp) {
-  auto v = RunGame("--version");
+  auto v = RunExecutable("--version");
   EXPECT_EQ(v.code, 0);
   EXPECT_EQ(v.output, std::string(ReleaseVersion::VERSION) + "\n");
-  auto h = RunGame("--help");
+  auto h = RunExecutable("--help");
   EXPECT_EQ(h.code, 0);
   EXPECT_NE(h.output.find("--headless"), std::string::npos);
-  auto bad = RunGame("--frobnicate");
+  auto bad = RunExecutable("--frobnicate");
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.output.find("unknown option \"--frobnicate\""), std::string::npos);
 }
@@ -38,8 +38,8 @@ TEST(Executable, HeadlessRunsGiveTheSameTraceForTheSameSeedAndInput) {
       << "{\"t\":1.5,\"click\":\"ButtonTimer\"}\n";
   auto a = TempPath("a.jsonl"), b = TempPath("b.jsonl");
   std::string common = "--headless --seconds 3.5 --seed 7 --input " + input.string() + " --trace ";
-  ASSERT_EQ(RunGame(common + a.string()).code, 0);
-  ASSERT_EQ(RunGame(common + b.string()).code, 0);
+  ASSERT_EQ(RunExecutable(common + a.string()).code, 0);
+  ASSERT_EQ(RunExecutable(common + b.string()).code, 0);
   std::string ta = ReadFile(a);
   EXPECT_FALSE(ta.empty());
   EXPECT_EQ(ta, ReadFile(b));
@@ -57,8 +57,8 @@ TEST(Executable, AMalformedInputScriptStopsTheRunBeforeItStarts) {
   std::ofstream(input) << "{\"t\":0,\"pointer\":\"up\"}\n{\"t\":1,\"pointer\":\n";
   auto trace = TempPath("never.jsonl");
   std::filesystem::remove(trace);
-  auto r =
-      RunGame("--headless --frames 5 --input " + input.string() + " --trace " + trace.string());
+  auto r = RunExecutable("--headless --frames 5 --input " + input.string() + " --trace " +
+                         trace.string());
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.output.find("input script line 2"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(trace));
@@ -69,15 +69,15 @@ TEST(Executable, StoredSettingsPersistInAGivenFile) {
   std::filesystem::remove(db);
   auto input = TempPath("upgrade.jsonl");
   std::ofstream(input) << "{\"t\":1.5,\"click\":\"ButtonWeight\"}\n";
-  ASSERT_EQ(
-      RunGame("--headless --seconds 2 --settings " + db.string() + " --input " + input.string())
-          .code,
-      0);
+  ASSERT_EQ(RunExecutable("--headless --seconds 2 --settings " + db.string() + " --input " +
+                          input.string())
+                .code,
+            0);
   // A developer start keeps the stored settings, so the level taken in the first run shows.
   std::ofstream(input) << "{\"t\":0.5,\"click\":\"GameStartButton_Debug\"}\n";
   auto trace = TempPath("second.jsonl");
-  ASSERT_EQ(RunGame("--headless --dev-menu --seconds 1 --settings " + db.string() + " --input " +
-                    input.string() + " --trace " + trace.string())
+  ASSERT_EQ(RunExecutable("--headless --dev-menu --seconds 1 --settings " + db.string() +
+                          " --input " + input.string() + " --trace " + trace.string())
                 .code,
             0);
   EXPECT_NE(ReadFile(trace).find("WEIGHT LVL.2"), std::string::npos);
@@ -88,7 +88,7 @@ TEST(Executable, AFileInAMissingFolderIsAnErrorNamingTheFolder) {
   std::filesystem::remove_all(base);
   for (const char* flag : {"--settings", "--preferences", "--profile", "--record"}) {
     auto file = base / "deeper" / "file.db";
-    auto r = RunGame(std::string("--headless --frames 1 ") + flag + " " + file.string());
+    auto r = RunExecutable(std::string("--headless --frames 1 ") + flag + " " + file.string());
     EXPECT_EQ(r.code, 2) << flag;
     EXPECT_NE(r.output.find(std::string(flag) + ": the folder " + file.parent_path().string() +
                             " of " + file.string() + " does not exist"),
@@ -107,8 +107,8 @@ TEST(Executable, PreferencesGoBesideTheSettingsOnlyWhenAsked) {
   std::ofstream(input) << "{\"t\":13,\"key\":\"M\",\"down\":true}\n"
                        << "{\"t\":13.1,\"key\":\"M\",\"down\":false}\n";
   auto trace = dir / "trace.jsonl";
-  ASSERT_EQ(RunGame("--headless --seconds 14 --settings " + (dir / "settings.db").string() +
-                    " --input " + input.string() + " --trace " + trace.string())
+  ASSERT_EQ(RunExecutable("--headless --seconds 14 --settings " + (dir / "settings.db").string() +
+                          " --input " + input.string() + " --trace " + trace.string())
                 .code,
             0);
   EXPECT_NE(ReadFile(trace).find("\"ev\":\"mute\",\"muted\":true"), std::string::npos);
@@ -160,7 +160,7 @@ TEST(Executable, AnInputOrSettingsPathThatCannotBeUsedStopsTheRunWithOneMessage)
     SCOPED_TRACE(c.name);
     auto trace = TempPath("never.jsonl");
     std::filesystem::remove(trace);
-    auto r = RunGame("--headless --frames 5 " + c.args + " --trace " + trace.string());
+    auto r = RunExecutable("--headless --frames 5 " + c.args + " --trace " + trace.string());
     EXPECT_EQ(r.code, c.code) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -170,7 +170,7 @@ TEST(Executable, AnInputOrSettingsPathThatCannotBeUsedStopsTheRunWithOneMessage)
 }
 
 TEST(Executable, MissingAssetsAreReported) {
-  auto r = RunGame("--headless --frames 1 --assets /nonexistent-ironsink");
+  auto r = RunExecutable("--headless --frames 1 --assets /nonexistent-ironsink");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find("no assets folder"), std::string::npos);
 }

@@ -16,7 +16,7 @@ namespace {
 using test_support::ReadFile;
 using test_support::TempPath;
 
-test_support::GameResult RunGame(const std::string& args) {
+test_support::GameResult RunWithReplay(const std::string& args) {
   return test_support::RunGame(IRONSINK_BINARY, args);
 }
 
@@ -24,11 +24,11 @@ test_support::GameResult RunGame(const std::string& args) {
 std::string RecordAndReplay(const std::string& name, const std::string& args) {
   auto rec = TempPath(name + ".rec.jsonl"), a = TempPath(name + ".a.jsonl"),
        b = TempPath(name + ".b.jsonl");
-  auto recorded = RunGame(args + " --record " + rec.string() + " --trace " + a.string());
+  auto recorded = RunWithReplay(args + " --record " + rec.string() + " --trace " + a.string());
   EXPECT_EQ(recorded.code, 0) << recorded.output;
   EXPECT_NE(recorded.output.find("recording the run to " + rec.string()), std::string::npos)
       << recorded.output;
-  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  auto replayed = RunWithReplay("--replay " + rec.string() + " --trace " + b.string());
   EXPECT_EQ(replayed.code, 0) << replayed.output;
   const std::string trace = ReadFile(a);
   EXPECT_FALSE(trace.empty());
@@ -65,18 +65,19 @@ TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
   std::filesystem::remove(db);
   auto input = TempPath("replay_upgrade.jsonl");
   std::ofstream(input) << "{\"t\":1.5,\"click\":\"ButtonWeight\"}\n";
-  ASSERT_EQ(
-      RunGame("--headless --seconds 2 --settings " + db.string() + " --input " + input.string())
-          .code,
-      0);
-  std::ofstream(input) << "{\"t\":0.5,\"click\":\"GameStartButton_Debug\"}\n";
-  auto rec = TempPath("dev.rec.jsonl"), a = TempPath("dev.a.jsonl"), b = TempPath("dev.b.jsonl");
-  ASSERT_EQ(RunGame("--headless --dev-menu --seconds 1 --settings " + db.string() + " --input " +
-                    input.string() + " --record " + rec.string() + " --trace " + a.string())
+  ASSERT_EQ(RunWithReplay("--headless --seconds 2 --settings " + db.string() + " --input " +
+                          input.string())
                 .code,
             0);
+  std::ofstream(input) << "{\"t\":0.5,\"click\":\"GameStartButton_Debug\"}\n";
+  auto rec = TempPath("dev.rec.jsonl"), a = TempPath("dev.a.jsonl"), b = TempPath("dev.b.jsonl");
+  ASSERT_EQ(
+      RunWithReplay("--headless --dev-menu --seconds 1 --settings " + db.string() + " --input " +
+                    input.string() + " --record " + rec.string() + " --trace " + a.string())
+          .code,
+      0);
   std::filesystem::remove(db);  // the replay needs no settings file
-  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  auto replayed = RunWithReplay("--replay " + rec.string() + " --trace " + b.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_NE(ReadFile(a).find("WEIGHT LVL.2"), std::string::npos);
   EXPECT_EQ(ReadFile(a), ReadFile(b));
@@ -94,12 +95,12 @@ TEST(ReplayRun, TheProfileTheRunStartedFromIsInTheRecording) {
   }
   auto rec = TempPath("profile.rec.jsonl"), a = TempPath("profile.a.jsonl"),
        b = TempPath("profile.b.jsonl");
-  ASSERT_EQ(RunGame("--headless --autoplay --seconds 4 --profile " + db.string() + " --record " +
-                    rec.string() + " --trace " + a.string())
+  ASSERT_EQ(RunWithReplay("--headless --autoplay --seconds 4 --profile " + db.string() +
+                          " --record " + rec.string() + " --trace " + a.string())
                 .code,
             0);
   std::filesystem::remove(db);  // the replay needs no profile file
-  auto replayed = RunGame("--replay " + rec.string() + " --trace " + b.string());
+  auto replayed = RunWithReplay("--replay " + rec.string() + " --trace " + b.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
   EXPECT_NE(ReadFile(a).find("\"text\":\"STAGE 3\""), std::string::npos);
   EXPECT_EQ(ReadFile(a), ReadFile(b));
@@ -122,8 +123,8 @@ TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
   EXPECT_NE(recording.find("\"pointer\":\"down\""), std::string::npos);
   EXPECT_NE(recording.find("\"pointer\":\"up\""), std::string::npos);
   auto replay_trace = out / "replay_trace.jsonl";
-  auto replayed =
-      RunGame("--replay " + (out / "window.jsonl").string() + " --trace " + replay_trace.string());
+  auto replayed = RunWithReplay("--replay " + (out / "window.jsonl").string() + " --trace " +
+                                replay_trace.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
   const std::string trace = ReadFile(out / "window_trace.jsonl");
   EXPECT_NE(trace.find("\"ev\":\"se\",\"name\":\"capture\""), std::string::npos)
@@ -134,19 +135,19 @@ TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
 
 TEST(ReplayRun, ARecordingThatCannotBePlayedStopsTheRunBeforeItStarts) {
   auto rec = TempPath("cut.rec.jsonl");
-  ASSERT_EQ(RunGame("--headless --seconds 1 --record " + rec.string()).code, 0);
+  ASSERT_EQ(RunWithReplay("--headless --seconds 1 --record " + rec.string()).code, 0);
   const std::string whole = ReadFile(rec);
   auto cut = TempPath("cut_short.rec.jsonl");
   std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
   auto trace = TempPath("cut.trace.jsonl");
   std::filesystem::remove(trace);
-  auto r = RunGame("--replay " + cut.string() + " --trace " + trace.string());
+  auto r = RunWithReplay("--replay " + cut.string() + " --trace " + trace.string());
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find("replay " + cut.string() + " line "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("truncated"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(trace));
   // Options a replay takes from its recording are refused with it.
-  auto seeded = RunGame("--replay " + rec.string() + " --seed 4");
+  auto seeded = RunWithReplay("--replay " + rec.string() + " --seed 4");
   EXPECT_EQ(seeded.code, 2);
   EXPECT_NE(seeded.output.find("drop --seed"), std::string::npos) << seeded.output;
 }

@@ -55,7 +55,7 @@ struct GameRun {
   double LastTime() const { return events.empty() ? 0 : double(events.back()["t"]); }
 };
 
-GameRun Play(const std::string& name, const std::string& script, const std::string& args) {
+GameRun PlayScript(const std::string& name, const std::string& script, const std::string& args) {
   auto input = test_support::TempPath(name + ".input.jsonl");
   std::ofstream(input) << script;
   auto trace = test_support::TempPath(name + ".trace.jsonl");
@@ -77,7 +77,7 @@ std::string Key(double t, const std::string& key, double held = 0.05) {
   return Line(t, "\"key\":\"" + key + "\",\"down\":true") +
          Line(t + held, "\"key\":\"" + key + "\",\"down\":false");
 }
-std::string Click(double t, const std::string& node) {
+std::string ClickLine(double t, const std::string& node) {
   return Line(t, "\"click\":\"" + node + "\"");
 }
 std::string Drag(double t) {
@@ -88,8 +88,9 @@ std::string Drag(double t) {
 
 TEST(PauseRun, AFocusLossHoldsTheCountdownForItsLength) {
   // The same drag; the second run loses the focus for 3 s in the middle of the countdown.
-  GameRun plain = Play("focus_plain", Drag(2), "--seconds 20");
-  GameRun paused = Play("focus_paused", Drag(2) + Focus(6, false) + Focus(9, true), "--seconds 23");
+  GameRun plain = PlayScript("focus_plain", Drag(2), "--seconds 20");
+  GameRun paused =
+      PlayScript("focus_paused", Drag(2) + Focus(6, false) + Focus(9, true), "--seconds 23");
 
   // The card shows for the pause and goes when the focus comes back.
   ASSERT_EQ(paused.Turned(kCard, true).size(), 1u);
@@ -117,8 +118,8 @@ TEST(PauseRun, AFocusLossHoldsTheCountdownForItsLength) {
 }
 
 TEST(PauseRun, ATapOnTheCardResumesAndTheFocusComingBackAfterwardsChangesNothing) {
-  GameRun run =
-      Play("tap_resume", Focus(2, false) + Click(3, kCard) + Focus(5, true), "--seconds 6");
+  GameRun run = PlayScript("tap_resume", Focus(2, false) + ClickLine(3, kCard) + Focus(5, true),
+                           "--seconds 6");
   ASSERT_EQ(run.Turned(kCard, true).size(), 1u);
   ASSERT_EQ(run.Turned(kCard, false).size(), 1u);
   EXPECT_NEAR(run.Turned(kCard, false)[0], 3, 0.05);
@@ -129,10 +130,10 @@ TEST(PauseRun, ATapOnTheCardResumesAndTheFocusComingBackAfterwardsChangesNothing
 }
 
 TEST(PauseRun, EscapeOpensTheMenuWhoseButtonsResumeMuteAndQuit) {
-  std::string script = Key(2, "Escape") + Click(2.5, "Panel/btnMute") + Key(3, "Escape") +
-                       Key(4, "Escape") + Click(4.5, "Panel/btnResume") + Key(5, "Escape") +
-                       Click(5.5, "Panel/btnQuit");
-  GameRun run = Play("menu", script, "--seconds 20");
+  std::string script = Key(2, "Escape") + ClickLine(2.5, "Panel/btnMute") + Key(3, "Escape") +
+                       Key(4, "Escape") + ClickLine(4.5, "Panel/btnResume") + Key(5, "Escape") +
+                       ClickLine(5.5, "Panel/btnQuit");
+  GameRun run = PlayScript("menu", script, "--seconds 20");
   std::vector<double> opened = run.Turned(kMenu, true), closed = run.Turned(kMenu, false);
   ASSERT_EQ(opened.size(), 3u) << run.output;
   EXPECT_NEAR(opened[0], 2, 0.02);
@@ -161,14 +162,14 @@ TEST(PauseRun, EscapeOpensTheMenuWhoseButtonsResumeMuteAndQuit) {
 TEST(PauseRun, APlayersRunHasNoDeveloperEntry) {
   // (With --dev-menu, F1 opens the menu:
   // GameRun.F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain.)
-  GameRun player = Play("f1_player", Key(1.5, "F1"), "--seconds 2");
+  GameRun player = PlayScript("f1_player", Key(1.5, "F1"), "--seconds 2");
   EXPECT_TRUE(player.Turned("App/DevTop", true).empty());
   EXPECT_TRUE(player.First("game_mode", "word", "home"));  // the game stays on
   EXPECT_TRUE(player.Turned("App/GameMain/DebugUI/Canvas", true).empty());
 }
 
 TEST(PauseRun, ASteeringKeyStartsTheCountdownAsTheFirstDragDoes) {
-  GameRun run = Play("keys", Key(2, "Up", 0.5), "--seconds 18");
+  GameRun run = PlayScript("keys", Key(2, "Up", 0.5), "--seconds 18");
   std::optional<Json> start;
   for (const Json& e : run.Of("settings"))
     if (e["op"] == "set" && e["key"] == "HoleScale") start = e;

@@ -15,7 +15,7 @@ namespace {
 
 using engine::Vec3;
 
-void ExpectVecNear(Vec3 got, Vec3 expected, float tolerance = 1e-4f) {
+void ExpectPointNear(Vec3 got, Vec3 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(got.x, expected.x, tolerance);
   EXPECT_NEAR(got.y, expected.y, tolerance);
   EXPECT_NEAR(got.z, expected.z, tolerance);
@@ -89,7 +89,7 @@ TEST_F(MapControllTest, LerpPositionAlongThePath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dist " << c.dist << (c.curve ? " curve" : " straight"));
-    ExpectVecNear(control_->LerpPosition("main", c.dist, c.curve), c.expected);
+    ExpectPointNear(control_->LerpPosition("main", c.dist, c.curve), c.expected);
   }
   EXPECT_FLOAT_EQ(list.back().keyframe, 12);
   EXPECT_FLOAT_EQ(control_->GetDistMax("main"), 12);
@@ -99,8 +99,8 @@ TEST_F(MapControllTest, LerpPositionAlongThePath) {
 
 TEST_F(MapControllTest, UntilInitTheCurveIsStraight) {
   AddMainPath();
-  ExpectVecNear(control_->LerpPosition("main", 2, true), {2, 0, 0});
-  ExpectVecNear(control_->LerpPosition("main", 30, true), {4, 3, 5});
+  ExpectPointNear(control_->LerpPosition("main", 2, true), {2, 0, 0});
+  ExpectPointNear(control_->LerpPosition("main", 30, true), {4, 3, 5});
 }
 
 TEST_F(MapControllTest, DirectionsAlongThePath) {
@@ -119,8 +119,8 @@ TEST_F(MapControllTest, DirectionsAlongThePath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dist " << c.dist);
-    ExpectVecNear(control_->LerpDir("main", c.dist, false), c.lerp_dir);
-    ExpectVecNear(control_->GetDirection("main", c.dist), c.direction);
+    ExpectPointNear(control_->LerpDir("main", c.dist, false), c.lerp_dir);
+    ExpectPointNear(control_->GetDirection("main", c.dist), c.direction);
   }
   Vec3 curved = control_->LerpDir("main", 5.5f, true);
   EXPECT_NEAR(curved.Length(), 1, 1e-4f);
@@ -148,8 +148,8 @@ TEST_F(MapControllTest, UnknownOrEmptyPathsFailTheSameWayEverywhere) {
     EXPECT_NE(std::string(e.what()).find("\"nope\""), std::string::npos);
   }
   // A single point: its position, no direction.
-  ExpectVecNear(control_->LerpPosition("dot", 3, false), {1, 2, 3});
-  ExpectVecNear(control_->GetDirection("dot", 0), {0, 0, 0});
+  ExpectPointNear(control_->LerpPosition("dot", 3, false), {1, 2, 3});
+  ExpectPointNear(control_->GetDirection("dot", 0), {0, 0, 0});
   EXPECT_EQ(control_->GetPosInfo("nope"), "");
   control_->name_info_map_["main"] = "the long way";
   EXPECT_EQ(control_->GetPosInfo("main"), "the long way");
@@ -174,7 +174,7 @@ TEST_F(MapControllTest, MarkersStandAtEveryKeyFrame) {
   for (std::size_t i = 0; i < points_.size(); ++i) {
     engine::Node* mark = root->child(i + 1);
     EXPECT_EQ(mark->name(), "main");
-    ExpectVecNear(mark->position(), points_[i]);
+    ExpectPointNear(mark->position(), points_[i]);
   }
 }
 

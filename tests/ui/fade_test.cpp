@@ -15,30 +15,30 @@
 
 namespace {
 
-using Type = Fade::FADE_TYPE;
+using FadeType = Fade::FADE_TYPE;
 
 TEST(FadeDarkness, EachKindRunsItsCurve) {
   const struct {
-    Type type;
+    FadeType type;
     float progress, hold, darkness;
   } cases[] = {
-      {Type::FADE_IN, 0, 0.2f, 1},
-      {Type::FADE_IN, 0.25f, 0.2f, 0.75f},
-      {Type::FADE_IN, 1, 0.2f, 0},
-      {Type::FADE_OUT, 0, 0.2f, 0},
-      {Type::FADE_OUT, 0.25f, 0.2f, 0.25f},
-      {Type::FADE_OUT, 2, 0.2f, 1},
+      {FadeType::FADE_IN, 0, 0.2f, 1},
+      {FadeType::FADE_IN, 0.25f, 0.2f, 0.75f},
+      {FadeType::FADE_IN, 1, 0.2f, 0},
+      {FadeType::FADE_OUT, 0, 0.2f, 0},
+      {FadeType::FADE_OUT, 0.25f, 0.2f, 0.25f},
+      {FadeType::FADE_OUT, 2, 0.2f, 1},
       // Out over the first 40 %, dark for the middle 20 %, in over the last 40 %.
-      {Type::FADE_OUTIN, 0, 0.2f, 0},
-      {Type::FADE_OUTIN, 0.2f, 0.2f, 0.5f},
-      {Type::FADE_OUTIN, 0.4f, 0.2f, 1},
-      {Type::FADE_OUTIN, 0.5f, 0.2f, 1},
-      {Type::FADE_OUTIN, 0.6f, 0.2f, 1},
-      {Type::FADE_OUTIN, 0.8f, 0.2f, 0.5f},
-      {Type::FADE_OUTIN, 1, 0.2f, 0},
-      {Type::FADE_OUTIN, 0.3f, 1, 1},
-      {Type::FADE_OUTIN, -1, 0, 0},
-      {Type::NONE, 0.5f, 0.2f, 0},
+      {FadeType::FADE_OUTIN, 0, 0.2f, 0},
+      {FadeType::FADE_OUTIN, 0.2f, 0.2f, 0.5f},
+      {FadeType::FADE_OUTIN, 0.4f, 0.2f, 1},
+      {FadeType::FADE_OUTIN, 0.5f, 0.2f, 1},
+      {FadeType::FADE_OUTIN, 0.6f, 0.2f, 1},
+      {FadeType::FADE_OUTIN, 0.8f, 0.2f, 0.5f},
+      {FadeType::FADE_OUTIN, 1, 0.2f, 0},
+      {FadeType::FADE_OUTIN, 0.3f, 1, 1},
+      {FadeType::FADE_OUTIN, -1, 0, 0},
+      {FadeType::NONE, 0.5f, 0.2f, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " at " + std::to_string(c.progress) +
@@ -66,10 +66,10 @@ TEST_F(FadePlay, EachRequestPlaysTheWholeFadeAndHidesItAfter) {
   engine::Node* node = FadeNode();
   auto* fade = node->Get<Fade>();
   EXPECT_FALSE(node->active_self()) << "the first activation prepares and hides";
-  EXPECT_FLOAT_EQ(fade->Seconds(Type::FADE_OUTIN), 1);
-  EXPECT_FLOAT_EQ(fade->Seconds(Type::FADE_IN), 0.4f);
+  EXPECT_FLOAT_EQ(fade->Seconds(FadeType::FADE_OUTIN), 1);
+  EXPECT_FLOAT_EQ(fade->Seconds(FadeType::FADE_IN), 0.4f);
 
-  for (Type type : {Type::FADE_OUT, Type::FADE_OUT, Type::FADE_IN}) {
+  for (FadeType type : {FadeType::FADE_OUT, FadeType::FADE_OUT, FadeType::FADE_IN}) {
     SCOPED_TRACE(static_cast<int>(type));
     fade->Play(type);
     EXPECT_TRUE(node->active_self());
@@ -79,7 +79,7 @@ TEST_F(FadePlay, EachRequestPlaysTheWholeFadeAndHidesItAfter) {
     Frames(13);
     EXPECT_TRUE(fade->IsEnd());
     EXPECT_FALSE(node->active_self());
-    EXPECT_EQ(fade->mode_, Type::NONE);
+    EXPECT_EQ(fade->mode_, FadeType::NONE);
   }
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
@@ -87,10 +87,10 @@ TEST_F(FadePlay, EachRequestPlaysTheWholeFadeAndHidesItAfter) {
 TEST_F(FadePlay, ARequestOverARunningFadeStartsItAfresh) {
   engine::Node* node = FadeNode();
   auto* fade = node->Get<Fade>();
-  fade->Play(Type::FADE_OUTIN);
+  fade->Play(FadeType::FADE_OUTIN);
   Frames(30);  // dark
   EXPECT_FLOAT_EQ(Alpha(node), 1);
-  fade->Play(Type::FADE_OUT);
+  fade->Play(FadeType::FADE_OUT);
   Frames(6);
   EXPECT_NEAR(Alpha(node), 0.25f, 0.05f) << "the fade-out from its start";
   EXPECT_EQ(node->Get<engine::Animator>()->CurrentStateName(), "FadeOut");
@@ -100,9 +100,9 @@ TEST_F(FadePlay, ARequestBeforeThePreparationNamesTheFault) {
   engine::Node* node = runtime_.scene().CreateNode("Fade");
   node->SetActive(false);
   auto* fade = node->AddComponent<Fade>();
-  fade->Play(Type::FADE_IN);
+  fade->Play(FadeType::FADE_IN);
   EXPECT_FALSE(node->active_self()) << "nothing plays";
-  EXPECT_EQ(fade->mode_, Type::NONE);
+  EXPECT_EQ(fade->mode_, FadeType::NONE);
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("before its first activation"), std::string::npos) << log_[0];
   EXPECT_NE(log_[0].find("\"Fade\""), std::string::npos) << log_[0];

@@ -85,7 +85,7 @@ std::string Describe(Rect r) {
   return s.str();
 }
 
-bool Overlap(Rect a, Rect b) {
+bool OverlapPastHalfAPixel(Rect a, Rect b) {
   const float w = std::min(a.x_max(), b.x_max()) - std::max(a.x, b.x);
   const float h = std::min(a.y_max(), b.y_max()) - std::max(a.y, b.y);
   return w > 0.5f && h > 0.5f;  // touching edges are apart
@@ -185,7 +185,7 @@ class GameLayoutTest : public ::testing::TestWithParam<std::tuple<WindowShape, G
         for (std::size_t j = i + 1; j < list->size(); ++j) {
           const auto& [pa, ra] = (*list)[i];
           const auto& [pb, rb] = (*list)[j];
-          if (pa != pb && Overlap(ra, rb))
+          if (pa != pb && OverlapPastHalfAPixel(ra, rb))
             faults_.insert(moment + ": " + pa + " " + Describe(ra) + " overlaps " + pb + " " +
                            Describe(rb));
         }
