@@ -11,6 +11,10 @@ jobs=${IRONSINK_WEB_JOBS:-4}
 ((jobs <= 4)) || jobs=4
 export IRONSINK_WEB_JOBS=$jobs
 mkdir -p "$web_build"
+# One build at a time in a folder: a second one waits here for the first to end (CI builds the
+# site in the background while the browser check may start its own build of the same folder).
+exec 9>"$web_build/.build.lock"
+flock 9
 bash "$here/scripts/web/deps.sh" "$web_build"
 source "$here/scripts/web/emenv.sh"
 
