@@ -56,4 +56,10 @@ target_link_options(ironsink PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_audio.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['ironsink_sdl_audio_helpers']"
   ${WEB_PACKED})
+# For profiling in a browser (scripts/web/frame_profile.mjs): the functions' names kept in the
+# module, which is otherwise the same.
+option(IRONSINK_WEB_FUNCTION_NAMES "Keep the functions' names in ironsink.wasm" OFF)
+if(IRONSINK_WEB_FUNCTION_NAMES)
+  target_link_options(ironsink PRIVATE --profiling-funcs)
+endif()
 set_target_properties(ironsink PROPERTIES SUFFIX ".js")
