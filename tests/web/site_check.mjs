@@ -471,9 +471,11 @@ async function checkFrameTime() {
     nativeMs = report.benchmarks[0].ms_per_frame;
   }
   const webRuns = [];
-  // Compiled by the optimising compiler from the start: the steady state of a longer game,
-  // not the first seconds' baseline code.
-  const browser = await openBrowser(["--js-flags=--no-liftoff"], 1);
+  // The whole module compiled by the optimising compiler when it loads: the steady state of a
+  // longer game. Without the baseline compiler alone, V8 still compiles each function when it
+  // is first called, and the functions first called in the measured frames (the first capture,
+  // the first deep contact) would add their compile time to those frames: half the figure.
+  const browser = await openBrowser(["--js-flags=--no-liftoff --no-wasm-lazy-compilation"], 1);
   try {
     for (let i = 0; i < 5; ++i) {
       const page = await openPage(browser, "frame time");
