@@ -11,9 +11,10 @@ if(NOT IRONSINK_WEB_SYSROOT OR NOT EXISTS ${IRONSINK_WEB_SYSROOT}/lib/libBulletD
 endif()
 
 # Exceptions are the engine's way to report bad content: WebAssembly's own exception handling.
-# The game's own code is optimised across its files at link time (-flto), which took some 5 to
-# 25% off the CPU time of a hole-phase frame in Chromium (scripts/web/frame_profile.mjs); the
-# libraries are left as they are, since Bullet built the same way gained nothing more.
+# The game's own code is optimised across its files at link time (-flto): the median time of a
+# hole-phase frame in Chromium fell by 6 to 29% in five sessions on a shared machine
+# (scripts/web/frame_profile.mjs). The libraries are left as they are: Bullet built the same
+# way gained nothing measurable on top.
 set(WEB_FLAGS -fwasm-exceptions -flto)
 # Its libc++ keeps the coroutine types under std::experimental (engine/loop/coroutine_compat.h),
 # which clang 14 accepts with a note that later versions will not.
