@@ -11,7 +11,11 @@ if(NOT IRONSINK_WEB_SYSROOT OR NOT EXISTS ${IRONSINK_WEB_SYSROOT}/lib/libBulletD
 endif()
 
 # Exceptions are the engine's way to report bad content: WebAssembly's own exception handling.
-set(WEB_FLAGS -fwasm-exceptions)
+# The game's own code is optimised across its files at link time (-flto): the median time of a
+# hole-phase frame in Chromium fell by 6 to 29% in five sessions on a shared machine
+# (scripts/web/frame_profile.mjs). The libraries are left as they are: Bullet built the same
+# way gained nothing measurable on top.
+set(WEB_FLAGS -fwasm-exceptions -flto)
 # Its libc++ keeps the coroutine types under std::experimental (engine/loop/coroutine_compat.h),
 # which clang 14 accepts with a note that later versions will not.
 add_compile_options(${WEB_FLAGS} -Wno-deprecated-experimental-coroutine)
@@ -56,6 +60,12 @@ target_link_options(ironsink PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_audio.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['ironsink_sdl_audio_helpers']"
   ${WEB_PACKED})
+# For profiling in a browser (scripts/web/frame_profile.mjs): the functions' names kept in the
+# module, which is otherwise the same.
+option(IRONSINK_WEB_FUNCTION_NAMES "Keep the functions' names in ironsink.wasm" OFF)
+if(IRONSINK_WEB_FUNCTION_NAMES)
+  target_link_options(ironsink PRIVATE --profiling-funcs)
+endif()
 set_target_properties(ironsink PROPERTIES SUFFIX ".js")
 if(IRONSINK_UNITY_BUILD)
   set_target_properties(ironsink PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

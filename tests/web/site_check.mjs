@@ -460,37 +460,42 @@ async function checkNoWebGl2() {
 
 // The game's CPU time per frame over the hole phase of stage 1 (2 s to 12 s of autoplay, 600
 // frames, no drawing) in the browser against the native build's, the median of five runs each.
-// A figure only: the goal (at most twice the native time) is not a pass or fail here.
+// Each browser run comes right after a native one (bench_stage_loop's BM_HolePhaseFrames, the
+// same frames in process, the median of its own five), so that the two sides share the
+// machine's load of the moment. A figure only: the goal (at most twice the native time) is not
+// a pass or fail here.
 async function checkFrameTime() {
-  // The native side: bench_stage_loop's BM_HolePhaseFrames, the same frames in process.
   const bench = path.join(path.dirname(process.env.IRONSINK_NATIVE), "bench_stage_loop");
-  let nativeMs = NaN;
-  if (fs.existsSync(bench)) {
-    const report = JSON.parse(execFileSync(bench, ["--benchmark_filter=BM_HolePhaseFrames",
-                                                   "--benchmark_format=json"], { encoding: "utf8" }));
-    nativeMs = report.benchmarks[0].ms_per_frame;
-  }
-  const webRuns = [];
-  // Compiled by the optimising compiler from the start: the steady state of a longer game,
-  // not the first seconds' baseline code.
-  const browser = await openBrowser(["--js-flags=--no-liftoff"], 1);
+  const haveBench = fs.existsSync(bench);
+  const nativeRun = () => JSON.parse(execFileSync(bench, ["--benchmark_filter=BM_HolePhaseFrames",
+                                                          "--benchmark_format=json"],
+                                                  { encoding: "utf8" })).benchmarks[0].ms_per_frame;
+  const webRuns = [], nativeRuns = [];
+  // The whole module compiled by the optimising compiler when it loads: the steady state of a
+  // longer game. Without the baseline compiler alone, V8 still compiles each function when it
+  // is first called, and the functions first called in the measured frames (the first capture,
+  // the first deep contact) would add their compile time to those frames: half the figure.
+  const browser = await openBrowser(["--js-flags=--no-liftoff --no-wasm-lazy-compilation"], 1);
   try {
     for (let i = 0; i < 5; ++i) {
       const page = await openPage(browser, "frame time");
       await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&pause-at=2`);
       await waitFor(page, "2 s of play", () => page.evaluate(() => !!Module.firstFrameMs && Module._ironsink_stopped()), 60000);
-      webRuns.push(await page.evaluate(() => Module._ironsink_run_frames(600)));
+      if (haveBench) nativeRuns.push(nativeRun());
+      webRuns.push((await page.evaluate(() => Module._ironsink_run_frames(600))) / 600);
       await page.close();
     }
   } finally {
     await browser.close();
   }
-  webRuns.sort((a, b) => a - b);
-  const webMs = webRuns[Math.floor(webRuns.length / 2)] / 600;
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const webMs = median(webRuns);
+  const nativeMs = haveBench ? median(nativeRuns) : NaN;
   figure("frame_cpu_ms_hole_phase", { wasm: +webMs.toFixed(4),
-                                      native: Number.isNaN(nativeMs) ? "no bench_stage_loop" : +nativeMs.toFixed(4),
+                                      native: haveBench ? +nativeMs.toFixed(4) : "no bench_stage_loop",
                                       ratio: +(webMs / nativeMs).toFixed(2),
-                                      wasm_runs_ms: webRuns.map((ms) => +(ms / 600).toFixed(4)) });
+                                      wasm_runs_ms: webRuns.map((ms) => +ms.toFixed(4)),
+                                      native_runs_ms: nativeRuns.map((ms) => +ms.toFixed(4)) });
 }
 
 // The loaders' download through the browser's fetch: a good answer, a status outside 200-299,
