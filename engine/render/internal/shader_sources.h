@@ -9,7 +9,7 @@ struct ShaderSource {
   const char* name;  // for error messages: "the mesh shader did not build"
   const char* vertex;
   const char* fragment;
-  // Lines both stages get right after their version line ("#define SHADOWED\n").
+  // Lines both stages get after their version line (and the ES precisions): "#define SHADOWED\n".
   const char* defines = "";
 };
 
