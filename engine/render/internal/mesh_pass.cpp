@@ -146,6 +146,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   boxes_.clear();
   shadow_upload_.clear();
   shadow_meshes_.clear();
+  shadow_front_.clear();
   for (const DrawItem& it : items_) {
     if (it.transparent) break;
     if (!it.casts_shadow) continue;
@@ -169,6 +170,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     boxes_.push_back({c - h, c + h});
     shadow_upload_.push_back(it.instance);
     shadow_meshes_.push_back(it.mesh);
+    shadow_front_.push_back(it.closed ? (it.mirrored ? GL_CCW : GL_CW) : 0);
   }
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
@@ -191,9 +193,15 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   const std::size_t n = shadow_meshes_.size();
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i;
-    while (j < n && shadow_meshes_[j] == shadow_meshes_[i])
+    while (j < n && shadow_meshes_[j] == shadow_meshes_[i] && shadow_front_[j] == shadow_front_[i])
       ++j;
     const GpuMesh* m = shadow_meshes_[i];
+    if (shadow_front_[i]) {
+      gl_.Enable(GL_CULL_FACE);
+      gl_.FrontFace(shadow_front_[i]);
+    } else {
+      gl_.Disable(GL_CULL_FACE);
+    }
     gl_.BindVertexArray(m->vao);
     shadow_instances_.PointAt(i);
     if (issue_draws)
@@ -202,6 +210,8 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     ++stats.draw_calls;
     i = j;
   }
+  gl_.Disable(GL_CULL_FACE);
+  gl_.FrontFace(GL_CCW);
   shadow_map_.End();
   return light;
 }

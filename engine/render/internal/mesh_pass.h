@@ -109,6 +109,9 @@ class MeshPass {
   // matrix and mesh upload; a frame that would draw the same again keeps it.
   std::vector<MeshInstance> shadow_upload_;
   std::vector<const GpuMesh*> shadow_meshes_;
+  // Per caster: 0 for both sides drawn, else the front face's winding (a closed model's back
+  // faces lie behind its front faces from the light too, so they are left out).
+  std::vector<GLenum> shadow_front_;
   std::vector<float> shadow_key_, last_shadow_key_;
   std::vector<std::uint64_t> shadow_serials_, last_shadow_serials_;
   int last_shadow_resolution_ = 0;
