@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -174,6 +175,13 @@ struct Stage {
   }
 };
 
+// The CPU time the whole process (every thread) has used.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state) {
   try {
     engine::WindowOptions o;
@@ -252,17 +260,26 @@ void BM_GameStage0FinishedFrame(benchmark::State& state) {
   auto lights = game.runtime->scene().FindAll<engine::DirectionalLight>();
   const engine::Vec3 sun = lights.empty() ? engine::Vec3{} : lights.front()->node().local_euler();
   int frame = 0;
+  double all_threads = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game.runtime->RunFrame(1.0f / 60);
     if (state.range(1) && !lights.empty())
       lights.front()->node().SetLocalEuler(sun + engine::Vec3{0, ++frame % 2 ? 0.01f : 0, 0});
     renderer.Finish();
+    const double start = ProcessCpuSeconds();
     state.ResumeTiming();
     renderer.DrawFrame(kWidth, kHeight);
     renderer.Finish();
+    state.PauseTiming();
+    all_threads += ProcessCpuSeconds() - start;
+    state.ResumeTiming();
   }
   state.counters["draw_calls"] = renderer.stats().draw_calls;
+  // The CPU time of every thread (the rasterizer's included) per frame, in microseconds: on a
+  // machine shared with other work it varies less than the frame's wall time.
+  state.counters["cpu_all_threads_us"] =
+      benchmark::Counter(all_threads * 1e6 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameStage0FinishedFrame)
     ->ArgNames({"shadow_map", "moving"})

@@ -2,8 +2,16 @@
 // the offscreen driver and read back as pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "engine/effects/material.h"
 #include "engine/effects/mesh_renderer.h"
+#include "engine/mesh/mesh.h"
+#include "engine/mesh/mesh_holder.h"
 #include "engine/mesh/model.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/sky_gradient.h"
@@ -80,6 +88,68 @@ TEST_F(LightAndShadeTest, WithoutShadowsOrForANonCasterTheGroundIsEvenlyLit) {
   Picture no_caster = Draw();
   EXPECT_NEAR(Brightness(PixelAt(no_caster, {0, 0, 0})), Brightness(PixelAt(no_caster, {3, 0, 0})),
               12);
+}
+
+// A flat mesh is lit per vertex, any other per pixel: on the same faces the two give the same
+// picture, shadow and vertex colours included.
+TEST_F(LightAndShadeTest, AFlatMeshLooksTheSameAsOneLitPerPixel) {
+  light_->shadows_ = true;
+  light_->shadow_strength_ = 0.8f;
+  runtime().scene().Find("Ground")->SetActive(false);
+  // A bumpy ground of 8 x 8 cells, two flat triangles each (every face in its own shade), the
+  // corners coloured from red to blue.
+  auto ground = [](bool with_smooth_triangle) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    std::vector<int> triangles;
+    auto corner = [](int x, int z) {
+      return engine::Vec3{-4.0f + x, 0.06f * static_cast<float>((x * 7 + z * 3) % 4), -4.0f + z};
+    };
+    for (int z = 0; z < 8; ++z)
+      for (int x = 0; x < 8; ++x) {
+        const engine::Vec3 a = corner(x, z), b = corner(x, z + 1), c = corner(x + 1, z + 1),
+                           d = corner(x + 1, z);
+        for (const auto& [p, q, r] : {std::array{a, b, c}, std::array{c, d, a}}) {
+          const engine::Vec3 n = (q - p).Cross(r - p).Normalized();
+          for (const engine::Vec3& v : {p, q, r}) {
+            triangles.push_back(static_cast<int>(mesh->vertices.size()));
+            mesh->vertices.push_back(v);
+            mesh->normals.push_back(n);
+            const float t = (v.x + 4) / 8;
+            mesh->colors.push_back({1 - t, 0.5f, t, 1});
+          }
+        }
+      }
+    if (with_smooth_triangle) {
+      // Far out of sight: its bent corner makes the mesh one to light per pixel.
+      for (const engine::Vec3& v :
+           {engine::Vec3{500, 0, 500}, engine::Vec3{500, 0, 501}, engine::Vec3{501, 0, 501}}) {
+        triangles.push_back(static_cast<int>(mesh->vertices.size()));
+        mesh->vertices.push_back(v);
+        mesh->normals.push_back(engine::Vec3{v.x - 500, 1, 0}.Normalized());
+        mesh->colors.push_back({1, 1, 1, 1});
+      }
+    }
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+  };
+  engine::Node* node = runtime().scene().CreateNode("HeldGround");
+  auto* holder = node->AddComponent<engine::MeshHolder>();
+  node->AddComponent<engine::MeshRenderer>()->SetColor({0.9f, 0.9f, 0.9f, 1});
+  holder->SetMesh(ground(false));
+  const Picture flat = Draw();
+  holder->SetMesh(ground(true));
+  const Picture smooth = Draw();
+  // The box's shadow is in the picture, so the comparison covers the shadow map's share too.
+  ASSERT_LT(Brightness(PixelAt(flat, {0, 0, 0})) + 60, Brightness(PixelAt(flat, {3, 0, 0})));
+  int differing = 0, largest = 0;
+  for (int y = 0; y < flat.height; ++y)
+    for (int x = 0; x < flat.width; ++x) {
+      const Rgb a = flat.At(x, y), b = smooth.At(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      largest = std::max(largest, d);
+      differing += d > 2;
+    }
+  EXPECT_EQ(differing, 0) << "largest difference " << largest;
 }
 
 TEST_F(LightAndShadeTest, TheSkyRunsFromItsBottomColourToItsTopColour) {

@@ -18,7 +18,8 @@ TEST(ShaderDialect, ContextVersionTextNamesTheDialect) {
 
 TEST(ShaderDialect, EveryRendererShaderGetsAnEsVariantWithTheSameBody) {
   for (const ShaderSource* shader :
-       {&kMeshShader, &kShadowShader, &kSkyShader, &kParticleShader, &kUiShader}) {
+       {&kMeshShader, &kFlatMeshShader, &kUnshadowedMeshShader, &kUnshadowedFlatMeshShader,
+        &kShadowShader, &kSkyShader, &kParticleShader, &kUiShader}) {
     for (const char* source : {shader->vertex, shader->fragment}) {
       SCOPED_TRACE(shader->name);
       EXPECT_EQ(ShaderTextFor(source, ShaderDialect::kGlsl330Core), source);
@@ -37,6 +38,16 @@ TEST(ShaderDialect, EveryRendererShaderGetsAnEsVariantWithTheSameBody) {
       }
     }
   }
+}
+
+TEST(ShaderDialect, DefinesFollowTheVersionLineAndThePrecisionsInBothDialects) {
+  const std::string source = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0); }\n";
+  const std::string body = source.substr(std::string("#version 330 core\n").size());
+  EXPECT_EQ(ShaderTextFor(source, ShaderDialect::kGlsl330Core, "#define SHADOWED\n"),
+            "#version 330 core\n#define SHADOWED\n" + body);
+  const std::string es = ShaderTextFor(source, ShaderDialect::kGlslEs300, "#define SHADOWED\n");
+  EXPECT_TRUE(es.starts_with("#version 300 es\n")) << es;
+  EXPECT_TRUE(es.ends_with("highp sampler2DShadow;\n#define SHADOWED\n" + body)) << es;
 }
 
 TEST(ShaderDialect, SourceWithoutTheCoreVersionLineIsRefusedByName) {

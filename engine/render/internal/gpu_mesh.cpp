@@ -1,5 +1,7 @@
 #include "engine/render/internal/gpu_mesh.h"
 
+#include <cmath>
+
 #include "engine/math/vector.h"
 #include "engine/mesh/mesh.h"
 #include "engine/render/internal/mesh_instance.h"
@@ -8,8 +10,27 @@ namespace engine {
 namespace {
 
 constexpr int kFloats = 10;  // position, normal, colour
+// A corner normal within about 1.8 degrees of its face normal counts as the face's.
+constexpr float kFlatCosine = 0.9995f;
 
 }  // namespace
+
+bool HasFlatFaces(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
+                  const std::vector<std::uint32_t>& triangles) {
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const std::uint32_t t[3] = {triangles[i], triangles[i + 1], triangles[i + 2]};
+    Vec3 face = (positions[t[1]] - positions[t[0]]).Cross(positions[t[2]] - positions[t[0]]);
+    const float length = face.Length();
+    if (length <= 0) continue;  // a degenerate triangle covers no pixel
+    face = face * (1 / length);
+    for (std::uint32_t k : t) {
+      const Vec3& n = normals[k];
+      const float n_length = n.Length();
+      if (n_length <= 0 || std::fabs(face.Dot(n)) < kFlatCosine * n_length) return false;
+    }
+  }
+  return true;
+}
 
 GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   GpuMesh g;
@@ -64,6 +85,7 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(std::uint32_t), indices_.data(),
                  GL_STATIC_DRAW);
   g.index_count = static_cast<GLsizei>(indices_.size());
+  g.flat = HasFlatFaces(mesh.vertices, normals, indices_);
   g.serial = ++uploads_;
   for (int i = 2; i <= 9; ++i) {
     gl_.EnableVertexAttribArray(i);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/vector.h"
 #include "engine/render/internal/gl_functions.h"
 
 namespace engine {
@@ -17,7 +18,15 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei index_count = 0;
   std::uint64_t serial = 0;  // different for every upload (GL may reuse names)
+  // Every corner's normal lies along its triangle's face normal (either way), so the light is
+  // the same over each face.
+  bool flat = false;
 };
+
+// Whether every triangle of `triangles` (three indices each) has corner normals along its
+// face normal, within a small angle.
+bool HasFlatFaces(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
+                  const std::vector<std::uint32_t>& triangles);
 
 // Builds GPU meshes; keeps its scratch buffers from one upload to the next.
 class GpuMeshUploader {

@@ -26,17 +26,23 @@ bool Mirrored(const MeshInstance& in) {
 
 }  // namespace
 
+MeshPass::LitProgram::LitProgram(gl::Functions& gl, const ShaderSource& source)
+    : program(gl, source),
+      view_projection(program.Uniform("u_view_projection")),
+      eye(program.Uniform("u_eye")),
+      light_direction(program.Uniform("u_light_direction")),
+      light_color(program.Uniform("u_light_color")),
+      ambient(program.Uniform("u_ambient")),
+      light_view_projection(program.Uniform("u_light_view_projection")),
+      shadow(program.Uniform("u_shadow")),
+      shadow_strength(program.Uniform("u_shadow_strength")) {}
+
 MeshPass::MeshPass(gl::Functions& gl)
     : gl_(gl),
-      program_(gl, kMeshShader),
-      view_projection_(program_.Uniform("u_view_projection")),
-      eye_(program_.Uniform("u_eye")),
-      light_direction_(program_.Uniform("u_light_direction")),
-      light_color_(program_.Uniform("u_light_color")),
-      ambient_(program_.Uniform("u_ambient")),
-      light_view_projection_(program_.Uniform("u_light_view_projection")),
-      shadow_(program_.Uniform("u_shadow")),
-      shadow_strength_(program_.Uniform("u_shadow_strength")),
+      smooth_(gl, kMeshShader),
+      flat_(gl, kFlatMeshShader),
+      unshadowed_smooth_(gl, kUnshadowedMeshShader),
+      unshadowed_flat_(gl, kUnshadowedFlatMeshShader),
       instances_(gl),
       meshes_(gl, instances_),
       shadow_map_(gl),
@@ -120,6 +126,7 @@ void MeshPass::DrawOpaqueInstances(bool issue_draws, RenderStats& stats) {
     } else {
       gl_.Disable(GL_CULL_FACE);
     }
+    UseProgramFor(*m);
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(i);
     if (issue_draws)
@@ -139,6 +146,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   boxes_.clear();
   shadow_upload_.clear();
   shadow_meshes_.clear();
+  shadow_front_.clear();
   for (const DrawItem& it : items_) {
     if (it.transparent) break;
     if (!it.casts_shadow) continue;
@@ -162,6 +170,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     boxes_.push_back({c - h, c + h});
     shadow_upload_.push_back(it.instance);
     shadow_meshes_.push_back(it.mesh);
+    shadow_front_.push_back(it.closed ? (it.mirrored ? GL_CCW : GL_CW) : 0);
   }
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
@@ -184,9 +193,15 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   const std::size_t n = shadow_meshes_.size();
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i;
-    while (j < n && shadow_meshes_[j] == shadow_meshes_[i])
+    while (j < n && shadow_meshes_[j] == shadow_meshes_[i] && shadow_front_[j] == shadow_front_[i])
       ++j;
     const GpuMesh* m = shadow_meshes_[i];
+    if (shadow_front_[i]) {
+      gl_.Enable(GL_CULL_FACE);
+      gl_.FrontFace(shadow_front_[i]);
+    } else {
+      gl_.Disable(GL_CULL_FACE);
+    }
     gl_.BindVertexArray(m->vao);
     shadow_instances_.PointAt(i);
     if (issue_draws)
@@ -195,8 +210,37 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     ++stats.draw_calls;
     i = j;
   }
+  gl_.Disable(GL_CULL_FACE);
+  gl_.FrontFace(GL_CCW);
   shadow_map_.End();
   return light;
+}
+
+void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, const Mat4& light,
+                           float shadow_strength) {
+  const Vec3 eye = camera.node().position();
+  const bool shadowed = shadow_strength > 0;
+  smooth_now_ = shadowed ? &smooth_ : &unshadowed_smooth_;
+  flat_now_ = shadowed ? &flat_ : &unshadowed_flat_;
+  for (const LitProgram* p : {smooth_now_, flat_now_}) {
+    p->program.Use();
+    gl_.UniformMatrix4fv(p->view_projection, 1, GL_FALSE, view_projection.m.data());
+    gl_.UniformMatrix4fv(p->light_view_projection, 1, GL_FALSE, light.m.data());
+    gl_.Uniform1f(p->shadow_strength, shadow_strength);
+    gl_.Uniform1i(p->shadow, 1);
+    gl_.Uniform3f(p->light_direction, light_.direction.x, light_.direction.y, light_.direction.z);
+    gl_.Uniform3f(p->light_color, light_.color.r, light_.color.g, light_.color.b);
+    gl_.Uniform1f(p->ambient, light_.ambient);
+    gl_.Uniform3f(p->eye, eye.x, eye.y, eye.z);
+  }
+  in_use_ = flat_now_;
+}
+
+void MeshPass::UseProgramFor(const GpuMesh& mesh) {
+  const LitProgram* p = mesh.flat ? flat_now_ : smooth_now_;
+  if (p == in_use_) return;
+  p->program.Use();
+  in_use_ = p;
 }
 
 void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, bool issue_draws,
@@ -208,17 +252,8 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
     light = DrawShadowMap(view_projection, issue_draws, stats);
     strength = light_.shadow_strength;
   }
-  program_.Use();
-  gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
-  gl_.UniformMatrix4fv(light_view_projection_, 1, GL_FALSE, light.m.data());
-  gl_.Uniform1f(shadow_strength_, strength);
-  gl_.Uniform1i(shadow_, 1);
+  SetUniforms(camera, view_projection, light, strength);
   if (strength > 0) shadow_map_.BindTexture(1);
-  gl_.Uniform3f(light_direction_, light_.direction.x, light_.direction.y, light_.direction.z);
-  gl_.Uniform3f(light_color_, light_.color.r, light_.color.g, light_.color.b);
-  gl_.Uniform1f(ambient_, light_.ambient);
-  Vec3 eye = camera.node().position();
-  gl_.Uniform3f(eye_, eye.x, eye.y, eye.z);
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
@@ -236,7 +271,7 @@ void MeshPass::DrawTransparent(const Camera& camera, bool issue_draws, RenderSta
     transparent_.push_back(k);
   if (transparent_.empty()) return;
   const Vec3 eye = camera.node().position();
-  program_.Use();
+  in_use_ = nullptr;  // the sky or the particles may have drawn since DrawOpaque
   gl_.Enable(GL_DEPTH_TEST);
   std::sort(transparent_.begin(), transparent_.end(), [&](std::size_t a, std::size_t b) {
     return (items_[a].position - eye).SquaredLength() > (items_[b].position - eye).SquaredLength();
@@ -246,6 +281,7 @@ void MeshPass::DrawTransparent(const Camera& camera, bool issue_draws, RenderSta
   gl_.DepthMask(GL_FALSE);
   for (std::size_t k : transparent_) {
     const GpuMesh* m = items_[k].mesh;
+    UseProgramFor(*m);
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(k);
     if (issue_draws)

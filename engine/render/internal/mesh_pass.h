@@ -57,6 +57,13 @@ class MeshPass {
     bool mirrored;
     float distance;  // squared, from the first camera
   };
+  // A lit mesh program and its uniforms' locations.
+  struct LitProgram {
+    LitProgram(gl::Functions& gl, const ShaderSource& source);
+    ShaderProgram program;
+    GLint view_projection, eye, light_direction, light_color, ambient;
+    GLint light_view_projection, shadow, shadow_strength;
+  };
   struct Light {
     Vec3 direction;
     Color color;
@@ -72,10 +79,21 @@ class MeshPass {
   // returns the light's view and projection.
   Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
 
+  // Picks the programs for one camera, with the shadow map or without, and sets their uniforms,
+  // leaving the flat one in use.
+  void SetUniforms(const Camera& camera, const Mat4& view_projection, const Mat4& light,
+                   float shadow_strength);
+  // Puts in use the program for `mesh` unless it is the one in use (`in_use_`: null once
+  // another pass may have put its own in use).
+  void UseProgramFor(const GpuMesh& mesh);
+
   gl::Functions& gl_;
-  ShaderProgram program_;
-  GLint view_projection_, eye_, light_direction_, light_color_, ambient_;
-  GLint light_view_projection_, shadow_, shadow_strength_;
+  // Smooth meshes lit per pixel; flat ones per vertex (the same picture for less work); each
+  // with the shadow map and without.
+  LitProgram smooth_, flat_, unshadowed_smooth_, unshadowed_flat_;
+  const LitProgram* smooth_now_ = &smooth_;
+  const LitProgram* flat_now_ = &flat_;
+  const LitProgram* in_use_ = nullptr;
   InstanceBuffer instances_;
   GpuMeshCache meshes_;
   Light light_{};
@@ -91,6 +109,9 @@ class MeshPass {
   // matrix and mesh upload; a frame that would draw the same again keeps it.
   std::vector<MeshInstance> shadow_upload_;
   std::vector<const GpuMesh*> shadow_meshes_;
+  // Per caster: 0 for both sides drawn, else the front face's winding (a closed model's back
+  // faces lie behind its front faces from the light too, so they are left out).
+  std::vector<GLenum> shadow_front_;
   std::vector<float> shadow_key_, last_shadow_key_;
   std::vector<std::uint64_t> shadow_serials_, last_shadow_serials_;
   int last_shadow_resolution_ = 0;

@@ -21,12 +21,15 @@ ShaderDialect DialectOfVersion(std::string_view gl_version) {
                                              : ShaderDialect::kGlsl330Core;
 }
 
-std::string ShaderTextFor(std::string_view source, ShaderDialect dialect) {
+std::string ShaderTextFor(std::string_view source, ShaderDialect dialect,
+                          std::string_view defines) {
   if (!source.starts_with(kCoreVersion))
     throw std::invalid_argument("a renderer shader must start with \"#version 330 core\", not \"" +
                                 std::string(source.substr(0, source.find('\n'))) + "\"");
-  if (dialect == ShaderDialect::kGlsl330Core) return std::string(source);
-  return std::string(kEsHeader) + std::string(source.substr(kCoreVersion.size()));
+  std::string text(dialect == ShaderDialect::kGlsl330Core ? kCoreVersion : kEsHeader);
+  text += defines;
+  text += source.substr(kCoreVersion.size());
+  return text;
 }
 
 }  // namespace engine

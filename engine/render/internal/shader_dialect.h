@@ -13,8 +13,10 @@ enum class ShaderDialect { kGlsl330Core, kGlslEs300 };
 // The dialect of a context from its GL_VERSION text ("OpenGL ES 3.0 (WebGL 2.0 ...)" is ES).
 ShaderDialect DialectOfVersion(std::string_view gl_version);
 
-// `source` for `dialect`. Throws std::invalid_argument when the source does not start with the
+// `source` for `dialect`, with `defines` (whole lines, "#define SHADOWED\n") after the version
+// line and the precisions. Throws std::invalid_argument when the source does not start with the
 // "#version 330 core" line that every renderer shader starts with.
-std::string ShaderTextFor(std::string_view source, ShaderDialect dialect);
+std::string ShaderTextFor(std::string_view source, ShaderDialect dialect,
+                          std::string_view defines = {});
 
 }  // namespace engine

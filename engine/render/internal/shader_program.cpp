@@ -8,10 +8,10 @@
 namespace engine {
 
 ShaderProgram::ShaderProgram(gl::Functions& gl, const ShaderSource& source) : gl_(gl) {
-  GLuint v = Compile(GL_VERTEX_SHADER, source.vertex, source.name);
+  GLuint v = Compile(GL_VERTEX_SHADER, source.vertex, source);
   GLuint f = 0;
   try {
-    f = Compile(GL_FRAGMENT_SHADER, source.fragment, source.name);
+    f = Compile(GL_FRAGMENT_SHADER, source.fragment, source);
   } catch (...) {
     gl_.DeleteShader(v);
     throw;
@@ -37,9 +37,11 @@ ShaderProgram::~ShaderProgram() {
   gl_.DeleteProgram(id_);
 }
 
-GLuint ShaderProgram::Compile(GLenum type, const char* source, const char* name) {
+GLuint ShaderProgram::Compile(GLenum type, const char* stage, const ShaderSource& source) {
   const char* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
-  const std::string text = ShaderTextFor(source, DialectOfVersion(version ? version : ""));
+  const std::string text =
+      ShaderTextFor(stage, DialectOfVersion(version ? version : ""), source.defines);
+  const char* name = source.name;
   const char* text_start = text.c_str();
   GLuint s = gl_.CreateShader(type);
   gl_.ShaderSource(s, 1, &text_start, nullptr);

@@ -20,7 +20,7 @@ class ShaderProgram {
   GLint Uniform(const char* name) const { return gl_.GetUniformLocation(id_, name); }
 
  private:
-  GLuint Compile(GLenum type, const char* source, const char* name);
+  GLuint Compile(GLenum type, const char* stage, const ShaderSource& source);
 
   gl::Functions& gl_;
   GLuint id_ = 0;

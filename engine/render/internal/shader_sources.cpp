@@ -3,6 +3,11 @@
 namespace engine {
 namespace {
 
+// The mesh programs are built with SHADOWED defined for a light that casts shadows, and
+// without it for one that does not: then the shadow map is left out of the program altogether,
+// because a software rasterizer reads it in every pixel whatever a branch on a uniform says.
+
+// Smooth meshes: the normal is interpolated and the light computed for every pixel.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -20,12 +25,15 @@ uniform mat4 u_light_view_projection;
 out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_world;
-out vec4 v_light;
+out vec3 v_shadow;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_light = u_light_view_projection * world;
+  // The light's projection is orthographic (w stays 1), so its coordinates interpolate as they
+  // are; the depth compared is moved a little towards the light, so a surface does not shade
+  // itself.
+  v_shadow = (u_light_view_projection * world).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.002);
   gl_Position = u_view_projection * world;
   v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
   v_color = i_color * a_color;
@@ -36,7 +44,7 @@ constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 v_normal;
 in vec4 v_color;
 in vec3 v_world;
-in vec4 v_light;
+in vec3 v_shadow;
 uniform vec3 u_eye;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
@@ -47,11 +55,13 @@ out vec4 o_color;
 // The share of the light that reaches this point: one linearly filtered comparison with the
 // shadow map (four texels on most drivers).
 float LightShare() {
-  if (u_shadow_strength <= 0.0) return 1.0;
-  vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
+#ifdef SHADOWED
+  vec3 s = v_shadow;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  float lit = texture(u_shadow, vec3(s.xy, s.z - 0.002));
-  return 1.0 - u_shadow_strength * (1.0 - lit);
+  return 1.0 - u_shadow_strength * (1.0 - texture(u_shadow, s));
+#else
+  return 1.0;
+#endif
 }
 void main() {
   vec3 n = normalize(v_normal);
@@ -62,6 +72,69 @@ void main() {
   if (diffuse > 0.0) diffuse *= LightShare();
   vec3 lit = v_color.rgb * (vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_light_color);
   o_color = vec4(lit, v_color.a);
+}
+)";
+
+// Flat meshes (every corner's normal is its face's): the light is the same all over a face, so
+// it is computed per vertex, the side seen included (a face lies wholly on one side of the
+// eye); a pixel only adds the sun's part in the share the shadow map lets through.
+constexpr const char* kFlatMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec3 i_normal0;
+layout(location = 7) in vec3 i_normal1;
+layout(location = 8) in vec3 i_normal2;
+layout(location = 9) in vec4 i_color;
+layout(location = 10) in vec4 a_color;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_view_projection;
+uniform vec3 u_eye;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform float u_ambient;
+out vec4 v_ambient_lit;  // the colour in the ambient light alone, and its alpha
+out vec3 v_sun;          // what the sun adds to it where nothing shades the point
+#ifdef SHADOWED
+out vec3 v_shadow;
+#endif
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+#ifdef SHADOWED
+  v_shadow = (u_light_view_projection * world).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.002);
+#endif
+  gl_Position = u_view_projection * world;
+  vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+  if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
+  float diffuse = max(dot(n, -u_light_direction), 0.0);
+  vec4 color = i_color * a_color;
+  v_ambient_lit = vec4(color.rgb * u_ambient, color.a);
+  v_sun = color.rgb * ((1.0 - u_ambient) * diffuse) * u_light_color;
+}
+)";
+
+constexpr const char* kFlatMeshFragment = R"(#version 330 core
+in vec4 v_ambient_lit;
+in vec3 v_sun;
+#ifdef SHADOWED
+in vec3 v_shadow;
+uniform sampler2DShadow u_shadow;
+uniform float u_shadow_strength;
+#endif
+out vec4 o_color;
+void main() {
+  vec3 lit = v_ambient_lit.rgb + v_sun;
+#ifdef SHADOWED
+  // Where the map shades the point it takes its share of the sun's part away.
+  vec3 s = v_shadow;
+  if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
+    lit -= v_sun * (u_shadow_strength * (1.0 - texture(u_shadow, s)));
+#endif
+  o_color = vec4(lit, v_ambient_lit.a);
 }
 )";
 
@@ -159,7 +232,12 @@ void main() {
 
 }  // namespace
 
-const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment, "#define SHADOWED\n"};
+const ShaderSource kFlatMeshShader{"flat mesh", kFlatMeshVertex, kFlatMeshFragment,
+                                   "#define SHADOWED\n"};
+const ShaderSource kUnshadowedMeshShader{"unshadowed mesh", kMeshVertex, kMeshFragment};
+const ShaderSource kUnshadowedFlatMeshShader{"unshadowed flat mesh", kFlatMeshVertex,
+                                             kFlatMeshFragment};
 const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
 const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragment};

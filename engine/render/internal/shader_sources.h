@@ -9,12 +9,20 @@ struct ShaderSource {
   const char* name;  // for error messages: "the mesh shader did not build"
   const char* vertex;
   const char* fragment;
+  // Lines both stages get after their version line (and the ES precisions): "#define SHADOWED\n".
+  const char* defines = "";
 };
 
 // Per vertex: position (0), normal (1), colour (10); per instance: model matrix columns (2-5),
 // normal matrix columns (6-8), colour (9). The colour drawn is the vertex's times the
 // instance's. The sky and the shadow depth programs: see shader_sources.cpp.
 extern const ShaderSource kMeshShader;
+// The same inputs, uniforms and picture for a flat mesh (each corner's normal is its face's):
+// the light computed per vertex, the shadow map read per pixel.
+extern const ShaderSource kFlatMeshShader;
+// Both for a light without shadows: no shadow map read.
+extern const ShaderSource kUnshadowedMeshShader;
+extern const ShaderSource kUnshadowedFlatMeshShader;
 // Per vertex and instance as the mesh shader (position, model matrix): depth as the light sees.
 extern const ShaderSource kShadowShader;
 // No vertex data: three vertices make one triangle over the viewport.
