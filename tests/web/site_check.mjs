@@ -153,8 +153,9 @@ async function checkDragCapturesAndStart() {
     await waitForHolePhase(page);
     const firstFrame = await page.evaluate(() => Module.firstFrameMs);
     figure("start_to_first_frame_ms", Math.round(firstFrame));
-    // The black cover goes after 1 s of game time.
-    await waitFor(page, "the cover to go", async () => (await gameTime(page)) > 1.5, 30000);
+    // The black cover goes after 1 s of game time, and the stage card's 1.5 s show (begun with
+    // the stage) has ended by 2 s: sampled any earlier, the card shrinking away is a change.
+    await waitFor(page, "the cover and the stage card to go", async () => (await gameTime(page)) > 2.5, 30000);
     // The camera follows the hole, which stays mid-screen: its moving shows as the stage
     // moving under it. Still, the stage does not change.
     const hole = await holeCentre(page);
