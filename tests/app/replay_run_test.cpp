@@ -111,12 +111,19 @@ TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
   if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
     GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
   auto out = TempPath("window_run");
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directories(out);
-  auto played = test_support::RunGame("bash", std::string(IRONSINK_TEST_DATA) +
-                                                  "/replay/play_in_a_window.sh " + IRONSINK_BINARY +
-                                                  " " + out.string() + " 5");
-  ASSERT_EQ(played.code, 0) << played.output << ReadFile(out / "game.log");
+  const std::string kCapture = "\"ev\":\"se\",\"name\":\"capture\"";
+  // The mouse is driven by the wall clock, one second after the window shows: on a machine
+  // loaded enough the game is still behind its cover then, and the drag captures nothing. Such a
+  // run is played again, at most three times in all.
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    auto played = test_support::RunGame("bash", std::string(IRONSINK_TEST_DATA) +
+                                                    "/replay/play_in_a_window.sh " +
+                                                    IRONSINK_BINARY + " " + out.string() + " 5");
+    ASSERT_EQ(played.code, 0) << played.output << ReadFile(out / "game.log");
+    if (ReadFile(out / "window_trace.jsonl").find(kCapture) != std::string::npos) break;
+  }
   const std::string recording = ReadFile(out / "window.jsonl");
   // Frames of the clock's own lengths, the window's size and the mouse's drag.
   EXPECT_NE(recording.find("\"screen\":[540,960]"), std::string::npos);
@@ -127,8 +134,7 @@ TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
                                 replay_trace.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
   const std::string trace = ReadFile(out / "window_trace.jsonl");
-  EXPECT_NE(trace.find("\"ev\":\"se\",\"name\":\"capture\""), std::string::npos)
-      << "the drag did not reach the game";
+  EXPECT_NE(trace.find(kCapture), std::string::npos) << "the drag did not reach the game";
   EXPECT_EQ(trace, ReadFile(replay_trace));
   std::filesystem::remove_all(out);
 }
