@@ -7,22 +7,26 @@ namespace {
 // without it for one that does not: then the shadow map is left out of the program altogether,
 // because a software rasterizer reads it in every pixel whatever a branch on a uniform says.
 
+// The inputs both mesh vertex programs take (see kMeshShader in the header) and their two
+// transforms.
+#define IRONSINK_MESH_VERTEX_INPUTS            \
+  "layout(location = 0) in vec3 a_position;\n" \
+  "layout(location = 1) in vec3 a_normal;\n"   \
+  "layout(location = 2) in vec4 i_model0;\n"   \
+  "layout(location = 3) in vec4 i_model1;\n"   \
+  "layout(location = 4) in vec4 i_model2;\n"   \
+  "layout(location = 5) in vec4 i_model3;\n"   \
+  "layout(location = 6) in vec3 i_normal0;\n"  \
+  "layout(location = 7) in vec3 i_normal1;\n"  \
+  "layout(location = 8) in vec3 i_normal2;\n"  \
+  "layout(location = 9) in vec4 i_color;\n"    \
+  "layout(location = 10) in vec4 a_color;\n"   \
+  "uniform mat4 u_view_projection;\n"          \
+  "uniform mat4 u_light_view_projection;\n"
+
 // Smooth meshes: the normal is interpolated and the light computed for every pixel.
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 i_model0;
-layout(location = 3) in vec4 i_model1;
-layout(location = 4) in vec4 i_model2;
-layout(location = 5) in vec4 i_model3;
-layout(location = 6) in vec3 i_normal0;
-layout(location = 7) in vec3 i_normal1;
-layout(location = 8) in vec3 i_normal2;
-layout(location = 9) in vec4 i_color;
-layout(location = 10) in vec4 a_color;
-uniform mat4 u_view_projection;
-uniform mat4 u_light_view_projection;
-out vec3 v_normal;
+constexpr const char* kMeshVertex =
+    "#version 330 core\n" IRONSINK_MESH_VERTEX_INPUTS R"(out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_world;
 out vec3 v_shadow;
@@ -78,21 +82,8 @@ void main() {
 // Flat meshes (every corner's normal is its face's): the light is the same all over a face, so
 // it is computed per vertex, the side seen included (a face lies wholly on one side of the
 // eye); a pixel only adds the sun's part in the share the shadow map lets through.
-constexpr const char* kFlatMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 i_model0;
-layout(location = 3) in vec4 i_model1;
-layout(location = 4) in vec4 i_model2;
-layout(location = 5) in vec4 i_model3;
-layout(location = 6) in vec3 i_normal0;
-layout(location = 7) in vec3 i_normal1;
-layout(location = 8) in vec3 i_normal2;
-layout(location = 9) in vec4 i_color;
-layout(location = 10) in vec4 a_color;
-uniform mat4 u_view_projection;
-uniform mat4 u_light_view_projection;
-uniform vec3 u_eye;
+constexpr const char* kFlatMeshVertex =
+    "#version 330 core\n" IRONSINK_MESH_VERTEX_INPUTS R"(uniform vec3 u_eye;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform float u_ambient;
@@ -116,6 +107,8 @@ void main() {
   v_sun = color.rgb * ((1.0 - u_ambient) * diffuse) * u_light_color;
 }
 )";
+
+#undef IRONSINK_MESH_VERTEX_INPUTS
 
 constexpr const char* kFlatMeshFragment = R"(#version 330 core
 in vec4 v_ambient_lit;
