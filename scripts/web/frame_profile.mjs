@@ -18,6 +18,7 @@ import path from "node:path";
 import { execFileSync, spawn } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import { launchBrowser } from "../../tests/web/devtools.mjs";
+import { kCheckArgs, kSteadyStateJsFlags } from "../../tests/web/check_flags.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -65,10 +66,7 @@ function serve() {
 // optimising compiler when it loads.
 function openBrowser() {
   return launchBrowser({
-    args: ["--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync",
-           `--js-flags=--no-liftoff --no-wasm-lazy-compilation ${process.env.IRONSINK_JS_FLAGS || ""}`.trim()],
+    args: [...kCheckArgs, `--js-flags=${kSteadyStateJsFlags} ${process.env.IRONSINK_JS_FLAGS || ""}`.trim()],
     viewport: { width: 360, height: 640 },
     deviceScaleFactor: 1,
     touch: true,

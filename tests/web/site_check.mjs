@@ -16,6 +16,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { launchBrowser } from "./devtools.mjs";
+import { kCheckArgs, kSteadyStateJsFlags } from "./check_flags.mjs";
 
 const [siteUrl, desktopPng, desktopTrace, pictureAtText, outDir] = process.argv.slice(2);
 const pictureAt = Number(pictureAtText);
@@ -37,14 +38,8 @@ function figure(name, value) {
   console.log(JSON.stringify({ figure: name, value }));
 }
 
-const chromeArgs = [
-  "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync",
-];
-
 function openBrowser(extraArgs = [], deviceScaleFactor = 3, viewport = { width: 360, height: 640 }) {
-  return launchBrowser({ args: [...chromeArgs, ...extraArgs], viewport, deviceScaleFactor, touch: true,
+  return launchBrowser({ args: [...kCheckArgs, ...extraArgs], viewport, deviceScaleFactor, touch: true,
                          mobile: true });
 }
 
@@ -476,7 +471,7 @@ async function checkFrameTime() {
   // longer game. Without the baseline compiler alone, V8 still compiles each function when it
   // is first called, and the functions first called in the measured frames (the first capture,
   // the first deep contact) would add their compile time to those frames: half the figure.
-  const browser = await openBrowser(["--js-flags=--no-liftoff --no-wasm-lazy-compilation"], 1);
+  const browser = await openBrowser([`--js-flags=${kSteadyStateJsFlags}`], 1);
   try {
     for (let i = 0; i < 5; ++i) {
       const page = await openPage(browser, "frame time");
