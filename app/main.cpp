@@ -230,7 +230,7 @@ int Run(const app::Options& options, const char* argv0) {
     }
     try {
       window = std::make_unique<engine::Window>(wo);
-      renderer = std::make_unique<engine::Renderer>(runtime);
+      renderer = std::make_unique<engine::Renderer>(runtime, options.shadows);
     } catch (const std::exception& e) {
       renderer.reset();
       window.reset();

@@ -79,7 +79,10 @@ const char* UsageText() {
          "                         from the game; a player's run has no developer entry)\n"
          "  --autoplay             a bot plays the game through the pointer\n"
          "  --autoplay-skill S     the bot's skill, from 0 (loses) to 1 (wins; the default)\n"
-         "  --demo NAME            start a demonstration scene: course\n";
+         "  --demo NAME            start a demonstration scene: course\n"
+         "  --shadows METHOD       how the sun's shadows are drawn: map (a shadow map), blobs\n"
+         "                         (soft discs under the objects) or auto (the default: blobs\n"
+         "                         on a software rasterizer, the map elsewhere)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -173,6 +176,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (o.screenshots.empty() || !std::isnan(o.screenshots.back().at))
         throw UsageError("--at must follow a --screenshot PATH");
       o.screenshots.back().at = at;
+    } else if (a == "--shadows") {
+      const std::string& v = value();
+      const auto method = engine::ParseShadowMethod(v);
+      if (!method) throw UsageError("--shadows takes map, blobs or auto, not \"" + v + "\"");
+      o.shadows = *method;
     } else if (a == "--dev-menu") {
       o.dev_menu = true;
     } else if (a == "--autoplay") {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/shadow_method.h"
+
 namespace app {
 
 // A picture of the game at a moment of game time.
@@ -42,6 +44,7 @@ struct Options {
   bool dev_menu = false;
   bool autoplay = false;     // a bot plays through the pointer
   float autoplay_skill = 1;  // 0 (poor) to 1 (good)
+  engine::ShadowMethod shadows = engine::ShadowMethod::kAuto;
 };
 
 class UsageError : public std::runtime_error {

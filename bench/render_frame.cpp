@@ -216,11 +216,13 @@ struct GameStage0 {
 
 // state.range(0): 1 issues the draw calls (on a software rasterizer these run its vertex
 // processing and binning on this thread, inside the timing); 0 leaves only them out.
+// state.range(1): 1 draws the shadows as blobs, 0 as the shadow map.
 void BM_GameStage0HolePhase(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;
   GameStage0 game;
-  engine::Renderer renderer(*game.runtime);
+  engine::Renderer renderer(
+      *game.runtime, state.range(1) ? engine::ShadowMethod::kBlobs : engine::ShadowMethod::kMap);
   renderer.DrawFrame(kWidth, kHeight);
   renderer.Finish();
   renderer.SetIssueDraws(state.range(0) != 0);
@@ -238,13 +240,17 @@ void BM_GameStage0HolePhase(benchmark::State& state) {
   state.counters["text_labels"] = s.text_labels;
   state.counters["draw_calls"] = s.draw_calls;
 }
-BENCHMARK(BM_GameStage0HolePhase)->ArgName("draws")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameStage0HolePhase)
+    ->ArgNames({"draws", "blobs"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole frame on the offscreen driver, the rasterizer's work included: the frame is timed
 // until the GPU has finished it (the shadow map, the sky and every pixel). state.range(0): the
 // sun's shadow map resolution, or 0 for no shadows (the game has 768); state.range(1): 1 turns
 // the sun a little every frame, so that the shadow map is drawn again in every frame, as when
-// objects move (0: the objects at rest keep the map drawn last).
+// objects move (0: the objects at rest keep the map drawn last); state.range(2): 1 draws the
+// shadows as blobs under the casters (what the offscreen driver gets by default), 0 as the map.
 void BM_GameStage0FinishedFrame(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;
@@ -254,7 +260,8 @@ void BM_GameStage0FinishedFrame(benchmark::State& state) {
     light->shadows_ = state.range(0) != 0;
     light->shadow_resolution_ = static_cast<int>(state.range(0));
   }
-  engine::Renderer renderer(*game.runtime);
+  engine::Renderer renderer(
+      *game.runtime, state.range(2) ? engine::ShadowMethod::kBlobs : engine::ShadowMethod::kMap);
   renderer.DrawFrame(kWidth, kHeight);
   renderer.Finish();
   auto lights = game.runtime->scene().FindAll<engine::DirectionalLight>();
@@ -282,11 +289,13 @@ void BM_GameStage0FinishedFrame(benchmark::State& state) {
       benchmark::Counter(all_threads * 1e6 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameStage0FinishedFrame)
-    ->ArgNames({"shadow_map", "moving"})
-    ->Args({0, 0})
-    ->Args({768, 0})
-    ->Args({768, 1})
-    ->Args({1024, 1})
+    ->ArgNames({"shadow_map", "moving", "blobs"})
+    ->Args({0, 0, 0})
+    ->Args({768, 0, 1})
+    ->Args({768, 1, 1})
+    ->Args({768, 0, 0})
+    ->Args({768, 1, 0})
+    ->Args({1024, 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {

@@ -24,6 +24,8 @@ struct Renderer::Impl {
   DrawRegistry& registry;
   gl::Functions gl;
   std::string description;
+  std::string driver;  // GL_RENDERER
+  ShadowMethod shadow_method = ShadowMethod::kMap;
   RenderStats stats;
   Color background{0.52f, 0.74f, 0.93f, 1};
   std::int64_t frame = 0;
@@ -39,20 +41,32 @@ struct Renderer::Impl {
 
   std::vector<Camera*> cameras;  // scratch, kept between frames
 
-  explicit Impl(Runtime& r) : runtime(r), registry(r.Service<DrawRegistry>()) {
+  Impl(Runtime& r, ShadowMethod shadows) : runtime(r), registry(r.Service<DrawRegistry>()) {
     std::string missing = gl.Load();
     if (!missing.empty())
       throw RenderError("render: the OpenGL context lacks " + missing +
                         " (OpenGL 3.3 core is needed)");
     const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
     const char* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
-    description = std::string("OpenGL ") + (version ? version : "?") + ", " + (name ? name : "?");
+    driver = name ? name : "?";
+    description = std::string("OpenGL ") + (version ? version : "?") + ", " + driver;
     meshes = std::make_unique<MeshPass>(gl);
+    UseShadowMethod(shadows);
     particles = std::make_unique<ParticlePass>(gl);
     sky = std::make_unique<SkyPass>(gl);
     sprites = std::make_unique<SpriteTextures>(gl, runtime.assets(), runtime.log());
     text = std::make_unique<TextCache>(gl, runtime.log());
     ui = std::make_unique<UiPass>(gl, *text, *sprites);
+  }
+
+  void UseShadowMethod(ShadowMethod wanted) {
+    const ShadowMethod chosen = ChooseShadowMethod(wanted, driver);
+    if (wanted == ShadowMethod::kAuto && chosen == ShadowMethod::kBlobs && shadow_method != chosen)
+      runtime.log().Info("render: shadows are drawn as blobs under the casters on " + driver +
+                         ", a software rasterizer (the shadow map costs too much there; "
+                         "SetShadowMethod(ShadowMethod::kMap) or --shadows map draws it)");
+    shadow_method = chosen;
+    meshes->set_shadow_method(chosen);
   }
 
   // `area`: the game's screen in the framebuffer; the rest is bars in the background colour.
@@ -106,7 +120,8 @@ struct Renderer::Impl {
   }
 };
 
-Renderer::Renderer(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
+Renderer::Renderer(Runtime& runtime, ShadowMethod shadows)
+    : impl_(std::make_unique<Impl>(runtime, shadows)) {}
 
 Renderer::~Renderer() = default;
 
@@ -153,6 +168,14 @@ void Renderer::Finish() {
 
 void Renderer::SetIssueDraws(bool issue) {
   impl_->issue_draws = issue;
+}
+
+void Renderer::SetShadowMethod(ShadowMethod method) {
+  impl_->UseShadowMethod(method);
+}
+
+ShadowMethod Renderer::shadow_method() const {
+  return impl_->shadow_method;
 }
 
 const RenderStats& Renderer::stats() const {

@@ -19,6 +19,7 @@
 
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "engine/render/shadow_method.h"
 
 namespace engine {
 
@@ -41,7 +42,8 @@ struct RenderStats {
 class Renderer {
  public:
   // Throws RenderError when the context lacks an entry point or a shader does not build.
-  explicit Renderer(Runtime& runtime);
+  // `shadows`: see SetShadowMethod.
+  explicit Renderer(Runtime& runtime, ShadowMethod shadows = ShadowMethod::kAuto);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -61,6 +63,12 @@ class Renderer {
   // state changes) but leaves out the draw calls themselves, so that a software rasterizer does
   // none of its work on the calling thread: for measuring the renderer's own CPU cost.
   void SetIssueDraws(bool issue);
+
+  // How the light's shadows are drawn (shadow_method.h). kAuto, the default, draws blobs on a
+  // software rasterizer and the shadow map on any other driver; the choice is logged once.
+  void SetShadowMethod(ShadowMethod method);
+  // The method in effect: kMap or kBlobs.
+  ShadowMethod shadow_method() const;
 
   const RenderStats& stats() const;
   Color background() const;

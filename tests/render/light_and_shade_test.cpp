@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/effects/material.h"
@@ -14,6 +15,7 @@
 #include "engine/mesh/mesh_holder.h"
 #include "engine/mesh/model.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/shadow_method.h"
 #include "engine/render/sky_gradient.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
@@ -65,7 +67,19 @@ class LightAndShadeTest : public RenderFixture {
   engine::Camera* camera_ = nullptr;
 };
 
-TEST_F(LightAndShadeTest, TheGroundUnderAnObjectIsDarkerThanOpenGround) {
+// Both ways of drawing shadows: the shadow map, and blobs on the floor under the casters.
+class ShadowMethodTest : public LightAndShadeTest,
+                         public ::testing::WithParamInterface<engine::ShadowMethod> {
+ protected:
+  void SetUp() override {
+    LightAndShadeTest::SetUp();
+    if (IsSkipped()) return;
+    renderer().SetShadowMethod(GetParam());
+  }
+};
+
+TEST_P(ShadowMethodTest, TheGroundUnderAnObjectIsDarkerThanOpenGround) {
+  ASSERT_EQ(renderer().shadow_method(), GetParam());
   light_->shadows_ = true;
   light_->shadow_strength_ = 0.8f;
   Picture p = Draw();
@@ -80,7 +94,23 @@ TEST_F(LightAndShadeTest, TheGroundUnderAnObjectIsDarkerThanOpenGround) {
   EXPECT_GT(Brightness(top), Brightness(under) + 90);
 }
 
-TEST_F(LightAndShadeTest, WithoutShadowsOrForANonCasterTheGroundIsEvenlyLit) {
+// A shadow on the ground hidden behind an object does not show through it: a stone behind the
+// box casts on ground the box's front hides, and the front looks the same with shadows or not.
+TEST_P(ShadowMethodTest, AShadowBehindAnObjectDoesNotShowThroughIt) {
+  engine::Node* stone = runtime().scene().CreateNode("Stone");
+  stone->SetPosition({0, 0.25f, 2});
+  stone->SetLocalScale({0.5f, 0.5f, 0.5f});
+  stone->AddComponent<engine::MeshRenderer>()->SetColor({0.7f, 0.7f, 0.7f, 1});
+  // The camera's ray to the ground under the stone, (0, 0, 2), crosses the box's front here.
+  const engine::Vec3 front{0, 1.875f, -0.5f};
+  const Rgb unshadowed = PixelAt(Draw(), front);
+  light_->shadows_ = true;
+  light_->shadow_strength_ = 1;
+  const Rgb shadowed = PixelAt(Draw(), front);
+  EXPECT_NEAR(Brightness(shadowed), Brightness(unshadowed), 6);
+}
+
+TEST_P(ShadowMethodTest, WithoutShadowsOrForANonCasterTheGroundIsEvenlyLit) {
   Picture off = Draw();
   EXPECT_NEAR(Brightness(PixelAt(off, {0, 0, 0})), Brightness(PixelAt(off, {3, 0, 0})), 12);
   light_->shadows_ = true;
@@ -90,9 +120,29 @@ TEST_F(LightAndShadeTest, WithoutShadowsOrForANonCasterTheGroundIsEvenlyLit) {
               12);
 }
 
+// The shadow moves away from the light: with the sun slanting in from the left the shadow lies
+// to the right of the box's foot and the ground to its left is open.
+TEST_P(ShadowMethodTest, ASlantingLightCastsTheShadowAwayFromIt) {
+  light_->shadows_ = true;
+  light_->shadow_strength_ = 0.8f;
+  light_->node().SetLocalEuler({60, 90, 0});  // down and towards +x
+  Picture p = Draw();
+  const int right = Brightness(PixelAt(p, {1.4f, 0, 0}));
+  const int left = Brightness(PixelAt(p, {-1.4f, 0, 0}));
+  EXPECT_LT(right + 60, left) << "right " << right << ", left " << left;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ShadowMethodTest,
+                         ::testing::Values(engine::ShadowMethod::kMap,
+                                           engine::ShadowMethod::kBlobs),
+                         [](const auto& info) {
+                           return std::string(engine::ShadowMethodName(info.param));
+                         });
+
 // A flat mesh is lit per vertex, any other per pixel: on the same faces the two give the same
 // picture, shadow and vertex colours included.
 TEST_F(LightAndShadeTest, AFlatMeshLooksTheSameAsOneLitPerPixel) {
+  renderer().SetShadowMethod(engine::ShadowMethod::kMap);
   light_->shadows_ = true;
   light_->shadow_strength_ = 0.8f;
   runtime().scene().Find("Ground")->SetActive(false);

@@ -41,10 +41,7 @@ TEST_F(ShaderBuildTest, EveryShaderBuildsAndLinksAsGlslEs300) {
       Compile(GL_VERTEX_SHADER, "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n", log);
   if (!probe) GTEST_SKIP() << "this driver takes no GLSL ES 3.00: " << log;
   gl_.DeleteShader(probe);
-  for (const engine::ShaderSource* shader :
-       {&engine::kMeshShader, &engine::kFlatMeshShader, &engine::kUnshadowedMeshShader,
-        &engine::kUnshadowedFlatMeshShader, &engine::kShadowShader, &engine::kSkyShader,
-        &engine::kParticleShader, &engine::kUiShader}) {
+  for (const engine::ShaderSource* shader : engine::kAllShaders) {
     SCOPED_TRACE(shader->name);
     const auto es = [&](const char* stage) {
       return engine::ShaderTextFor(stage, engine::ShaderDialect::kGlslEs300, shader->defines);

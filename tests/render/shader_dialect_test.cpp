@@ -17,9 +17,7 @@ TEST(ShaderDialect, ContextVersionTextNamesTheDialect) {
 }
 
 TEST(ShaderDialect, EveryRendererShaderGetsAnEsVariantWithTheSameBody) {
-  for (const ShaderSource* shader :
-       {&kMeshShader, &kFlatMeshShader, &kUnshadowedMeshShader, &kUnshadowedFlatMeshShader,
-        &kShadowShader, &kSkyShader, &kParticleShader, &kUiShader}) {
+  for (const ShaderSource* shader : kAllShaders) {
     for (const char* source : {shader->vertex, shader->fragment}) {
       SCOPED_TRACE(shader->name);
       EXPECT_EQ(ShaderTextFor(source, ShaderDialect::kGlsl330Core), source);

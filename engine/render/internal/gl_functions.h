@@ -20,6 +20,7 @@ namespace engine::gl {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)             \
   X(PFNGLDEPTHMASKPROC, DepthMask)                             \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                     \
   X(PFNGLCLEARPROC, Clear)                                     \
   X(PFNGLCLEARCOLORPROC, ClearColor)                           \
   X(PFNGLVIEWPORTPROC, Viewport)                               \

@@ -1,5 +1,6 @@
 #include "engine/render/internal/gpu_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/vector.h"
@@ -56,8 +57,13 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   }
   const bool colored = mesh.colors.size() == n;
   vertices_.reserve(n * kFloats);
+  if (n) g.bounds_min = g.bounds_max = mesh.vertices[0];
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3& p = mesh.vertices[i];
+    g.bounds_min = {std::min(g.bounds_min.x, p.x), std::min(g.bounds_min.y, p.y),
+                    std::min(g.bounds_min.z, p.z)};
+    g.bounds_max = {std::max(g.bounds_max.x, p.x), std::max(g.bounds_max.y, p.y),
+                    std::max(g.bounds_max.z, p.z)};
     const Vec3& nn = normals[i];
     const Color c = colored ? mesh.colors[i] : Color{1, 1, 1, 1};
     vertices_.insert(vertices_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});

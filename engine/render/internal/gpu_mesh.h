@@ -21,6 +21,8 @@ struct GpuMesh {
   // Every corner's normal lies along its triangle's face normal (either way), so the light is
   // the same over each face.
   bool flat = false;
+  // The box around its vertices, in its own space.
+  Vec3 bounds_min, bounds_max;
 };
 
 // Whether every triangle of `triangles` (three indices each) has corner normals along its

@@ -46,7 +46,8 @@ MeshPass::MeshPass(gl::Functions& gl)
       instances_(gl),
       meshes_(gl, instances_),
       shadow_map_(gl),
-      shadow_instances_(gl) {}
+      shadow_instances_(gl),
+      blob_pass_(gl) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye) {
   items_.clear();
@@ -248,7 +249,9 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
   if (items_.empty()) return;
   Mat4 light = Mat4::Identity();
   float strength = 0;
-  if (light_.shadows && !items_.front().transparent) {
+  const bool shadows = light_.shadows && !items_.front().transparent;
+  const bool blobs = shadows && shadow_method_ == ShadowMethod::kBlobs;
+  if (shadows && !blobs) {
     light = DrawShadowMap(view_projection, issue_draws, stats);
     strength = light_.shadow_strength;
   }
@@ -258,6 +261,22 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
   DrawOpaqueInstances(issue_draws, stats);
+  if (blobs) DrawBlobShadows(view_projection, issue_draws, stats);
+}
+
+void MeshPass::DrawBlobShadows(const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
+  blob_shapes_.clear();
+  for (const DrawItem& it : items_) {
+    if (it.transparent) break;
+    blob_shapes_.push_back(
+        {TransformBox(it.instance.model, it.mesh->bounds_min, it.mesh->bounds_max),
+         it.casts_shadow});
+  }
+  const float sun = (light_.color.r + light_.color.g + light_.color.b) / 3;
+  PlaceBlobs(blob_shapes_, light_.direction,
+             BlobDarkness(light_.direction, light_.shadow_strength, light_.ambient, sun), blobs_);
+  blob_pass_.Draw(blobs_, view_projection, issue_draws, stats);
+  in_use_ = nullptr;
 }
 
 void MeshPass::DrawTransparent(const Camera& camera, bool issue_draws, RenderStats& stats) {

@@ -5,7 +5,9 @@
 // the transparent ones one by one from the farthest in, lit by the first directional light.
 // When that light casts shadows, the opaque instances the camera sees are first drawn into its
 // shadow map (shadow_map.h), which the lit drawing then reads; the map is drawn again only when
-// the light's fitted view or a caster (its mesh or its transform) changed.
+// the light's fitted view or a caster (its mesh or its transform) changed. With the blob method
+// (shadow_method.h) the casters instead get soft discs on the floor under them, drawn over the
+// opaque instances (blob_shadows.h), and no program reads a shadow map.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +15,13 @@
 
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
+#include "engine/render/internal/blob_shadows.h"
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/gpu_mesh_cache.h"
 #include "engine/render/internal/mesh_instance.h"
 #include "engine/render/internal/shader_program.h"
 #include "engine/render/internal/shadow_map.h"
+#include "engine/render/shadow_method.h"
 
 namespace engine {
 
@@ -28,6 +32,9 @@ struct RenderStats;
 class MeshPass {
  public:
   explicit MeshPass(gl::Functions& gl);
+
+  // How a light with shadows shades: kMap or kBlobs (kAuto counts as kMap).
+  void set_shadow_method(ShadowMethod method) { shadow_method_ = method; }
 
   // Collects and uploads this frame's instances and light. The opaque ones are put roughly
   // front to back as seen from `eye` (the first camera's position), so that the depth test
@@ -79,6 +86,9 @@ class MeshPass {
   // returns the light's view and projection.
   Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
 
+  // Places and draws the casters' blobs as `view_projection` sees them.
+  void DrawBlobShadows(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
+
   // Picks the programs for one camera, with the shadow map or without, and sets their uniforms,
   // leaving the flat one in use.
   void SetUniforms(const Camera& camera, const Mat4& view_projection, const Mat4& light,
@@ -99,12 +109,16 @@ class MeshPass {
   Light light_{};
   ShadowMap shadow_map_;
   InstanceBuffer shadow_instances_;
+  ShadowMethod shadow_method_ = ShadowMethod::kMap;
+  BlobShadowPass blob_pass_;
 
   // Scratch, kept between frames.
   std::vector<DrawItem> items_;
   std::vector<MeshInstance> upload_;
   std::vector<std::size_t> transparent_;
   std::vector<WorldBox> boxes_;
+  std::vector<BlobShape> blob_shapes_;
+  std::vector<Blob> blobs_;
   // The casters of the shadow map and what it holds: the light's view and each caster's model
   // matrix and mesh upload; a frame that would draw the same again keeps it.
   std::vector<MeshInstance> shadow_upload_;

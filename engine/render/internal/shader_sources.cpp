@@ -149,6 +149,35 @@ constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Blob shadows: a disc over -1..1 in `a_corner`, darkest at its middle and fading to nothing
+// at its edge, drawn black with its opacity as alpha.
+constexpr const char* kBlobVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in float a_opacity;
+uniform mat4 u_view_projection;
+out vec2 v_corner;
+out float v_opacity;
+void main() {
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+  v_corner = a_corner;
+  v_opacity = a_opacity;
+}
+)";
+
+constexpr const char* kBlobFragment = R"(#version 330 core
+in vec2 v_corner;
+in float v_opacity;
+out vec4 o_color;
+void main() {
+  float d = dot(v_corner, v_corner);
+  if (d >= 1.0) discard;
+  // Full opacity up to a third of the radius, then a smooth fall to the edge.
+  float a = 1.0 - smoothstep(0.11, 1.0, d);
+  o_color = vec4(0.0, 0.0, 0.0, v_opacity * a);
+}
+)";
+
 // The background: a gradient over the viewport from the bottom colour to the top colour,
 // drawn as one triangle that covers it.
 constexpr const char* kSkyVertex = R"(#version 330 core
@@ -232,8 +261,19 @@ const ShaderSource kUnshadowedMeshShader{"unshadowed mesh", kMeshVertex, kMeshFr
 const ShaderSource kUnshadowedFlatMeshShader{"unshadowed flat mesh", kFlatMeshVertex,
                                              kFlatMeshFragment};
 const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
+const ShaderSource kBlobShadowShader{"blob shadow", kBlobVertex, kBlobFragment};
 const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragment};
 const ShaderSource kUiShader{"UI", kUiVertex, kUiFragment};
+
+const std::array<const ShaderSource*, 9> kAllShaders{&kMeshShader,
+                                                     &kFlatMeshShader,
+                                                     &kUnshadowedMeshShader,
+                                                     &kUnshadowedFlatMeshShader,
+                                                     &kShadowShader,
+                                                     &kBlobShadowShader,
+                                                     &kSkyShader,
+                                                     &kParticleShader,
+                                                     &kUiShader};
 
 }  // namespace engine

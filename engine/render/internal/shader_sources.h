@@ -1,7 +1,9 @@
 // The GLSL sources of the renderer's programs: lit instanced meshes (with the shadow map),
-// their depth as the light sees them, the sky gradient, round particle sprites and the
-// screen-space UI.
+// their depth as the light sees them, blob shadows, the sky gradient, round particle sprites and
+// the screen-space UI.
 #pragma once
+
+#include <array>
 
 namespace engine {
 
@@ -25,11 +27,16 @@ extern const ShaderSource kUnshadowedMeshShader;
 extern const ShaderSource kUnshadowedFlatMeshShader;
 // Per vertex and instance as the mesh shader (position, model matrix): depth as the light sees.
 extern const ShaderSource kShadowShader;
+// Per vertex: position (0), corner coordinates from -1 to 1 (1), opacity (2): soft black discs.
+extern const ShaderSource kBlobShadowShader;
 // No vertex data: three vertices make one triangle over the viewport.
 extern const ShaderSource kSkyShader;
 // Per vertex: position (0), colour (1), corner coordinates (2).
 extern const ShaderSource kParticleShader;
 // Per vertex: pixel position (0), texture coordinates (1), colour (2).
 extern const ShaderSource kUiShader;
+
+// Every program above, for checks that must cover them all.
+extern const std::array<const ShaderSource*, 9> kAllShaders;
 
 }  // namespace engine

@@ -9,13 +9,9 @@
 #include "engine/math/vector.h"
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/world_box.h"
 
 namespace engine {
-
-// A box in world space.
-struct WorldBox {
-  Vec3 min, max;
-};
 
 // The light's view and projection that holds every box of `boxes` (world space) as seen along
 // `direction`, and in depth what lies up to 50 units behind them; the identity for no box.
