@@ -241,8 +241,14 @@ int Run(const app::Options& options, const char* argv0) {
       std::fprintf(stderr, "ironsink: cannot open the window (%s); playing headless\n", e.what());
     }
   }
-  if (renderer)
+  if (renderer) {
     std::fprintf(stderr, "ironsink: drawing with %s\n", renderer->description().c_str());
+    if (options.shadows == engine::ShadowMethod::kAuto &&
+        renderer->shadow_method() == engine::ShadowMethod::kBlobs)
+      std::fprintf(stderr,
+                   "ironsink: shadows are drawn as blobs under the objects on this software "
+                   "rasterizer (--shadows map draws the shadow map)\n");
+  }
 
   std::string scene = options.scene.empty() ? project.default_scene : options.scene;
   bool dev_menu = options.dev_menu;

@@ -60,13 +60,8 @@ struct Renderer::Impl {
   }
 
   void UseShadowMethod(ShadowMethod wanted) {
-    const ShadowMethod chosen = ChooseShadowMethod(wanted, driver);
-    if (wanted == ShadowMethod::kAuto && chosen == ShadowMethod::kBlobs && shadow_method != chosen)
-      runtime.log().Info("render: shadows are drawn as blobs under the casters on " + driver +
-                         ", a software rasterizer (the shadow map costs too much there; "
-                         "SetShadowMethod(ShadowMethod::kMap) or --shadows map draws it)");
-    shadow_method = chosen;
-    meshes->set_shadow_method(chosen);
+    shadow_method = ChooseShadowMethod(wanted, driver);
+    meshes->set_shadow_method(shadow_method);
   }
 
   // `area`: the game's screen in the framebuffer; the rest is bars in the background colour.

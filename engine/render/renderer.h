@@ -65,7 +65,7 @@ class Renderer {
   void SetIssueDraws(bool issue);
 
   // How the light's shadows are drawn (shadow_method.h). kAuto, the default, draws blobs on a
-  // software rasterizer and the shadow map on any other driver; the choice is logged once.
+  // software rasterizer and the shadow map on any other driver.
   void SetShadowMethod(ShadowMethod method);
   // The method in effect: kMap or kBlobs.
   ShadowMethod shadow_method() const;

@@ -116,12 +116,44 @@ TEST(Screenshot, BadRequestsAreRefusedByName) {
       {"--at 1", "--at must follow a --screenshot PATH"},
       {"--screenshot a.png --at -1", "--at must be 0 or more"},
       {"--screenshot a.png --at soon", "--at needs a number"},
+      {"--shadows none", "--shadows takes map, blobs or auto, not \"none\""},
+      {"--shadows", "--shadows needs a value"},
   };
   for (const Case& c : cases) {
     auto r = test_support::RunGame(IRONSINK_BINARY, "--headless " + c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+// The game's own stage with the sun's shadows drawn each way: the map and the blobs give
+// different pictures, and the default is one of them, the blobs exactly when it says so.
+TEST(Screenshot, TheShadowsOptionDrawsTheShadowMapOrBlobs) {
+  std::string why;
+  if (!CanDraw(why)) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
+  auto shot = [](const std::string& method, std::string& output) {
+    auto file = test_support::TempPath("shadows_" + method + ".png");
+    auto r = test_support::RunGame(
+        IRONSINK_BINARY, "--headless --screen 270x480 --seconds 2 --screenshot " + file.string() +
+                             " --at 1.5" + (method.empty() ? "" : " --shadows " + method));
+    EXPECT_EQ(r.code, 0) << r.output;
+    output = r.output;
+    return ReadPng(file);
+  };
+  std::string map_output, blobs_output, auto_output;
+  const Png map = shot("map", map_output), blobs = shot("blobs", blobs_output);
+  const Png chosen = shot("", auto_output);
+  ASSERT_TRUE(map.ok() && blobs.ok() && chosen.ok());
+  int differing = 0;
+  for (std::size_t i = 0; i < map.rgb.size(); ++i)
+    differing += std::abs(map.rgb[i] - blobs.rgb[i]) > 8;
+  EXPECT_GT(differing, 200);
+  const bool said_blobs = auto_output.find("shadows are drawn as blobs") != std::string::npos;
+  EXPECT_EQ(chosen.rgb == blobs.rgb, said_blobs) << auto_output;
+  EXPECT_EQ(chosen.rgb == map.rgb, !said_blobs) << auto_output;
+  // Asked for by name, the method is not announced as a choice.
+  EXPECT_EQ(map_output.find("shadows are drawn as blobs"), std::string::npos);
+  EXPECT_EQ(blobs_output.find("shadows are drawn as blobs"), std::string::npos);
 }
 
 TEST(Screenshot, AnUnwritablePathFailsTheRunAndLeavesNoFile) {
