@@ -73,24 +73,8 @@ float BlobDarkness(Vec3 direction, float strength, float ambient, float sun) {
 BlobShadowPass::BlobShadowPass(gl::Functions& gl)
     : gl_(gl),
       program_(gl, kBlobShadowShader),
-      view_projection_(program_.Uniform("u_view_projection")) {
-  gl_.GenVertexArrays(1, &vao_);
-  gl_.BindVertexArray(vao_);
-  gl_.GenBuffers(1, &vbo_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(Vertex);
-  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
-  gl_.VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20));
-  for (int i = 0; i < 3; ++i)
-    gl_.EnableVertexAttribArray(i);
-  gl_.BindVertexArray(0);
-}
-
-BlobShadowPass::~BlobShadowPass() {
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
-}
+      view_projection_(program_.Uniform("u_view_projection")),
+      vertex_array_(gl, sizeof(Vertex), {{0, 3, 0}, {1, 2, 12}, {2, 1, 20}}) {}
 
 void BlobShadowPass::Draw(const std::vector<Blob>& blobs, const Mat4& view_projection,
                           bool issue_draws, RenderStats& stats) {
@@ -107,10 +91,7 @@ void BlobShadowPass::Draw(const std::vector<Blob>& blobs, const Mat4& view_proje
   }
   program_.Use();
   gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
-  gl_.BindVertexArray(vao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(),
-                 GL_STREAM_DRAW);
+  vertex_array_.Upload(vertices_);
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_FALSE);
   // The discs lie in their floor's top: pulled a little towards the eye, they win its depth.

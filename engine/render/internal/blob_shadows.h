@@ -17,6 +17,7 @@
 #include "engine/math/vector.h"
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/stream_vertices.h"
 #include "engine/render/internal/world_box.h"
 
 namespace engine {
@@ -47,9 +48,6 @@ float BlobDarkness(Vec3 direction, float strength, float ambient, float sun);
 class BlobShadowPass {
  public:
   explicit BlobShadowPass(gl::Functions& gl);
-  ~BlobShadowPass();
-  BlobShadowPass(const BlobShadowPass&) = delete;
-  BlobShadowPass& operator=(const BlobShadowPass&) = delete;
 
   // Draws `blobs` as `view_projection` sees them, after the opaque meshes: darkening what is
   // drawn, with the depth test and without writing depth.
@@ -65,7 +63,7 @@ class BlobShadowPass {
   gl::Functions& gl_;
   ShaderProgram program_;
   GLint view_projection_;
-  GLuint vao_ = 0, vbo_ = 0;
+  StreamVertices vertex_array_;
   std::vector<Vertex> vertices_;  // scratch, kept between frames
 };
 

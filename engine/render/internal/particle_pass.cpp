@@ -13,24 +13,8 @@ namespace engine {
 ParticlePass::ParticlePass(gl::Functions& gl)
     : gl_(gl),
       program_(gl, kParticleShader),
-      view_projection_(program_.Uniform("u_view_projection")) {
-  gl_.GenVertexArrays(1, &vao_);
-  gl_.BindVertexArray(vao_);
-  gl_.GenBuffers(1, &vbo_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(Vertex);
-  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  gl_.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
-  gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(28));
-  for (int i = 0; i < 3; ++i)
-    gl_.EnableVertexAttribArray(i);
-  gl_.BindVertexArray(0);
-}
-
-ParticlePass::~ParticlePass() {
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
-}
+      view_projection_(program_.Uniform("u_view_projection")),
+      vertex_array_(gl, sizeof(Vertex), {{0, 3, 0}, {1, 4, 12}, {2, 2, 28}}) {}
 
 void ParticlePass::Draw(const DrawRegistry& registry, const Camera& camera,
                         const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
@@ -56,10 +40,7 @@ void ParticlePass::Draw(const DrawRegistry& registry, const Camera& camera,
   if (vertices_.empty()) return;
   program_.Use();
   gl_.UniformMatrix4fv(view_projection_, 1, GL_FALSE, view_projection.m.data());
-  gl_.BindVertexArray(vao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(),
-                 GL_STREAM_DRAW);
+  vertex_array_.Upload(vertices_);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl_.DepthMask(GL_FALSE);

@@ -7,6 +7,7 @@
 #include "engine/math/matrix.h"
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/stream_vertices.h"
 
 namespace engine {
 
@@ -17,9 +18,6 @@ struct RenderStats;
 class ParticlePass {
  public:
   explicit ParticlePass(gl::Functions& gl);
-  ~ParticlePass();
-  ParticlePass(const ParticlePass&) = delete;
-  ParticlePass& operator=(const ParticlePass&) = delete;
 
   void Draw(const DrawRegistry& registry, const Camera& camera, const Mat4& view_projection,
             bool issue_draws, RenderStats& stats);
@@ -32,7 +30,7 @@ class ParticlePass {
   gl::Functions& gl_;
   ShaderProgram program_;
   GLint view_projection_;
-  GLuint vao_ = 0, vbo_ = 0;
+  StreamVertices vertex_array_;
   std::vector<Vertex> vertices_;  // scratch, kept between frames
 };
 

@@ -42,24 +42,8 @@ UiPass::UiPass(gl::Functions& gl, TextCache& text, SpriteTextures& sprites)
       sprites_(sprites),
       program_(gl, kUiShader),
       screen_(program_.Uniform("u_screen")),
-      texture_(program_.Uniform("u_texture")) {
-  gl_.GenVertexArrays(1, &vao_);
-  gl_.BindVertexArray(vao_);
-  gl_.GenBuffers(1, &vbo_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(UiVertexData);
-  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-  gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
-  for (int i = 0; i < 3; ++i)
-    gl_.EnableVertexAttribArray(i);
-  gl_.BindVertexArray(0);
-}
-
-UiPass::~UiPass() {
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
-}
+      texture_(program_.Uniform("u_texture")),
+      vertex_array_(gl, sizeof(UiVertexData), {{0, 2, 0}, {1, 2, 8}, {2, 4, 16}}) {}
 
 void UiPass::Order(const DrawRegistry& registry) {
   items_.clear();
@@ -125,10 +109,7 @@ void UiPass::Draw(const DrawRegistry& registry, int x, int y, int width, int hei
   gl_.Uniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
   gl_.Uniform1i(texture_, 0);
   gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindVertexArray(vao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertexData), vertices.data(),
-                 GL_STREAM_DRAW);
+  vertex_array_.Upload(vertices);
   for (const UiBatch& b : batches_.batches()) {
     if (b.count == 0) continue;
     gl_.BindTexture(GL_TEXTURE_2D, b.texture);

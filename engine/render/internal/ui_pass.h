@@ -8,6 +8,7 @@
 
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/stream_vertices.h"
 #include "engine/render/internal/ui_batches.h"
 #include "engine/ui/ui_mesh.h"
 
@@ -22,9 +23,6 @@ struct RenderStats;
 class UiPass {
  public:
   UiPass(gl::Functions& gl, TextCache& text, SpriteTextures& sprites);
-  ~UiPass();
-  UiPass(const UiPass&) = delete;
-  UiPass& operator=(const UiPass&) = delete;
 
   // Draws into the `width` x `height` pixels of the screen at (x, y) in the framebuffer; with
   // `issue_draws` false, everything but the draw calls.
@@ -46,7 +44,7 @@ class UiPass {
   SpriteTextures& sprites_;
   ShaderProgram program_;
   GLint screen_, texture_;
-  GLuint vao_ = 0, vbo_ = 0;
+  StreamVertices vertex_array_;
 
   // Scratch, kept between frames.
   std::vector<Item> items_;
