@@ -235,7 +235,7 @@ void AutoplayBot::Steer(StageController& stage, double now) {
     direction = {to.x, to.z};
     // An object the hole has stood under for a while without taking it does not fit: a
     // player turns to the next one.
-    if (target != target_) {
+    if (!(engine::NodeRef(target) == target_)) {
       target_ = target;
       reached_at_ = -1;
     }
@@ -274,7 +274,8 @@ void AutoplayBot::EachObject(const StageController& stage, F f) const {
     if (!node->active_in_hierarchy()) continue;
     if (node->layer() == fall_layer_) {
       if (node->position().y < from.y - kFallenDepth) continue;
-      const bool ignored = std::find(ignored_.begin(), ignored_.end(), node) != ignored_.end();
+      const bool ignored =
+          std::find(ignored_.begin(), ignored_.end(), engine::NodeRef(node)) != ignored_.end();
       f(*node, !ignored && node->lossy_scale().x <= max_size);
       continue;
     }

@@ -94,10 +94,12 @@ class AutoplayBot {
   bool tap_down_ = false;
   int taps_ = 0;
   int fall_layer_ = -1;
-  // Objects given up on in this stage (compared by address only, never followed).
-  std::vector<const engine::Node*> ignored_;
+  // Objects given up on in this stage, and the one aimed at. References, not addresses: a node
+  // made after another was destroyed may take its address, and a bot that took the new one for
+  // the old would play by where memory landed.
+  std::vector<engine::NodeRef> ignored_;
   engine::NodeRef ignored_for_;  // the boss area of the stage they belong to
-  const engine::Node* target_ = nullptr;
+  engine::NodeRef target_;
   double reached_at_ = -1;
 
   // Shopping (its own random numbers, so that steering plays as it did without it).

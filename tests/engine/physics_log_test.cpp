@@ -97,5 +97,31 @@ TEST_F(PhysicsLogTest, RefusedGravityIsTagged) {
   EXPECT_EQ(world().gravity(), (Vec3{0, -9.81f, 0}));
 }
 
+// The broadphase has room for a fixed number of objects: one more is left out with a warning,
+// and what is already in the world goes on as before.
+TEST_F(PhysicsLogTest, AFullWorldLeavesTheNextNodeOutWithAWarning) {
+  BoxCollider* faller = Box("Faller", {0, 5, 0}, {1, 1, 1}, 1);
+  for (int i = 1; i < 4095; ++i)
+    Box("Filler", {3.0f * static_cast<float>(i), 0, 0}, {1, 1, 1});
+  ASSERT_TRUE(warnings_.empty()) << warnings_.front();
+  EXPECT_EQ(world().counts().objects, 4095u);
+
+  BoxCollider* left_out = Box("Faulty", {0, 5, 4}, {1, 1, 1}, 1);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_[0].rfind("physics: \"Faulty\": ", 0), 0u) << warnings_[0];
+  EXPECT_NE(warnings_[0].find("4095"), std::string::npos) << warnings_[0];
+  EXPECT_EQ(world().counts().objects, 4095u);
+  Steps(10);
+  EXPECT_LT(faller->node().position().y, 5.0f);    // the world still steps
+  EXPECT_EQ(left_out->node().position().y, 5.0f);  // the one left out does not move
+
+  // Room made, the next build takes it in.
+  scene().Destroy(&faller->node());
+  Steps(1);
+  left_out->node().SetLocalScale({1, 2, 1});  // rebuilt
+  Steps(10);
+  EXPECT_LT(left_out->node().position().y, 5.0f);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -48,15 +48,20 @@ void PhysicsWorld::Impl::FollowNodes() {
       else
         rec.rigid->activate(true);
       if (!carried || rec.body->is_kinematic()) sleep_keeper.NoteMover(rec.rigid.get());
-      world.updateSingleAabb(rec.rigid.get());
+      moved_.push_back(rec.rigid.get());
     }
     for (auto& piece : rec.pieces) {
       piece.object->setWorldTransform(pose);
-      world.updateSingleAabb(piece.object.get());
+      moved_.push_back(piece.object.get());
       if (!piece.info->trigger) sleep_keeper.NoteMover(piece.object.get());
     }
   }
+  // Who lost its footing is read from the contacts as they were before the moves: the
+  // broadphase drops a pair, and its contacts, as soon as a box no longer meets the other.
   sleep_keeper.WakeAfterMoves(dispatcher);
+  for (btCollisionObject* o : moved_)
+    world.updateSingleAabb(o);
+  moved_.clear();
 }
 
 void PhysicsWorld::Impl::CarryNodes() {

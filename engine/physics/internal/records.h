@@ -88,6 +88,7 @@ struct NodeRec {
   Vec3 seen_scale{};  // the node's scale when last looked at, which may be refused
   int layer = 0;
   bool built = false;
+  bool left_out = false;  // the world had no room for it at its last build (warned once)
 
   bool dynamic() const { return rigid && !body->is_kinematic(); }
 

@@ -50,7 +50,15 @@ struct PhysicsWorld::Impl {
   Runtime& runtime;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  // Sweep and prune over the world's box: its pairs are found in an order that follows only the
+  // objects' boxes and the order they were added in. The library's tree broadphase reorders its
+  // tree by comparing its nodes' addresses, so where memory landed would change the order of the
+  // pairs, and with it the simulation, from one process to the next.
+  static constexpr btScalar kWorldExtent = 4096;
+  static constexpr unsigned kMaxObjects = 4095;
+  bt32BitAxisSweep3 broadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                               btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects + 1,
+                               nullptr, true};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::CollisionFilter filter{runtime.project()};
@@ -61,7 +69,8 @@ struct PhysicsWorld::Impl {
   std::unordered_set<Collider*> known;  // colliders that point at this world
   physics_detail::TriggerPairs triggers;
   physics_detail::SleepKeeper sleep_keeper;
-  physics_detail::ChangedRegion changed;  // scratch for SwapMesh
+  physics_detail::ChangedRegion changed;   // scratch for SwapMesh
+  std::vector<btCollisionObject*> moved_;  // scratch for FollowNodes
 
   void Warn(const Node& node, std::string_view what) {
     physics_detail::Warn(runtime.log(), node, what);

@@ -75,7 +75,21 @@ void PhysicsWorld::Impl::Build(NodeRec& rec) {
   btTransform pose = rec.Pose();
   Log& log = runtime.log();
 
-  if (rec.body) {
+  // The broadphase has room for a fixed number of objects; past it a node is left out, with one
+  // warning until it gets in.
+  const bool was_left_out = rec.left_out;
+  rec.left_out = false;
+  auto room = [&] {
+    if (world.getNumCollisionObjects() < static_cast<int>(kMaxObjects)) return true;
+    if (!was_left_out && !rec.left_out)
+      Warn(node, "the physics world already holds its " + std::to_string(kMaxObjects) +
+                     " objects; this node is left out of the simulation (destroy objects that "
+                     "are no longer needed)");
+    rec.left_out = true;
+    return false;
+  };
+
+  if (rec.body && room()) {
     RigidBody& b = *rec.body;
     auto info = std::make_unique<ObjInfo>();
     info->rec = &rec;
@@ -136,12 +150,14 @@ void PhysicsWorld::Impl::Build(NodeRec& rec) {
     if (info->colliders.empty()) info->colliders.push_back(nullptr);  // never reported
     rec.rigid_info = std::move(info);
     world.addRigidBody(&rb);
+    world.updateSingleAabb(&rb);  // the broadphase's own copy of the box, read by our pair code
     if (!b.use_gravity() || kinematic) rb.setGravity(btVector3(0, 0, 0));
     if (!kinematic) rb.setLinearVelocity(ToBt(b.velocity_) * rb.getLinearFactor());
   }
 
   for (Collider* c : rec.colliders) {
     if (rec.body && !c->is_trigger()) continue;  // part of the body
+    if (!room()) break;
     btCollisionShape* shape = PlacedShape(rec, *c, log);
     if (!shape) continue;
     Piece piece;
@@ -166,6 +182,7 @@ void PhysicsWorld::Impl::Build(NodeRec& rec) {
     o.setCollisionFlags(flags);
     o.setUserPointer(piece.info.get());
     world.addCollisionObject(&o);
+    world.updateSingleAabb(&o);
     rec.pieces.push_back(std::move(piece));
   }
 }
