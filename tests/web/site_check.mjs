@@ -5,20 +5,23 @@
 // autoplay option wins stage 1 and starts stage 2, that a reload keeps the mute switch and the
 // progress (the page opened again continues at stage 2), that a wide page shows the game in its
 // portrait frame with bars, that the picture at the hole phase matches the desktop renderer's of the same
-// seed and time, that the trace of stage 1 matches the desktop's, that storage which is blocked
+// seed and time, that the trace of stage 1 matches the desktop's, and so does the trace of the
+// whole game played without drawing, that storage which is blocked
 // or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
 // and that no error reaches the console. Prints the figures it measures as JSON lines.
 //
-// Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl PICTURE_AT
-//        [OUT_DIR]
-// The desktop picture and trace are made by site_check.sh with the same seed (1).
+// Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl
+//        DESKTOP_STAGES_TRACE.jsonl STAGES_FRAMES PICTURE_AT [OUT_DIR]
+// The desktop picture and traces are made by site_check.sh with the same seed (1).
 import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { launchBrowser } from "./devtools.mjs";
 import { kCheckArgs, kSteadyStateJsFlags } from "./check_flags.mjs";
 
-const [siteUrl, desktopPng, desktopTrace, pictureAtText, outDir] = process.argv.slice(2);
+const [siteUrl, desktopPng, desktopTrace, desktopStagesTrace, stagesFramesText, pictureAtText,
+       outDir] = process.argv.slice(2);
+const stagesFrames = Number(stagesFramesText);
 const pictureAt = Number(pictureAtText);
 // Pixel similarity of the browser's picture to the desktop's: the share of pixels whose three
 // channels each lie within kChannelTolerance (the two rasterisers differ at edges and in text
@@ -301,6 +304,46 @@ async function checkAutoplayAndTrace() {
 }
 
 // The share of pixels of the canvas within the tolerance of the desktop's picture.
+// The whole game, stage 1 to 10, played by the bot in the browser without drawing (the frames
+// run in blocks from the page), against the desktop's trace of as many frames (STAGES_FRAMES):
+// byte for byte.
+async function checkTenStagesTrace() {
+  const desktop = fs.readFileSync(desktopStagesTrace, "utf8");
+  const desktopLines = desktop.split("\n");
+  const frames = stagesFrames;
+  if (!desktop.includes('"call":"level_completed","level":9'))
+    fail("the desktop's trace of the whole game does not reach the end of stage 10");
+  const browser = await openBrowser([], 1);
+  try {
+    const page = await openPage(browser, "stages");
+    await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step&trace`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const started = Date.now();
+    const web = await page.evaluate((frames) => {
+      while (Module._ironsink_frames() < frames)
+        Module._ironsink_run_frames(Math.min(600, frames - Module._ironsink_frames()));
+      Module._ironsink_flush_trace();
+      return window.ironsinkTrace();
+    }, frames);
+    figure("ten_stages_run_s", Math.round((Date.now() - started) / 100) / 10);
+    if (outDir) fs.writeFileSync(path.join(outDir, "web_stages_trace.jsonl"), web);
+    const webLines = web.split("\n");
+    figure("trace_ten_stages_lines", { web: webLines.length, desktop: desktopLines.length });
+    let differ = -1;
+    for (let i = 0; i < Math.max(webLines.length, desktopLines.length); ++i)
+      if (webLines[i] !== desktopLines[i]) { differ = i; break; }
+    if (differ >= 0) {
+      figure("trace_ten_stages_first_difference", { line: differ + 1, web: webLines[differ] || null,
+                                                    desktop: desktopLines[differ] || null });
+      fail(`the trace of the whole game parts from the desktop's at line ${differ + 1}`);
+    } else {
+      figure("trace_ten_stages_identical", true);
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 async function checkPictureMatchesDesktop() {
   const browser = await openBrowser();
   try {
@@ -530,6 +573,7 @@ async function checkDownload() {
 const checks = [
   ["drag", checkDragCapturesAndStart],
   ["autoplay", checkAutoplayAndTrace],
+  ["stages", checkTenStagesTrace],
   ["picture", checkPictureMatchesDesktop],
   ["storage", checkStorageFaults],
   ["wide", checkWidePage],

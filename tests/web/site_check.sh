@@ -41,8 +41,14 @@ picture_at=5
 # runs past the start of stage 2 (32 s into the run), which ends the part compared.
 "$native" --headless --seed 1 --screen 360x640 --autoplay --seconds 45 --trace "$work/desktop_trace.jsonl" \
   >"$work/desktop_trace.log" 2>&1 || { cat "$work/desktop_trace.log"; exit 1; }
+# The whole game, stage 1 to 10 (won by 330 s), for the browser's run without drawing.
+stages_frames=21000
+"$native" --headless --seed 1 --screen 360x640 --autoplay --frames "$stages_frames" \
+  --trace "$work/desktop_stages_trace.jsonl" >"$work/desktop_stages.log" 2>&1 ||
+  { cat "$work/desktop_stages.log"; exit 1; }
 [[ -z "$out" ]] || { mkdir -p "$out"; cp "$work/desktop.png" "$out/desktop_at_$picture_at.png";
-  cp "$work/desktop_trace.jsonl" "$out/desktop_trace.jsonl"; }
+  cp "$work/desktop_trace.jsonl" "$out/desktop_trace.jsonl";
+  cp "$work/desktop_stages_trace.jsonl" "$out/desktop_stages_trace.jsonl"; }
 
 python3 "$here/scripts/web/serve.py" "$web_build/site" --port 0 --quiet >"$work/server.log" 2>&1 &
 server=$!
@@ -53,4 +59,5 @@ done
 url=$(sed -n 's/^IronSink is served at \(http[^ ]*\)$/\1/p' "$work/server.log")
 [[ -n "$url" ]] || { cat "$work/server.log"; echo "site_check.sh: the local server did not start"; exit 1; }
 IRONSINK_NATIVE=$native IRONSINK_CONTROL_PNG=$work/control.png node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
+  "$work/desktop_stages_trace.jsonl" "$stages_frames" \
   "$picture_at" ${out:+"$out"}
