@@ -78,6 +78,22 @@ std::vector<Layout> Layouts() {
   return layouts;
 }
 
+// make(i) for i = 0 to count - 1, a few processes at a time (each is a fraction of a second).
+template <class F>
+std::vector<test_support::GameResult> InParallel(std::size_t count, F make) {
+  std::vector<test_support::GameResult> results(count);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < count; i = next++)
+        results[i] = make(i);
+    });
+  for (std::thread& t : workers)
+    t.join();
+  return results;
+}
+
 // Plays that, with the bot's aim following addresses, came out differently from one process to
 // the next (stage 7 with a weak bot and seed 9), and plays of other stages and skills.
 const std::vector<std::string> kPlays = {"6,0.1,9", "6,0.05,9", "3,0.3,4", "9,0.2,2", "0,1,1"};
@@ -95,17 +111,12 @@ TEST(Determinism, APlayGivesTheSameRowsInEveryMemoryLayout) {
   for (const std::string& play : plays)
     for (const Layout& layout : layouts)
       runs.push_back({play, &layout, {}});
-  // A few processes at a time; each play is a fraction of a second.
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < 4; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t i = next++; i < runs.size(); i = next++)
-        runs[i].result = test_support::RunGame("env " + runs[i].layout->prefix + IRONSINK_BINARY,
-                                               "balance --play " + runs[i].play);
-    });
-  for (std::thread& t : workers)
-    t.join();
+  auto results = InParallel(runs.size(), [&](std::size_t i) {
+    return test_support::RunGame("env " + runs[i].layout->prefix + IRONSINK_BINARY,
+                                 "balance --play " + runs[i].play);
+  });
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    runs[i].result = std::move(results[i]);
 
   std::map<std::string, const Run*> first;
   for (const Run& run : runs) {
@@ -117,6 +128,35 @@ TEST(Determinism, APlayGivesTheSameRowsInEveryMemoryLayout) {
       EXPECT_EQ(run.result.output, it->second->result.output)
           << "differs from the play in " << it->second->layout->name;
     }
+  }
+}
+
+// A recording made in one process is played again, byte for byte, in processes laid out
+// otherwise: the run's trace and every replay's trace are the same file.
+TEST(Determinism, ARecordingReplaysExactlyInEveryMemoryLayout) {
+  const fs::path recording = test_support::TempPath("determinism-run.rec.jsonl");
+  const fs::path recorded_trace = test_support::TempPath("determinism-run.trace.jsonl");
+  auto run = test_support::RunGame(
+      IRONSINK_BINARY,
+      "--headless --autoplay --autoplay-skill 0.1 --seed 9 --seconds 150 --record " +
+          recording.string() + " --trace " + recorded_trace.string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  const std::string expected = test_support::ReadFile(recorded_trace);
+  ASSERT_NE(expected.find("\"call\":\"level_started\",\"level\":2"), std::string::npos)
+      << "the run reaches stage 3";
+  std::vector<Layout> layouts = Layouts();
+  if (layouts.size() > 8) layouts.erase(layouts.begin() + 4, layouts.end() - 4);
+  auto replays = InParallel(layouts.size(), [&](std::size_t i) {
+    const fs::path trace = test_support::TempPath("determinism-replay" + std::to_string(i));
+    auto r = test_support::RunGame("env " + layouts[i].prefix + IRONSINK_BINARY,
+                                   "--replay " + recording.string() + " --trace " + trace.string());
+    if (r.code == 0) r.output = test_support::ReadFile(trace);
+    return r;
+  });
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    SCOPED_TRACE(layouts[i].name);
+    ASSERT_EQ(replays[i].code, 0) << replays[i].output;
+    EXPECT_TRUE(replays[i].output == expected) << "the replay's trace parts from the run's";
   }
 }
 
