@@ -298,10 +298,13 @@ void StepGenerate(StageController& s) {
   SetLabel(s, s.Resolve(s.pound_ui_), "Size/TMP_Pound",
            s.gross_weight_ == 0 ? "0" : number_text::OneDecimal(s.gross_weight_));
 
+  // The share of the weights to land that have landed. A capture after time-up adds one to
+  // throw, so the throwing ends once none is left to throw and every thrown one has landed.
   // With nothing captured there is nothing to throw: the stage goes on to the lift, and the
   // battle with a total of 0 is decided by the battle timer.
+  s.falled_max_ = s.WeightsToLand();
   float r = s.falled_max_ > 0 ? static_cast<float>(s.basket_in_cnt) / s.falled_max_ : 1.0f;
-  if (r == 1) {
+  if (r >= 1) {
     s.StartRoutine(s.LiftUp());
     if (engine::Node* context = s.Resolve(s.tmp_context_)) context->SetActive(false);
     s.SetMode(StageController::MODE::CAMERAZOOM);

@@ -82,6 +82,10 @@ class StageController : public engine::Component {
   void SubtructBossHP();
   void PlayerDie();
 
+  // The weights the throwing lands in all: those thrown in this attempt and the captures still
+  // to throw.
+  float WeightsToLand() const { return static_cast<float>(generated_.size() + falled_.size()); }
+
   // The battle so far, as the end cards and the loss reason read it.
   battle::Record BattleRecord() const;
 
@@ -134,15 +138,15 @@ class StageController : public engine::Component {
   float time_battle_ = 5;
   float gross_weight_ = 0;
   float weight_magnification_ = 1;
-  std::vector<std::string> falled_;
-  std::vector<engine::NodeRef> generated_;
+  std::vector<std::string> falled_;         // the captures still to throw
+  std::vector<engine::NodeRef> generated_;  // the weights thrown in this attempt
   engine::Vec3 battle_camera_pos_{-3, 11, -15.7f};
   bool is_generating_ = false;
   std::vector<float> boss_hp_max_;  // editor: one per stage
   float boss_hp_ = 0;
   bool boss_die_ = false;
   int basket_in_cnt = 0;
-  float falled_max_ = 0;
+  float falled_max_ = 0;  // WeightsToLand() as the throwing last saw it
   int current_stage_num_ = 0;
   // The battle as played: blows that reached the standing boss, and the attack speed's share
   // of its fastest summed over the battle's physics steps.
