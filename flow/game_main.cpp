@@ -35,16 +35,28 @@ CommandCallback GameMain::StageViewForwarder() {
   return [this](const std::string& cmd, int arg) { callback_(cmd, arg); };
 }
 
+void GameMain::Restart() {
+  if (auto* view = Resolve(game_view_)) view->CancelNextAttempt();
+  auto restart = restart_func_;
+  restart();
+}
+
 void GameMain::StartGame(CommandCallback _callback) {
+  StartNormalGame(std::move(_callback), true);
+}
+
+void GameMain::StartNormalGame(CommandCallback _callback, bool from_profile) {
   ClearAll();
   if (_callback) callback_ = _callback;
-  restart_func_ = [this, _callback] { StartGame(_callback); };
+  restart_func_ = [this, _callback] { StartNormalGame(_callback, false); };
   // A normal start begins with no upgrades and no stored hole growth.
   runtime().settings().DeleteAll();
-  // The player continues where the profile says; a new profile plays the scene's stage.
+  // The player continues where the profile says; a new profile plays the scene's stage. A
+  // restart replays the stage on screen, also when its win is already stored.
   auto* view = Resolve(game_view_);
   const PlayerProfile& profile = runtime().Service<PlayerProfile>();
-  if (view && profile.has_continue_stage()) view->current_stage_idx = profile.continue_stage();
+  if (view && from_profile && profile.has_continue_stage())
+    view->current_stage_idx = profile.continue_stage();
   if (view) view->StartStage(StageViewForwarder());
   mode_callback_("home");
 }

@@ -30,11 +30,11 @@ class GameMain : public engine::Component {
   // An empty `_callback` keeps the previous one.
   void StartGame(CommandCallback _callback = nullptr);
   void StartDevelopGame(int _dev_stage_idx, CommandCallback _callback = nullptr);
-  // Runs a copy of the restart action: the start it repeats replaces restart_func_.
-  void Restart() {
-    auto restart = restart_func_;
-    restart();
-  }
+  // Replays the stage being played: drops the next stage or retry (and its fade) a battle's end
+  // queued, then runs a copy of the restart action (the start it repeats replaces
+  // restart_func_). After a normal start the restart builds the stage view's current stage,
+  // not the profile's continue stage, which a win has already moved on.
+  void Restart();
   // Null before the first start and once the stage view is gone.
   GameView* GetGameView() const;
   void SetCallBack(CommandCallback func) { callback_ = std::move(func); }
@@ -49,6 +49,9 @@ class GameMain : public engine::Component {
 
  private:
   void Init();
+  // A normal start; `from_profile` continues where the profile says, otherwise the stage view's
+  // current stage is played again.
+  void StartNormalGame(CommandCallback _callback, bool from_profile);
   // Hands every word on to whatever callback_ holds at the time of the call.
   CommandCallback StageViewForwarder();
 };

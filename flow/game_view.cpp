@@ -253,3 +253,11 @@ void GameView::ScheduleFadeAcross() {
 void GameView::FadeAcross() {
   if (auto* fade = Resolve(fade_)) fade->Play(Fade::FADE_TYPE::FADE_OUTIN);
 }
+
+void GameView::CancelNextAttempt() {
+  if (auto* sc = Resolve(stage_controller_)) {
+    sc->CancelCall("NextStage");
+    sc->CancelCall("RetryStage");
+  }
+  CancelCall("FadeAcross");
+}

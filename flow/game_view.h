@@ -68,6 +68,8 @@ class GameView : public engine::Component {
   void LevelFail();
   // Plays the out-and-in fade; run by name so that it is dark when the next attempt starts.
   void FadeAcross();
+  // Drops the next stage or the retry that the end of a battle queued, and its fade.
+  void CancelNextAttempt();
   void SetGameMain(GameMain* obj);
   // Null before Init and once the game's UI screen is gone.
   GameUI* GetGameUI() const;

@@ -87,6 +87,7 @@ engine::Vec3 HoleController::HoleScreenPoint() const {
 void HoleController::Init() {
   istap_ = false;
   isstart_ = false;
+  time_up_ = false;
   is_addscale_ = false;
   is_cameraback_ = false;
   node().SetPosition({0, 0, 0});
@@ -141,6 +142,9 @@ void HoleController::SelfUpdate() {
 }
 
 void HoleController::SteerByKeys() {
+  // After time-up no key steers: the stage stops stepping the hole after its last step, so a
+  // velocity set now would carry the hole on for good.
+  if (time_up_) return;
   engine::Vec2 axis = SteeringKeyAxis(runtime().input());
   if (axis.x == 0 && axis.y == 0) {
     // Keys let go with no drag under way: the hole stops, as when a finger is lifted.
@@ -210,6 +214,7 @@ void HoleController::TimeCount(float time, float timemax) {
     update_func_ = &HoleController::UpdateIdle;
     istap_ = false;
     move_ = {};
+    time_up_ = true;
   } else if (r < 0.25f) {
     if (time_gauge) time_gauge->SetColor(kGaugeRed);
     if (animator && animator->CurrentStateName(0) != "EmergencyTime")

@@ -42,7 +42,8 @@ class HoleController : public engine::Component {
   void Init();
   // One physics step of steering and growth; the stage controller calls it in its hole mode.
   void SelfUpdate();
-  // Shows `time` of `timemax` seconds left; at 0 the steering ends.
+  // Shows `time` of `timemax` seconds left; at 0 the steering ends, by drag and by key, until
+  // the next Init.
   void TimeCount(float time, float timemax);
   // Counts one captured object of weight `add` (the weight factor already applied).
   void AddGauge(float add);
@@ -94,6 +95,8 @@ class HoleController : public engine::Component {
 
  private:
   RigCanvases rig_canvases_;
+  // The countdown has reached 0: the hole stands where it stood, even with a key still held.
+  bool time_up_ = false;
   void TapCheck();
   void SteerByKeys();
   // The first real move of the attempt (a drag or a steering key): the countdown may start.

@@ -101,6 +101,10 @@ void StageController::TraceMode() {
   runtime().TraceEvent("mode", {{"mode", ModeName(mode_)}});
 }
 
+void StageController::HandleCreate() {
+  if (!battle_camera_pos_from_content_) battle_camera_pos_ = kBattleCameraPos;
+}
+
 // --- wiring
 
 void StageController::SetGameView(GameView* obj) {
@@ -298,10 +302,13 @@ void StepGenerate(StageController& s) {
   SetLabel(s, s.Resolve(s.pound_ui_), "Size/TMP_Pound",
            s.gross_weight_ == 0 ? "0" : number_text::OneDecimal(s.gross_weight_));
 
+  // The share of the weights to land that have landed. A capture after time-up adds one to
+  // throw, so the throwing ends once none is left to throw and every thrown one has landed.
   // With nothing captured there is nothing to throw: the stage goes on to the lift, and the
   // battle with a total of 0 is decided by the battle timer.
+  s.falled_max_ = s.WeightsToLand();
   float r = s.falled_max_ > 0 ? static_cast<float>(s.basket_in_cnt) / s.falled_max_ : 1.0f;
-  if (r == 1) {
+  if (r >= 1) {
     s.StartRoutine(s.LiftUp());
     if (engine::Node* context = s.Resolve(s.tmp_context_)) context->SetActive(false);
     s.SetMode(StageController::MODE::CAMERAZOOM);
@@ -350,12 +357,12 @@ void StepMove(StageController& s) {
 }
 
 void StepBattle(StageController& s) {
-  // The rig still closes in on the character after the walk: it keeps aiming as it does, or
-  // a camera at the character's side would end up looking past both fighters.
+  // The rig still closes in on the character after the walk; it turns to it only where the
+  // content asks for the side-on view (see `battle_keeps_aiming_`).
   engine::Node* camera_battle = s.Resolve(s.camera_battle);
   engine::Node* player = s.Resolve(s.player_);
   FollowPlayer(s, camera_battle, player);
-  AimAtPlayer(s, camera_battle, player);
+  if (s.battle_keeps_aiming_) AimAtPlayer(s, camera_battle, player);
   s.time_battle_ -= s.runtime().time().fixed_delta();
   SetFill(s, s.Resolve(s.battle_timer_), "Size/TimeGauge",
           s.time_battle_stage_max_ != 0 ? s.time_battle_ / s.time_battle_stage_max_ : 0);
@@ -482,6 +489,8 @@ void StageController::Describe(engine::ClassBuilder<StageController>& c) {
   c.Field("time_battle_by_stage_", &StageController::time_battle_by_stage_);
   c.Field("boss_hp_max_", &StageController::boss_hp_max_);
   c.Field("battle_camera_pos_", &StageController::battle_camera_pos_);
+  c.Field("battle_keeps_aiming_", &StageController::battle_keeps_aiming_);
+  c.Field("battle_camera_pos_from_content_", &StageController::battle_camera_pos_from_content_);
   c.Method("EndTraining", &StageController::EndTraining);
   c.Method("NextStage", &StageController::NextStage);
   c.Method("RetryStage", &StageController::RetryStage);

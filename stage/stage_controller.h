@@ -46,6 +46,12 @@ class StageController : public engine::Component {
   };
   using TemplateRef = std::shared_ptr<const engine::ObjectTemplate>;
 
+  // The battle rig's offset from the character unless the content gives its own.
+  static constexpr engine::Vec3 kBattleCameraPos{-3, 11, -15.7f};
+
+  // Keeps the default battle offset unless the content's is to be used.
+  void HandleCreate();
+
   // --- wiring (the stage view)
   void SetGameView(GameView* obj);
   void SetCallBackArrivalUI(std::function<void(const std::string&)> callback) {
@@ -81,6 +87,10 @@ class StageController : public engine::Component {
   void BattleStart();
   void SubtructBossHP();
   void PlayerDie();
+
+  // The weights the throwing lands in all: those thrown in this attempt and the captures still
+  // to throw.
+  float WeightsToLand() const { return static_cast<float>(generated_.size() + falled_.size()); }
 
   // The battle so far, as the end cards and the loss reason read it.
   battle::Record BattleRecord() const;
@@ -134,15 +144,16 @@ class StageController : public engine::Component {
   float time_battle_ = 5;
   float gross_weight_ = 0;
   float weight_magnification_ = 1;
-  std::vector<std::string> falled_;
-  std::vector<engine::NodeRef> generated_;
-  engine::Vec3 battle_camera_pos_{-3, 11, -15.7f};
+  std::vector<std::string> falled_;         // the captures still to throw
+  std::vector<engine::NodeRef> generated_;  // the weights thrown in this attempt
+  // The battle rig's offset from the character it follows in the walk and the battle.
+  engine::Vec3 battle_camera_pos_{kBattleCameraPos};
   bool is_generating_ = false;
   std::vector<float> boss_hp_max_;  // editor: one per stage
   float boss_hp_ = 0;
   bool boss_die_ = false;
   int basket_in_cnt = 0;
-  float falled_max_ = 0;
+  float falled_max_ = 0;  // WeightsToLand() as the throwing last saw it
   int current_stage_num_ = 0;
   // The battle as played: blows that reached the standing boss, and the attack speed's share
   // of its fastest summed over the battle's physics steps.
@@ -150,6 +161,14 @@ class StageController : public engine::Component {
   float battle_speed_share_sum_ = 0;
   int battle_speed_samples_ = 0;
   MODE mode_ = MODE::NONE;
+  // Editor: the battle view. By default the rig turns to the character only in the walk and
+  // then just follows it in the battle, at `kBattleCameraPos` whatever the content gives as
+  // `battle_camera_pos_`. Our content departs from that view: it sets both options for a
+  // side-on view, a camera at the character's side that keeps aiming at the character through
+  // the battle, so that both fighters are in the picture; a camera at the character's side that
+  // only followed would end up looking past both of them.
+  bool battle_keeps_aiming_ = false;             // the battle step turns the rig as the walk does
+  bool battle_camera_pos_from_content_ = false;  // the content's `battle_camera_pos_` is used
   std::function<void(const std::string&)> callback_arrival_ui_ =
       engine::DoNothing<const std::string&>();
   std::function<void()> callback_erase_upgrade_ = engine::DoNothing<>();

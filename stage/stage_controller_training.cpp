@@ -45,15 +45,20 @@ engine::Routine StageController::StartTraining() {
 
 engine::Routine StageController::GenerateWeight() {
   int kind = 0;
-  falled_max_ = static_cast<float>(falled_.size());
+  falled_max_ = WeightsToLand();
   engine::Node* boss_root = Resolve(bosses);
   // Held across frames: the hole may go with its stage while this waits.
   engine::NodeRef hole_body =
       boss_root ? boss_root->Find("Holes_Battle/HoleParent/HoleBody") : nullptr;
   for (;;) {
     co_await engine::WaitSeconds{0.01f};
+    // The lift has begun: nothing more is thrown.
+    if (mode_ == MODE::CAMERAZOOM || mode_ == MODE::MOVE || mode_ == MODE::BATTLE) co_return;
+    // An object that dropped into the hole after time-up is thrown with the others.
+    falled_max_ = WeightsToLand();
     if (!is_generating_) continue;
-    if (falled_.empty()) co_return;
+    // Until the lift a late capture may still come: the throwing waits for it.
+    if (falled_.empty()) continue;
     engine::Node* from = Resolve(hole_body);
     if (from == nullptr) co_return;
 

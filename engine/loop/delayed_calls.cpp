@@ -36,4 +36,9 @@ void DelayedCalls::DropFor(const Component& target) {
   std::erase_if(calls_, [&](const Call& c) { return c.target == &target; });
 }
 
+std::size_t DelayedCalls::Cancel(const Component& target, std::string_view method) {
+  return std::erase_if(calls_,
+                       [&](const Call& c) { return c.target == &target && c.method == method; });
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,8 @@ class DelayedCalls {
   // Runs every call that is due, in order of due time, then of scheduling.
   void Tick(double now, std::int64_t frame);
   void DropFor(const Component& target);
+  // Drops the pending calls of `method` on `target`; returns how many there were.
+  std::size_t Cancel(const Component& target, std::string_view method);
   std::size_t count() const { return calls_.size(); }
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 

@@ -60,6 +60,11 @@ void Component::CallLater(std::string_view method, float seconds) {
                          rt.time().frame());
 }
 
+std::size_t Component::CancelCall(std::string_view method) {
+  if (!has_runtime()) return 0;
+  return runtime().delayed_calls().Cancel(*this, method);
+}
+
 void Component::StartRoutine(Routine routine) {
   if (!has_runtime() || !node_->active_in_hierarchy() || destroyed_) return;
   Runtime& rt = runtime();

@@ -1,6 +1,7 @@
 // The base of everything that sits on a scene node and reacts to the engine's handlers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ class Component {
   // A delayed call by name: runs on the main thread at the first frame after `seconds`,
   // dropped if this component is destroyed first.
   void CallLater(std::string_view method, float seconds);
+  // Drops this component's pending delayed calls of `method`; none pending is no error.
+  // Returns how many were dropped.
+  std::size_t CancelCall(std::string_view method);
   // Starts a stepwise routine on this component. It runs at once up to its first wait and
   // ends when the component is destroyed or its node becomes inactive.
   void StartRoutine(Routine routine);

@@ -62,4 +62,28 @@ TEST(DelayedCall, UnknownNamesLogOneErrorAndDoNothingElse) {
   EXPECT_EQ(errors.lines.size(), 2u);
 }
 
+TEST(DelayedCall, CancellingDropsOnlyThatComponentsCallsOfThatName) {
+  std::vector<std::string> j;
+  auto rt = test::MakeRuntime();
+  auto* a = rt->scene().CreateNode("A")->AddComponent<test::Recorder>();
+  auto* b = rt->scene().CreateNode("B")->AddComponent<test::Recorder>();
+  a->journal = b->journal = &j;
+  b->label = "b";
+  a->CallLater("Ping", 0.1f);
+  a->CallLater("Ping", 0.3f);
+  a->CallLater("Chime", 0.2f);
+  b->CallLater("Ping", 0.2f);
+  EXPECT_EQ(a->CancelCall("Ping"), 2u);
+  EXPECT_EQ(a->CancelCall("Ping"), 0u) << "nothing pending is no error";
+  EXPECT_EQ(b->CancelCall("NoSuchMethod"), 0u);
+  a->CallLater("Ping", 0.4f);  // scheduled after the cancel: it runs
+  for (int i = 0; i < 6; ++i)
+    rt->RunFrame(0.1f);
+  std::vector<std::string> calls;  // the journal without the handlers
+  for (const std::string& line : j)
+    if (line.ends_with("ping") || line.ends_with("chime")) calls.push_back(line);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r:chime", "b:ping", "r:ping"}));
+  EXPECT_EQ(rt->delayed_calls().count(), 0u);
+}
+
 }  // namespace

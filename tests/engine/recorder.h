@@ -27,10 +27,12 @@ class Recorder : public engine::Component {
   void HandleLateFrame() { Note("late"); }
   void HandleDestroy() { Note("destroy"); }
   void Ping() { Note("ping"); }
+  void Chime() { Note("chime"); }
 
   static void Describe(engine::ClassBuilder<Recorder>& c) {
     c.Field("label", &Recorder::label);
     c.Method("Ping", &Recorder::Ping);
+    c.Method("Chime", &Recorder::Chime);
   }
 };
 

@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/memory_settings.h"
+#include "engine/ui/text_label.h"
+#include "flow/game_main.h"
+#include "flow/game_view.h"
+#include "flow/player_profile.h"
+#include "stage/stage_controller.h"
+#include "tests/flow/game_fixture.h"
 #include "tests/support/game_process.h"
+#include "ui/debug_ui.h"
 
 namespace {
 
@@ -124,6 +132,71 @@ TEST(BattleBars, TheBossHitPointsAndTheBattleTimerShowOnlyFromTheBattleOn) {
     }
     EXPECT_EQ(shown, 1);
   }
+}
+
+// The overlay's restart within the three seconds after a win: the stored win has already moved
+// the profile on, but the restart replays the stage on screen, and the change to the next stage
+// the win queued does not come after it.
+class RestartAfterWin : public ::testing::Test, public ironsink_test::GameWorld {
+ protected:
+  RestartAfterWin() {
+    runtime_.log().SetConsole(false);
+    runtime_.Service<PlayerProfile>().UseStore(
+        std::make_unique<engine::MemorySettings>(runtime_.log()));
+  }
+  std::vector<std::string> Started() {
+    std::vector<std::string> out;
+    for (const std::string& call : SdkCalls())
+      if (call.rfind("level_started", 0) == 0) out.push_back(call);
+    return out;
+  }
+  std::string Card() {
+    return runtime_.scene()
+        .Find("App/GameMain/GameView/GameUI/UI/CanvasFront/Size/StageHud/StageCard/Panel/Text")
+        ->Get<engine::TextLabel>()
+        ->text();
+  }
+  std::vector<std::string> DelayedSince(double t) {
+    std::vector<std::string> out;
+    for (const Json& e : Events("delayed"))
+      if (e["t"].get<double>() >= t - 1e-6) out.push_back(e["method"]);
+    return out;
+  }
+};
+
+TEST_F(RestartAfterWin, ReplaysTheWonStageAndTheQueuedNextStageNeverComes) {
+  Load();
+  for (int i = 0; i < 60 && Started().empty(); ++i)
+    Frames(1);
+  ASSERT_EQ(Started(), (std::vector<std::string>{"level_started 0"}));
+  Frames(30);
+  GameView* view = Find<GameView>();
+  auto* stage = Live(view->stage_controller_);
+  const PlayerProfile& profile = runtime_.Service<PlayerProfile>();
+
+  view->LevelClear();  // the win of the first stage, as the battle's end reports it
+  ASSERT_EQ(profile.continue_stage(), 1);
+  Seconds(1);
+  const double restart_at = runtime_.time().since_start();
+  Find<DebugUI>()->OnRestart();
+  EXPECT_EQ(Started().back(), "level_started 0");
+  EXPECT_EQ(view->current_stage_idx, 0);
+  EXPECT_EQ(stage->current_stage_num_, 0);
+  EXPECT_EQ(Card(), "STAGE 1");
+
+  Seconds(4);  // past the moment the win's change of stage was due
+  EXPECT_EQ(Started().size(), 2u) << Started().back();
+  EXPECT_EQ(view->current_stage_idx, 0);
+  for (const std::string& method : DelayedSince(restart_at)) {
+    EXPECT_NE(method, "NextStage");
+    EXPECT_NE(method, "FadeAcross");
+  }
+  EXPECT_EQ(profile.continue_stage(), 1) << "the stored progress stays";
+
+  // A normal start, as the next launch makes, continues after the won stage.
+  Find<GameMain>()->StartGame();
+  EXPECT_EQ(Started().back(), "level_started 1");
+  EXPECT_EQ(Card(), "STAGE 2");
 }
 
 }  // namespace

@@ -266,5 +266,69 @@ TEST_F(Battle, TheCharacterWithItsBossDestroyedStandsStillAndHitsNothing) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+// The battle view is the content's choice. By default the rig turns to the character in the
+// walk only and then just follows it at the constructor's offset, whatever offset the content
+// names; with both options set (as our content does) it keeps aiming at the character in the
+// battle, from the content's offset.
+TEST_F(BattleFixture, TheBattleViewFollowsByDefaultAndKeepsAimingWhereTheContentAsksForIt) {
+  const engine::Vec3 kDefault{-3, 11, -15.7f};
+  const engine::Vec3 kContent{-13, 5, 1.5f};
+  struct Case {
+    const char* what;
+    std::shared_ptr<const engine::ObjectTemplate> view;
+    bool aims;
+    engine::Vec3 offset;
+  };
+  auto from_text = [&](const std::string& fields) {
+    return engine::ObjectTemplate::FromText(
+        runtime_->assets(),
+        R"({"node": {"name": "View", "components": [{"type": "StageController",
+            "battle_camera_pos_": [-13, 5, 1.5])" +
+            fields + "}]}}",
+        "battle_view_test");
+  };
+  const Case cases[] = {
+      {"the defaults", from_text(""), false, kDefault},
+      {"both options set",
+       from_text(R"(, "battle_keeps_aiming_": true, "battle_camera_pos_from_content_": true)"),
+       true, kContent},
+      {"our content", Template("templates/game/stage_controller"), true, kContent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* view = c.view->Instantiate(runtime_->scene())->Get<StageController>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->battle_keeps_aiming_, c.aims);
+    EXPECT_EQ(view->battle_camera_pos_, c.offset);
+    engine::Node* rig = Rig("ViewRig", true);
+    engine::Node* fighter = runtime_->scene().CreateNode("Fighter");
+    fighter->SetPosition({4, 0, 6});
+    fighter->SetLocalEuler({0, 90, 0});
+    view->camera_battle = rig;
+    view->player_ = fighter;
+    view->time_battle_ = 100;
+    view->mode_ = StageController::MODE::BATTLE;
+    engine::Node* rot = rig->Find("Center/Rot");
+    Frames(200);
+    ASSERT_EQ(view->mode(), StageController::MODE::BATTLE);
+    EXPECT_LT(engine::Vec3::Distance(rig->position(), fighter->position()), 1e-3f)
+        << "the rig follows the character either way";
+    EXPECT_LT(engine::Vec3::Distance(rig->Find("Center")->local_position(), c.offset), 1e-3f);
+    const engine::Vec3 aim = fighter->position() + engine::Vec3::Up() * 4 + fighter->forward() * 2;
+    const engine::Vec3 to_aim = (aim - rot->position()).Normalized();
+    if (c.aims)
+      EXPECT_NEAR(rot->forward().Dot(to_aim), 1, 1e-4) << "aims at the character";
+    else
+      EXPECT_EQ(rot->local_euler(), (engine::Vec3{})) << "the battle step does not turn the rig";
+
+    // The walk turns the rig in every case.
+    view->mode_ = StageController::MODE::MOVE;
+    Frames(2);
+    EXPECT_NEAR(rot->forward().Dot((aim - rot->position()).Normalized()), 1, 1e-4);
+    view->mode_ = StageController::MODE::NONE;
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 }  // namespace
 }  // namespace stage_test

@@ -2,6 +2,7 @@
 // for the first real drag, the time-up, and the upgrades.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -124,6 +125,45 @@ TEST_F(StageHolePhase, ARealDragStartsTheCountdownWhichEndsFifteenSecondsLater) 
   EXPECT_EQ(stage_->mode(), Mode::NONE);
   EXPECT_TRUE(timeup->active_self());
   EXPECT_EQ(CountdownText(), "0:00");
+}
+
+// The countdown's end stops every way of steering: the stage no longer steps the hole after
+// time-up, so the hole must stand where it stood with the key or the finger still down.
+TEST_F(StageHolePhase, AKeyOrADragHeldAcrossTimeUpLeavesTheHoleWhereItStood) {
+  struct Case {
+    const char* steering;
+    std::function<void()> press;
+  };
+  const Case cases[] = {
+      {"a key", [&] { input().FeedKey("W", true); }},
+      {"a drag",
+       [&] {
+         input().FeedPointerDown({540, 900});
+         Step();
+         input().FeedPointerMove({540, 700});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steering);
+    stage_->CreateStage(0);
+    Step(5);
+    c.press();
+    Step();
+    ASSERT_TRUE(hole_->isstart_);
+    stage_->time_ = 0.5f;  // a short countdown from here
+    const engine::Vec3 start = hole_node_->position();
+    for (int i = 0; i < 100 && stage_->mode() == Mode::HOLE; ++i)
+      Step();
+    ASSERT_EQ(stage_->mode(), Mode::NONE);
+    const engine::Vec3 stood = hole_node_->position();
+    EXPECT_GT(engine::Vec3::Distance(stood, start), 1.0f) << "it was steered up to time-up";
+    Step(50);
+    EXPECT_NEAR(engine::Vec3::Distance(hole_node_->position(), stood), 0, 1e-5)
+        << "slid on to " << hole_node_->position().x << ", " << hole_node_->position().z;
+    input().FeedKey("W", false);
+    input().FeedPointerUp();
+    Step();
+  }
 }
 
 }  // namespace

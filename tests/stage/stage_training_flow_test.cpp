@@ -2,7 +2,11 @@
 // through the pointer: throwing while it is held, the lifts, the walk and the battle timer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/animation/animator.h"
+#include "engine/physics/box_collider.h"
+#include "hole/get_collider.h"
 #include "stage/player_controller.h"
 #include "stage_fixture.h"
 
@@ -74,6 +78,77 @@ TEST_F(TrainingFlow, ThrowsWhileHeldThenLiftsWalksAndLosesOnTheBattleTimer) {
   Step(30);
   EXPECT_TRUE(ui_battle_->Find("Lose")->active_self());
   EXPECT_EQ(player->node().Get<engine::Animator>()->CurrentStateName(), "Die");
+  for (const std::string& p : problems_)
+    ADD_FAILURE() << p;
+}
+
+// An object that drops into the hole after time-up is still a capture: it is thrown with the
+// others, and the throwing ends once every weight has landed, whenever the capture came and
+// however many weights land between two physics steps (one slow frame lands the last two).
+TEST_F(TrainingFlow, ACaptureAfterTimeUpIsThrownTooAndTheLiftStillComes) {
+  auto frame = [&](float seconds = 1.0f / 60) { runtime_.RunFrame(seconds); };
+  auto frames_until = [&](const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i)
+      frame();
+    return done();
+  };
+  struct Case {
+    const char* when;
+    std::function<bool()> reached;
+    int frames_after;  // then this many frames more
+  };
+  const Case cases[] = {
+      {"while the camera backs off", [&] { return stage_->mode() == MODE::CAMERABACK; }, 0},
+      {"while throwing", [&] { return stage_->generated_.size() == 2; }, 0},
+      {"after the last throw, with the weights in the air",
+       [&] { return stage_->generated_.size() == 3; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    runtime_.EndRoutinesAndCallsUnder(stage_->node());
+    input().FeedPointerUp();
+    stage_->CreateStage(0);
+    frame();
+    stage_->falled_ = {"1", "1", "3"};
+    stage_->mode_ = MODE::NONE;  // the countdown has run out
+    stage_->StartRoutine(stage_->StartTraining());
+    input().FeedPointerDown({540, 960});  // held throughout: one throw a frame
+    ASSERT_TRUE(frames_until(c.reached, 600));
+    for (int i = 0; i < c.frames_after; ++i)
+      frame();
+    ASSERT_EQ(stage_->basket_in_cnt, 0) << "the capture comes before the first landing";
+
+    engine::Node* late = runtime_.scene().CreateNode("LateObject");
+    late->set_tag("2");
+    Live(stage_->get_collider_)->HandleTriggerEntry(*late->AddComponent<engine::BoxCollider>());
+    ASSERT_EQ(stage_->falled_.back(), "2") << "a capture as any other";
+
+    engine::Image* gauge = Live(stage_->img_gauge_)->Get<engine::Image>();
+    auto gauge_in_range = [&] {
+      EXPECT_GE(gauge->fill_amount(), 0);
+      EXPECT_LE(gauge->fill_amount(), 1);
+    };
+    ASSERT_TRUE(frames_until(
+        [&] {
+          gauge_in_range();
+          return stage_->basket_in_cnt == 2;
+        },
+        600))
+        << "thrown: " << stage_->generated_.size();
+    ASSERT_EQ(stage_->generated_.size(), 4u) << "the late capture is thrown";
+    frame(0.1f);  // a slow frame: the last two land between two physics steps
+    ASSERT_TRUE(frames_until(
+        [&] {
+          gauge_in_range();
+          return stage_->mode() == MODE::CAMERAZOOM;
+        },
+        600))
+        << "the throwing never ended: " << stage_->basket_in_cnt << " weights landed";
+    EXPECT_EQ(stage_->basket_in_cnt, 4);
+    EXPECT_TRUE(stage_->falled_.empty());
+    EXPECT_NEAR(stage_->gross_weight_, 2.5f + 2.5f + 14.4f + 7, 1e-4);
+    EXPECT_FLOAT_EQ(gauge->fill_amount(), 0);
+  }
   for (const std::string& p : problems_)
     ADD_FAILURE() << p;
 }

@@ -12,6 +12,9 @@ class Training : public BattleFixture {
   Training() { BuildBossArea(); }
 
   void StartThrowing(std::vector<std::string> captures) {
+    // This hand-built stage never reaches the lift, so the last throwing still waits for late
+    // captures: a new one takes its place.
+    stage_->StopAllRoutines();
     stage_->falled_ = std::move(captures);
     stage_->StartRoutine(stage_->GenerateWeight());
   }
