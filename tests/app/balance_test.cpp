@@ -196,6 +196,27 @@ TEST_F(BalanceSweep, AMergeOfReportsFromDifferentBuildsOrStageListsIsRefused) {
   }
 }
 
+// Plays whose throwing once waited for ever (stage 5, skill 0.3, seed 13 in its first attempt;
+// stage 7, skill 0, seed 6 before the broadphase changed): objects that dropped into the hole
+// after time-up were thrown too, and the throwing's end was never reached. Every attempt now
+// ends, in the battle and not at the stall limit.
+TEST(Balance, PlaysWithCapturesAfterTimeUpFinishEveryAttempt) {
+  for (const char* play : {"4,0.3,13", "6,0,6"}) {
+    SCOPED_TRACE(play);
+    auto r = Balance(std::string("--play ") + play + " --attempts 3");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::vector<std::string> rows = Lines(r.output);
+    ASSERT_FALSE(rows.empty());
+    for (const std::string& row : rows) {
+      auto c = Cells(row);
+      ASSERT_EQ(c.size(), 16u) << row;
+      EXPECT_EQ(c[5], "0") << "stalled: " << row;
+      EXPECT_LT(std::stod(c[6]), 100.0) << "the attempt ran to the stall limit: " << row;
+    }
+    EXPECT_TRUE(rows.size() == 3u || Cells(rows.back())[4] == "1") << r.output;
+  }
+}
+
 TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
   struct Case {
     std::string args, message;
