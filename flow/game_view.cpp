@@ -10,6 +10,7 @@
 #include "engine/view/camera.h"
 #include "flow/game_main.h"
 #include "flow/player_profile.h"
+#include "stage/coin_pay.h"
 #include "stage/stage_controller.h"
 #include "ui/fade.h"
 #include "ui/game_ui.h"
@@ -133,6 +134,7 @@ void GameView::ShowStageSigns(int stage_idx, bool drag_hint) {
   StageHud* hud = Resolve(stage_hud_);
   if (!hud) return;
   hud->ShowStage(stage_idx);
+  hud->ShowCoins(runtime().Service<PlayerProfile>().coins());
   hud->ShowDragHint(drag_hint);
 }
 
@@ -232,15 +234,29 @@ void GameView::OnClickWeight() {
 void GameView::LevelClear() {
   runtime().settings().DeleteAll();
   if (!develop_stage_) runtime().Service<PlayerProfile>().StageWon(current_stage_idx);
+  PayCoins(true);
   if (auto* sc = Resolve(stage_controller_)) sc->CallLater("NextStage", kNextAttemptAfter);
   engine::PublisherSdk::Instance(runtime()).LevelCompleted(current_stage_idx);
   ScheduleFadeAcross();
 }
 
 void GameView::LevelFail() {
+  PayCoins(false);
   if (auto* sc = Resolve(stage_controller_)) sc->CallLater("RetryStage", kNextAttemptAfter);
   engine::PublisherSdk::Instance(runtime()).LevelFailed(current_stage_idx);
   ScheduleFadeAcross();
+}
+
+void GameView::PayCoins(bool won) {
+  auto* sc = Resolve(stage_controller_);
+  if (sc == nullptr) return;
+  sc->coins_paid_ = 0;
+  if (develop_stage_) return;
+  const int paid = won ? coins::Won(sc->coins_, sc->BattleRecord()) : coins::Lost(sc->coins_);
+  const int total = runtime().Service<PlayerProfile>().AddCoins(paid);
+  sc->coins_paid_ = paid;
+  runtime().TraceEvent("coins", {{"stage", current_stage_idx}, {"paid", paid}, {"total", total}});
+  if (StageHud* hud = Resolve(stage_hud_)) hud->ShowCoins(total);
 }
 
 void GameView::ScheduleFadeAcross() {

@@ -1,7 +1,8 @@
 // The stage view on "GameMain/GameView": owns the hole and battle camera rigs, the game's UI
 // screen and the link to the stage controller. Starts stages (wrapping the index after the last
 // stage, or on a developer stage), switches the UI between the hole and battle phases, reports
-// level starts, wins and losses to the publisher service, and offers the three free upgrades.
+// level starts, wins and losses to the publisher service, pays the coins of each won or lost
+// attempt into the player's profile, and offers the three free upgrades.
 // The change to the next stage or the retry, three seconds after the battle's end, happens
 // under the fade "GameUI/UI/CanvasFront/Size/Fade": it darkens before and clears after.
 #pragma once
@@ -63,8 +64,10 @@ class GameView : public engine::Component {
   // The hole controller's first real drag of the attempt: the upgrade buttons go, and the drag
   // hint, once seen, is gone for good.
   void OnFirstDrag();
-  // Stores the next stage in the player's profile (not for a developer stage).
+  // Stores the next stage in the player's profile and pays the win's coins (neither for a
+  // developer stage).
   void LevelClear();
+  // Pays the lost attempt's coins (not for a developer stage).
   void LevelFail();
   // Plays the out-and-in fade; run by name so that it is dark when the next attempt starts.
   void FadeAcross();
@@ -103,6 +106,9 @@ class GameView : public engine::Component {
   void EraseUpGrade();
   void SetLabel(const engine::NodeRef& button, const std::string& text);
   void EnableHoleCamera();
+  // Pays what the attempt's end earns into the profile, tells the stage controller for its end
+  // card, writes the payment to the trace and shows the new total.
+  void PayCoins(bool won);
   void ShowStageSigns(int stage_idx, bool drag_hint);
   int StageCount() const;
 };

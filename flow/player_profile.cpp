@@ -18,6 +18,12 @@ std::unique_ptr<engine::StoredSettings> PlayerProfile::Checked(
                 ", which is no stage; it is left as it is" + kInMemoryNote);
     return std::make_unique<engine::MemorySettings>(log);
   }
+  if (store->HasKey(kCoinsKey) && store->GetInt(kCoinsKey) < 0) {
+    log.Warning("profile: " + where + " holds " + kCoinsKey + " " +
+                std::to_string(store->GetInt(kCoinsKey)) +
+                ", below zero; it is read and stored as 0");
+    store->SetInt(kCoinsKey, 0);
+  }
   return store;
 }
 
@@ -49,6 +55,18 @@ void PlayerProfile::StageWon(int stage_idx) {
   const int next = std::max(0, stage_idx + 1);
   store_->SetInt(kContinueStageKey, next);
   if (next > highest_stage()) store_->SetInt(kHighestStageKey, next);
+}
+
+int PlayerProfile::coins() const {
+  return std::max(0, store_->GetInt(kCoinsKey, 0));
+}
+
+int PlayerProfile::AddCoins(int paid) {
+  const int total = coins();
+  if (paid <= 0) return total;
+  const int sum = paid > kMaxCoins - total ? kMaxCoins : total + paid;
+  store_->SetInt(kCoinsKey, sum);
+  return sum;
 }
 
 void PlayerProfile::MarkDragHintSeen() {

@@ -1,6 +1,7 @@
-// The player's progress: the stage to continue from, the highest stage reached and whether the
-// first-time drag hint has been seen. A store of its own beside the preferences, so that the
-// game's stored settings (wiped at every normal start and every won stage) never take it along.
+// The player's progress: the stage to continue from, the highest stage reached, whether the
+// first-time drag hint has been seen and the coins earned. A store of its own beside the
+// preferences, so that the game's stored settings (wiped at every normal start and every won stage)
+// never take it along.
 //
 // Reached as runtime().Service<PlayerProfile>(). Until the program gives it a store (UseStore,
 // for example the one OpenFile makes) it keeps the progress in memory, which is what headless
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,9 @@ class PlayerProfile {
   static constexpr const char* kContinueStageKey = "ContinueStage";
   static constexpr const char* kHighestStageKey = "HighestStage";
   static constexpr const char* kDragHintSeenKey = "DragHintSeen";
+  static constexpr const char* kCoinsKey = "Coins";
+  // The most coins the profile keeps: the largest integer its stores keep.
+  static constexpr int kMaxCoins = std::numeric_limits<int>::max();
   // Ends each warning about a profile that cannot be used.
   static constexpr const char* kInMemoryNote =
       "; the profile is kept in memory only for this run, from the first stage";
@@ -43,7 +48,8 @@ class PlayerProfile {
       const std::filesystem::path& file, engine::Log& log,
       const engine::SqliteSettingsOptions& options = {});
   // `store` as it is, or, when it holds a stage below 0, one warning line tagged "profile"
-  // naming `where` (the store is left untouched) and an empty profile in memory.
+  // naming `where` (the store is left untouched) and an empty profile in memory. A coin count
+  // below 0 is read as 0, with one warning line tagged "profile", and stored so.
   static std::unique_ptr<engine::StoredSettings> Checked(
       std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log);
 
@@ -57,13 +63,18 @@ class PlayerProfile {
   int continue_stage() const;
   int highest_stage() const;
   bool drag_hint_seen() const;
+  // The coins earned; never below 0.
+  int coins() const;
   // A new profile: nothing won yet and the hint never seen.
   bool is_new() const;
 
   // The stage `stage_idx` was won: the next one is where the player continues.
   void StageWon(int stage_idx);
   void MarkDragHintSeen();
-  // Back to the first stage (the highest stage reached goes too); the hint stays seen.
+  // Adds `paid` coins (none when below 0), holding the total at kMaxCoins; the new total.
+  int AddCoins(int paid);
+  // Back to the first stage (the highest stage reached goes too); the hint and the coins
+  // stay.
   void ForgetStage();
 
  private:

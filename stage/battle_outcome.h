@@ -40,6 +40,7 @@ struct Outcome {
   float needed_weight = 0;
   Loss loss = Loss::kNone;
   Upgrade upgrade = Upgrade::kNone;
+  int coins = 0;  // what the attempt paid
 };
 
 // The boss fell.

@@ -166,6 +166,7 @@ void StageController::Init() {
   battle_blows_ = 0;
   battle_speed_share_sum_ = 0;
   battle_speed_samples_ = 0;
+  coins_paid_ = 0;
   is_generating_ = false;
   basket_in_cnt = 0;
   gross_weight_ = 0;
@@ -488,6 +489,7 @@ void StageController::Describe(engine::ClassBuilder<StageController>& c) {
   c.Field("time_battle_max_", &StageController::time_battle_max_);
   c.Field("time_battle_by_stage_", &StageController::time_battle_by_stage_);
   c.Field("boss_hp_max_", &StageController::boss_hp_max_);
+  c.Field("coins_", &StageController::coins_);
   c.Field("battle_camera_pos_", &StageController::battle_camera_pos_);
   c.Field("battle_keeps_aiming_", &StageController::battle_keeps_aiming_);
   c.Field("battle_camera_pos_from_content_", &StageController::battle_camera_pos_from_content_);

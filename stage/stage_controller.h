@@ -20,6 +20,7 @@
 #include "engine/scene/object_template.h"
 #include "hole/rig_canvases.h"
 #include "stage/battle_outcome.h"
+#include "stage/coin_pay.h"
 
 namespace engine {
 class Image;
@@ -160,6 +161,10 @@ class StageController : public engine::Component {
   int battle_blows_ = 0;
   float battle_speed_share_sum_ = 0;
   int battle_speed_samples_ = 0;
+  // Editor: what an attempt pays (see stage/coin_pay.h).
+  coins::Rule coins_;
+  // What the attempt's end paid, for its end card; the stage view sets it when it pays.
+  int coins_paid_ = 0;
   MODE mode_ = MODE::NONE;
   // Editor: the battle view. By default the rig turns to the character only in the walk and
   // then just follows it in the battle, at `kBattleCameraPos` whatever the content gives as

@@ -88,7 +88,9 @@ void StageController::SubtructBossHP() {
     SetActive(Resolve(boss_hp_ui_), false);
     SetActive(Resolve(tap_context_), false);
     SetActive(Resolve(battle_timer_), false);
-    ShowCard(Resolve(victory_ui_), battle::Won(BattleRecord()));
+    battle::Outcome outcome = battle::Won(BattleRecord());
+    outcome.coins = coins_paid_;
+    ShowCard(Resolve(victory_ui_), outcome);
     mode_ = MODE::NONE;
   }
 }
@@ -99,7 +101,8 @@ void StageController::PlayerDie() {
   engine::Node* lose = Resolve(lose_ui_);
   SetActive(lose, true);
   if (lose == nullptr) return;
-  const battle::Outcome outcome = battle::Lost(BattleRecord());
+  battle::Outcome outcome = battle::Lost(BattleRecord());
+  outcome.coins = coins_paid_;
   for (battle::Loss reason : {battle::Loss::kTimeOut, battle::Loss::kTooLight}) {
     engine::Node* card = lose->Find(LossCardName(reason));
     if (card == nullptr) continue;

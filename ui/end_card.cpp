@@ -1,5 +1,8 @@
 #include "ui/end_card.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "engine/scene/node.h"
@@ -24,6 +27,8 @@ bool Value(std::string_view name, const battle::Outcome& o, std::string& out) {
     out = std::to_string(o.blows);
   else if (name == "needed")
     out = number_text::OneDecimal(o.needed_weight);
+  else if (name == "coins")
+    out = number_text::Grouped(o.coins);
   else
     return false;
   return true;
@@ -50,7 +55,7 @@ std::string EndCard::Fill(const std::string& text, const battle::Outcome& outcom
       out += text.substr(open, close - open + 1);
       runtime().log().Error("end card \"" + node().Path() + "\": unknown placeholder {" +
                             std::string(name) +
-                            "}; use stage, weight, hp, hp_left, blows or needed");
+                            "}; use stage, weight, hp, hp_left, blows, needed or coins");
     }
     at = close + 1;
   }
@@ -76,5 +81,27 @@ void EndCard::Show(const battle::Outcome& outcome) {
   const std::string& hint =
       outcome.upgrade == battle::Upgrade::kSize && !hint_size_.empty() ? hint_size_ : hint_;
   SetLabel("Hint", hint, outcome);
+  shown_ = outcome;
+  counted_for_ = 0;
+  coins_shown_ = count_up_seconds_ > 0 ? 0 : outcome.coins;
+  ShowCoins();
   node().SetActive(true);
+}
+
+void EndCard::ShowCoins() {
+  battle::Outcome now = shown_;
+  now.coins = coins_shown_;
+  SetLabel("Coins", coins_, now);
+}
+
+void EndCard::HandleFrame() {
+  if (coins_shown_ == shown_.coins) return;
+  counted_for_ += runtime().time().delta();
+  const float share = std::clamp(counted_for_ / count_up_seconds_, 0.0f, 1.0f);
+  const int coins = share >= 1
+                        ? shown_.coins
+                        : static_cast<int>(std::floor(share * static_cast<float>(shown_.coins)));
+  if (coins == coins_shown_) return;
+  coins_shown_ = coins;
+  ShowCoins();
 }

@@ -4,6 +4,7 @@
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 #include "engine/ui/text_label.h"
+#include "util/number_text.h"
 
 IRONSINK_COMPONENT(StageHud);
 
@@ -31,6 +32,19 @@ void StageHud::ShowStage(int stage_idx) {
   if (!card) return;
   card->SetActive(true);
   if (auto* animator = card->Get<engine::Animator>()) animator->Play("Show");
+}
+
+void StageHud::ShowCoins(int total) {
+  if (coins_.empty()) return;  // a HUD without a coin total
+  engine::Node* n = Resolve(coins_);
+  auto* label = n ? n->Get<engine::TextLabel>() : nullptr;
+  if (!label) {
+    runtime().log().Error(
+        "StageHud: coins_ is no text label, so the coin total is not shown; set "
+        "it to a text label node in the scene");
+    return;
+  }
+  label->SetText(number_text::Grouped(total));
 }
 
 void StageHud::ShowDragHint(bool shown) {
