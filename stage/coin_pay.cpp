@@ -9,7 +9,7 @@
 namespace coins {
 
 int Won(const Rule& rule, const battle::Record& r) {
-  const double weight = std::isfinite(r.weight) ? std::max(0.0f, r.weight) : 0.0;
+  const double weight = std::isnan(r.weight) ? 0.0 : std::max(0.0f, r.weight);
   const double spared = std::max(0, rule.par_blows - std::max(0, r.blows));
   const double pay = static_cast<double>(rule.win_base) +
                      static_cast<double>(rule.per_stage) * std::max(0, r.stage_index) +

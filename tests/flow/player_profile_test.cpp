@@ -2,6 +2,7 @@
 // leave in it, the stage number and card, and the first-time drag hint.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "flow/game_view.h"
 #include "flow/player_profile.h"
 #include "hole/hole_controller.h"
+#include "stage/coin_pay.h"
 #include "stage/stage_controller.h"
 #include "tests/flow/game_fixture.h"
+#include "util/number_text.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr const char* kSigns = "App/GameMain/GameView/GameUI/UI/CanvasFront/Size
 constexpr const char* kStageNumber =
     "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/StageNumber/Text";
 constexpr const char* kDragHint = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/DragHint";
+constexpr const char* kCoins = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole/Coins/Text";
 
 // One launch of the game with the profile `saved` (what the previous launch left).
 class Launch : public ironsink_test::GameWorld {
@@ -147,6 +151,58 @@ TEST(PlayerProfile, ADeveloperStageIsNoProgressAndShowsNoHint) {
   EXPECT_EQ(game.profile().highest_stage(), 0);
 }
 
+// Each end of an attempt pays into the profile once, shows the new total on the HUD and is
+// written to the trace; the total goes on to the next launch. A developer stage pays nothing.
+TEST(PlayerProfile, WinsAndLossesPayCoinsThatTheHudShowsAndTheNextLaunchKeeps) {
+  Launch game({{PlayerProfile::kCoinsKey, 1200}});
+  EXPECT_EQ(game.Text(kCoins), "1,200");
+  auto& stage = *game.Find<StageController>();
+  stage.gross_weight_ = 100;
+  stage.battle_blows_ = 4;
+  const int win = coins::Won(stage.coins_, stage.BattleRecord());
+  const int loss = coins::Lost(stage.coins_);
+  ASSERT_GT(loss, 0);
+  ASSERT_GT(win, loss) << "a win pays more than a loss";
+
+  game.view().LevelClear();
+  EXPECT_EQ(game.profile().coins(), 1200 + win);
+  EXPECT_EQ(stage.coins_paid_, win) << "for the win card";
+  game.StartedStages(2);
+  EXPECT_EQ(game.Text(kCoins), number_text::Grouped(1200 + win));
+
+  game.view().LevelFail();
+  EXPECT_EQ(game.profile().coins(), 1200 + win + loss);
+  const std::vector<engine::Json> paid = game.Events("coins");
+  ASSERT_EQ(paid.size(), 2u);
+  EXPECT_EQ(paid[0]["stage"], 0);
+  EXPECT_EQ(paid[0]["paid"], win);
+  EXPECT_EQ(paid[1]["stage"], 1);
+  EXPECT_EQ(paid[1]["paid"], loss);
+  EXPECT_EQ(paid[1]["total"], 1200 + win + loss);
+
+  Launch next(game.Saved());
+  EXPECT_EQ(next.profile().coins(), 1200 + win + loss);
+  next.Find<App>()->StartGameDevelopStage(2);
+  next.Frames(2);
+  next.view().LevelClear();
+  next.view().LevelFail();
+  EXPECT_EQ(next.profile().coins(), 1200 + win + loss) << "a developer stage pays nothing";
+  EXPECT_EQ(next.Find<StageController>()->coins_paid_, 0);
+  EXPECT_TRUE(next.Events("coins").empty());
+}
+
+// The total never goes past the most the store keeps, and a pay below zero takes nothing.
+TEST(PlayerProfile, TheCoinTotalStopsAtTheMostTheStoreKeeps) {
+  Launch game;
+  PlayerProfile& profile = game.profile();
+  EXPECT_EQ(profile.AddCoins(5), 5);
+  EXPECT_EQ(profile.AddCoins(-9), 5);
+  profile.store().SetInt(PlayerProfile::kCoinsKey, PlayerProfile::kMaxCoins - 3);
+  EXPECT_EQ(profile.AddCoins(10), PlayerProfile::kMaxCoins);
+  EXPECT_EQ(profile.AddCoins(1), PlayerProfile::kMaxCoins);
+  EXPECT_EQ(profile.store().GetInt(PlayerProfile::kCoinsKey), PlayerProfile::kMaxCoins);
+}
+
 TEST(PlayerProfile, TheDragHintShowsOnANewProfileUntilTheFirstRealDrag) {
   Launch game;
   ASSERT_TRUE(game.HintShown());
@@ -239,5 +295,39 @@ TEST(PlayerProfile, AStoreHoldingNoStageIsLeftAsItIsAndTheProfileStartsFresh) {
     EXPECT_NE(warnings[0].find("profile: the page's storage holds"), std::string::npos)
         << warnings[0];
     EXPECT_NE(warnings[0].find("which is no stage"), std::string::npos) << warnings[0];
+  }
+}
+
+// A coin count below zero is read, and stored, as none, with one warning; the rest of the
+// profile stays in use.
+TEST(PlayerProfile, ACoinCountBelowZeroIsReadAsNoneWithOneWarning) {
+  engine::Log log;
+  log.SetConsole(false);
+  std::vector<std::string> warnings;
+  log.AddSink([&](engine::LogLevel level, const std::string& line) {
+    if (level != engine::LogLevel::kInfo) warnings.push_back(line);
+  });
+  for (int stored : {0, 3, PlayerProfile::kMaxCoins}) {
+    auto used = PlayerProfile::Checked(
+        std::make_unique<engine::MemorySettings>(log, Values{{PlayerProfile::kCoinsKey, stored}}),
+        "the page's storage", log);
+    EXPECT_EQ(used->GetInt(PlayerProfile::kCoinsKey), stored);
+  }
+  EXPECT_TRUE(warnings.empty());
+
+  for (int stored : {-1, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(stored);
+    warnings.clear();
+    auto given = std::make_unique<engine::MemorySettings>(
+        log, Values{{PlayerProfile::kContinueStageKey, 4}, {PlayerProfile::kCoinsKey, stored}});
+    engine::StoredSettings* given_at = given.get();
+    auto used = PlayerProfile::Checked(std::move(given), "the page's storage", log);
+    EXPECT_EQ(used.get(), given_at) << "the progress is kept";
+    EXPECT_EQ(used->GetInt(PlayerProfile::kContinueStageKey), 4);
+    EXPECT_EQ(used->GetInt(PlayerProfile::kCoinsKey), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("profile: the page's storage holds Coins " + std::to_string(stored)),
+              std::string::npos)
+        << warnings[0];
   }
 }

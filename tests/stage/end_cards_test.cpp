@@ -33,7 +33,9 @@ class EndCards : public BattleFixture {
     card->detail_ = detail;
     card->hint_ = hint;
     card->hint_size_ = hint_size;
-    for (const char* child : {"Title", "Detail", "Hint"})
+    card->coins_ = "+{coins} COINS";
+    card->count_up_seconds_ = 1;
+    for (const char* child : {"Title", "Detail", "Hint", "Coins"})
       node->CreateChild(child)->AddComponent<engine::TextLabel>();
   }
 
@@ -119,8 +121,9 @@ TEST_F(EndCards, ACardFillsEveryPlaceholderAndNamesTheFaultsOfItsContent) {
   o.boss_hp_left = 7.5f;
   o.blows = 9;
   o.needed_weight = 33.333f;
-  EXPECT_EQ(card->Fill("{stage}|{weight}|{hp}|{hp_left}|{blows}|{needed}", o),
-            "4|12.2|300.0|7.5|9|33.3");
+  o.coins = 12345;
+  EXPECT_EQ(card->Fill("{stage}|{weight}|{hp}|{hp_left}|{blows}|{needed}|{coins}", o),
+            "4|12.2|300.0|7.5|9|33.3|12,345");
   EXPECT_EQ(card->Fill("no placeholder, an open { brace", o), "no placeholder, an open { brace");
   EXPECT_TRUE(errors_.empty());
 
@@ -136,6 +139,51 @@ TEST_F(EndCards, ACardFillsEveryPlaceholderAndNamesTheFaultsOfItsContent) {
   EXPECT_TRUE(Shown("Victory"));
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_NE(errors_[1].find("no text label \"Hint\""), std::string::npos) << errors_[1];
+}
+
+// The card counts the attempt's pay up from 0 in game time, never past it and never back; a
+// pause holds the count.
+TEST_F(EndCards, TheCoinsCountUpToThePayInGameTime) {
+  engine::Node* victory = battle_ui_->Find("Victory");
+  auto* card = victory->Get<EndCard>();
+  battle::Outcome o;
+  o.stage_number = 1;
+  o.coins = 60;
+  card->Show(o);
+  EXPECT_EQ(Label("Victory/Coins"), "+0 COINS");
+
+  int last = 0;
+  bool paused_once = false;
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame == 20) {
+      runtime_->SetPaused(true);
+      const std::string held = Label("Victory/Coins");
+      Frames(10);
+      EXPECT_EQ(Label("Victory/Coins"), held) << "a pause holds the count";
+      runtime_->SetPaused(false);
+      paused_once = true;
+    }
+    Frames(1);
+    EXPECT_GE(card->coins_shown(), last) << "frame " << frame;
+    EXPECT_LE(card->coins_shown(), 60) << "frame " << frame;
+    if (frame == 29) {  // half the second
+      EXPECT_GT(card->coins_shown(), 20);
+      EXPECT_LT(card->coins_shown(), 40);
+    }
+    last = card->coins_shown();
+  }
+  EXPECT_TRUE(paused_once);
+  EXPECT_EQ(Label("Victory/Coins"), "+60 COINS");
+
+  // Without a count-up the pay shows at once; a second card starts from 0 again.
+  card->count_up_seconds_ = 0;
+  o.coins = 7;
+  card->Show(o);
+  EXPECT_EQ(Label("Victory/Coins"), "+7 COINS");
+  card->count_up_seconds_ = 1;
+  card->Show(o);
+  EXPECT_EQ(Label("Victory/Coins"), "+0 COINS");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 }  // namespace
