@@ -1,6 +1,8 @@
 // A mesh as a model file gives it: primitives, each with its own vertices, triangles and
 // material. Everything is in the engine's space (x right, y up, z forward): the reader mirrors
-// the file's z so that a model faces the way it faced where it was made.
+// the file's z so that a model faces the way it faced where it was made, and turns each
+// triangle's corner order with it, so that a triangle is wound as ModelBuilder winds its faces
+// (counter-clockwise about the outward normal, in the engine's space).
 #pragma once
 
 #include <array>

@@ -547,6 +547,10 @@ ModelPrimitive ReadPrimitive(const tg::Model& m, const tg::Primitive& p, const s
   if (out.indices.size() % 3 != 0)
     where.Fail(name + " has " + std::to_string(out.indices.size()) +
                " indices, not a whole number of triangles");
+  // Mirrored, a triangle wound counter-clockwise about its outward side would turn inward: its
+  // last two corners change places to keep it facing out.
+  for (std::size_t i = 0; i + 2 < out.indices.size(); i += 3)
+    std::swap(out.indices[i + 1], out.indices[i + 2]);
   if (p.material >= 0 && static_cast<std::size_t>(p.material) >= m.materials.size())
     where.Fail(name + " names material " + std::to_string(p.material) + ", but the file has " +
                std::to_string(m.materials.size()));

@@ -108,7 +108,8 @@ TEST(ModelReader, ReadsMeshesMaterialsTheNodeTreeAndSkinsMirroredIntoTheEnginesS
   ExpectNear(body.normals[0], {0, 0, -1}, "normal 0");
   EXPECT_EQ(body.colors[1], (engine::Color{1, 0.5f, 0.25f, 1}));
   EXPECT_EQ(body.uv0[2], (engine::Vec2{1, 1}));
-  EXPECT_EQ(body.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+  // Mirrored, each triangle's last two corners change places to keep its front outside.
+  EXPECT_EQ(body.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
   EXPECT_EQ(body.joints[3], (engine::JointIndices{1, 0, 0, 0}));
   EXPECT_EQ(body.weights[3], (engine::Vec4{1, 0, 0, 0}));
   EXPECT_EQ(model.meshes[1].primitives.at(0).indices.size(), 3u);  // unsigned byte indices

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes figure.glb, the small model the model reader's tests and the fuzz target start from.
+"""Writes figure.glb, the small model the model reader's tests and the fuzz target start from,
+and boxes.glb, a red box around a blue one that the renderer's test draws.
 
 A root "Figure" holds a skinned quad "Body" (positions, normals, colours, texture coordinates,
 two joints "Hip" and "Knee" with inverse bind matrices, a material with a base colour, a
@@ -106,13 +107,63 @@ doc = {
     "buffers": [{"byteLength": len(b.data)}],
 }
 
-json_bytes = json.dumps(doc, separators=(",", ":")).encode()
-json_bytes += b" " * (-len(json_bytes) % 4)
-bin_bytes = bytes(b.data) + b"\x00" * (-len(b.data) % 4)
-total = 12 + 8 + len(json_bytes) + 8 + len(bin_bytes)
-glb = (struct.pack("<III", 0x46546C67, 2, total) + struct.pack("<II", len(json_bytes), 0x4E4F534A)
-       + json_bytes + struct.pack("<II", len(bin_bytes), 0x004E4942) + bin_bytes)
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "figure.glb")
-with open(out, "wb") as f:
-    f.write(glb)
-print(f"{out}: {len(glb)} bytes")
+
+def write_glb(name, doc, data):
+    json_bytes = json.dumps(doc, separators=(",", ":")).encode()
+    json_bytes += b" " * (-len(json_bytes) % 4)
+    bin_bytes = bytes(data) + b"\x00" * (-len(data) % 4)
+    total = 12 + 8 + len(json_bytes) + 8 + len(bin_bytes)
+    glb = (struct.pack("<III", 0x46546C67, 2, total)
+           + struct.pack("<II", len(json_bytes), 0x4E4F534A) + json_bytes
+           + struct.pack("<II", len(bin_bytes), 0x004E4942) + bin_bytes)
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+    with open(out, "wb") as f:
+        f.write(glb)
+    print(f"{out}: {len(glb)} bytes")
+
+
+write_glb("figure.glb", doc, b.data)
+
+
+def box_primitive(bin_, size, material):
+    """A box of `size` around the origin, each face wound counter-clockwise seen from outside."""
+    positions, normals, indices = [], [], []
+    for axis in range(3):
+        for sign in (1, -1):
+            u, v = (axis + 1) % 3, (axis + 2) % 3
+            if sign < 0:
+                u, v = v, u
+            first = len(positions) // 3
+            for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                p = [0.0, 0.0, 0.0]
+                p[axis] = sign * size / 2
+                p[u] = du * size / 2
+                p[v] = dv * size / 2
+                positions += p
+                n = [0.0, 0.0, 0.0]
+                n[axis] = sign
+                normals += n
+            indices += [first, first + 1, first + 2, first, first + 2, first + 3]
+    h = size / 2
+    return {"attributes": {
+        "POSITION": bin_.accessor("f", positions, FLOAT, "VEC3", 24, 34962,
+                                  {"min": [-h, -h, -h], "max": [h, h, h]}),
+        "NORMAL": bin_.accessor("f", normals, FLOAT, "VEC3", 24, 34962)},
+        "indices": bin_.accessor("H", indices, USHORT, "SCALAR", 36, 34963),
+        "material": material}
+
+
+boxes = Bin()
+write_glb("boxes.glb", {
+    "asset": {"version": "2.0", "generator": "make_figure.py"},
+    "scene": 0,
+    "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Boxes", "mesh": 0}],
+    "meshes": [{"name": "BoxInABox",
+                "primitives": [box_primitive(boxes, 1.0, 0), box_primitive(boxes, 0.5, 1)]}],
+    "materials": [{"name": "Red", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}},
+                  {"name": "Blue", "pbrMetallicRoughness": {"baseColorFactor": [0, 0, 1, 1]}}],
+    "accessors": boxes.accessors,
+    "bufferViews": boxes.views,
+    "buffers": [{"byteLength": len(boxes.data)}],
+}, boxes.data)
