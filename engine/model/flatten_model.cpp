@@ -69,8 +69,10 @@ class Flattener {
       Color tint{1, 1, 1, 1};
       if (p.material >= 0) tint = model_.materials[static_cast<std::size_t>(p.material)].base_color;
       bool mirrored = false;
+      const Mat4 world_normals = NormalMatrix(world);
       for (std::size_t v = 0; v < p.positions.size(); ++v) {
         Mat4 m = world;
+        bool own_matrix = false;  // a skinned vertex's blend of its joints
         if (skin && !p.joints.empty()) {
           const Vec4 w = p.weights[v];
           const float weights[4] = {w.x, w.y, w.z, w.w};
@@ -81,12 +83,14 @@ class Flattener {
               for (std::size_t c = 0; c < 16; ++c)
                 sum.m[c] += weights[k] * joint_matrices[p.joints[v][k]].m[c];
             m = sum;
+            own_matrix = true;
           }
         }
         if (v == 0) mirrored = Determinant3(m) < 0;
         out_.vertices.push_back(m.TransformPoint(p.positions[v]));
         if (!p.normals.empty())
-          out_.normals.push_back(Unit(TransformDirection(NormalMatrix(m), p.normals[v])));
+          out_.normals.push_back(
+              Unit(TransformDirection(own_matrix ? NormalMatrix(m) : world_normals, p.normals[v])));
         const Color c = p.colors.empty() ? Color{1, 1, 1, 1} : p.colors[v];
         out_.colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
         out_.uv0.push_back(p.uv0.empty() ? Vec2{} : p.uv0[v]);

@@ -66,6 +66,9 @@ std::string_view GltfJsonOf(std::span<const std::uint8_t> bytes, const std::stri
     Fail(file, "binary glTF version " + std::to_string(Word(bytes, 4)) +
                    " is not 2; export it as glTF 2.0");
   const std::size_t length = Word(bytes, 8);
+  if (length < 20)
+    Fail(file, "the header says the file has " + std::to_string(length) +
+                   " bytes, fewer than its header; the file is damaged");
   if (length > bytes.size())
     Fail(file, "the header says " + std::to_string(length) + " bytes but the file has " +
                    std::to_string(bytes.size()) + "; the file is truncated");

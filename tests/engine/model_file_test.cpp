@@ -198,6 +198,13 @@ TEST(ModelReader, EachDamagedFileGivesOneErrorNamingTheFileAndTheFault) {
        "truncated"},
       {"cut inside the header", [&] { return Bytes(good.begin(), good.begin() + 14); },
        "truncated"},
+      {"a header giving a length shorter than itself",
+       [&] {
+         Bytes b = good;
+         std::memset(&b[8], 0, 4);
+         return b;
+       },
+       "fewer than its header"},
       {"not a model at all",
        [] {
          return Bytes{'h', 'e', 'l', 'l', 'o'};
