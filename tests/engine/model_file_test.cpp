@@ -33,13 +33,13 @@ Bytes FigureBytes() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t Word(const Bytes& b, std::size_t at) {
+std::uint32_t GlbWord(const Bytes& b, std::size_t at) {
   std::uint32_t w;
   std::memcpy(&w, b.data() + at, 4);
   return w;
 }
 
-void PutWord(Bytes& b, std::uint32_t w) {
+void PutGlbWord(Bytes& b, std::uint32_t w) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(&w);
   b.insert(b.end(), p, p + 4);
 }
@@ -50,12 +50,12 @@ struct GlbParts {
   Bytes bin;
 
   static GlbParts Of(const Bytes& glb) {
-    const std::uint32_t json_length = Word(glb, 12);
+    const std::uint32_t json_length = GlbWord(glb, 12);
     GlbParts parts;
     parts.json = engine::Json::parse(glb.begin() + 20, glb.begin() + 20 + json_length);
     const std::size_t bin_at = 20 + json_length;
     parts.bin.assign(glb.begin() + static_cast<long>(bin_at) + 8,
-                     glb.begin() + static_cast<long>(bin_at) + 8 + Word(glb, bin_at));
+                     glb.begin() + static_cast<long>(bin_at) + 8 + GlbWord(glb, bin_at));
     return parts;
   }
 
@@ -64,14 +64,14 @@ struct GlbParts {
     while (text.size() % 4)
       text += ' ';
     Bytes out;
-    PutWord(out, 0x46546C67);
-    PutWord(out, 2);
-    PutWord(out, static_cast<std::uint32_t>(28 + text.size() + bin.size()));
-    PutWord(out, static_cast<std::uint32_t>(text.size()));
-    PutWord(out, 0x4E4F534A);
+    PutGlbWord(out, 0x46546C67);
+    PutGlbWord(out, 2);
+    PutGlbWord(out, static_cast<std::uint32_t>(28 + text.size() + bin.size()));
+    PutGlbWord(out, static_cast<std::uint32_t>(text.size()));
+    PutGlbWord(out, 0x4E4F534A);
     out.insert(out.end(), text.begin(), text.end());
-    PutWord(out, static_cast<std::uint32_t>(bin.size()));
-    PutWord(out, 0x004E4942);
+    PutGlbWord(out, static_cast<std::uint32_t>(bin.size()));
+    PutGlbWord(out, 0x004E4942);
     out.insert(out.end(), bin.begin(), bin.end());
     return out;
   }
@@ -88,24 +88,25 @@ struct GlbParts {
   }
 };
 
-engine::ModelFile Read(const Bytes& bytes, const engine::ModelResourceReader& resources = {}) {
+engine::ModelFile ReadFigure(const Bytes& bytes,
+                             const engine::ModelResourceReader& resources = {}) {
   return engine::ReadModelFile(bytes, "models/figure.glb", resources);
 }
 
-void ExpectNear(engine::Vec3 got, engine::Vec3 want, const std::string& what) {
+void ExpectNearModelVec(engine::Vec3 got, engine::Vec3 want, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, 1e-5f) << what;
   EXPECT_NEAR(got.y, want.y, 1e-5f) << what;
   EXPECT_NEAR(got.z, want.z, 1e-5f) << what;
 }
 
 TEST(ModelReader, ReadsMeshesMaterialsTheNodeTreeAndSkinsMirroredIntoTheEnginesSpace) {
-  const engine::ModelFile model = Read(FigureBytes());
+  const engine::ModelFile model = ReadFigure(FigureBytes());
   ASSERT_EQ(model.meshes.size(), 2u);
   const engine::ModelPrimitive& body = model.meshes[0].primitives.at(0);
   ASSERT_EQ(body.positions.size(), 4u);
   // The file's z of 0.25 is the engine's -0.25; normals turn with it.
-  ExpectNear(body.positions[2], {0.5f, 1, -0.25f}, "position 2");
-  ExpectNear(body.normals[0], {0, 0, -1}, "normal 0");
+  ExpectNearModelVec(body.positions[2], {0.5f, 1, -0.25f}, "position 2");
+  ExpectNearModelVec(body.normals[0], {0, 0, -1}, "normal 0");
   EXPECT_EQ(body.colors[1], (engine::Color{1, 0.5f, 0.25f, 1}));
   EXPECT_EQ(body.uv0[2], (engine::Vec2{1, 1}));
   // Mirrored, each triangle's last two corners change places to keep its front outside.
@@ -118,7 +119,7 @@ TEST(ModelReader, ReadsMeshesMaterialsTheNodeTreeAndSkinsMirroredIntoTheEnginesS
   const engine::ModelMaterial& skin = model.materials[body.material];
   EXPECT_EQ(skin.name, "Skin");
   EXPECT_EQ(skin.base_color, (engine::Color{0.5f, 0.5f, 1, 1}));
-  ExpectNear(skin.emissive, {0.1f, 0.2f, 0.3f}, "emissive");
+  ExpectNearModelVec(skin.emissive, {0.1f, 0.2f, 0.3f}, "emissive");
   ASSERT_EQ(skin.base_color_texture.image, 0);
   EXPECT_EQ(model.images[0].mime_type, "image/png");
   ASSERT_GE(model.images[0].encoded.size(), 8u);
@@ -132,7 +133,7 @@ TEST(ModelReader, ReadsMeshesMaterialsTheNodeTreeAndSkinsMirroredIntoTheEnginesS
   EXPECT_EQ(model.nodes[knee].parent, model.FindNode("Hip"));
   const engine::ModelNode& wheel = model.nodes[model.FindNode("Wheel")];
   EXPECT_EQ(wheel.mesh, 1);
-  ExpectNear(wheel.translation, {2, 0, -1}, "wheel translation");
+  ExpectNearModelVec(wheel.translation, {2, 0, -1}, "wheel translation");
   // A turn about y goes the other way in a mirrored space.
   EXPECT_NEAR(wheel.rotation.y, -std::sqrt(0.5f), 1e-6f);
   // A matrix taken apart places its node as the same translation, rotation and scale do.
@@ -156,9 +157,9 @@ TEST(ModelReader, AGltfWithItsBufferBesideItReadsAsTheGlbDoes) {
   parts.bin.resize(parts.json["buffers"][0]["byteLength"].get<std::size_t>());  // unpadded
   const std::string text = parts.json.dump();
   const Bytes gltf(text.begin(), text.end());
-  const engine::ModelFile from_glb = Read(FigureBytes());
+  const engine::ModelFile from_glb = ReadFigure(FigureBytes());
   const engine::ModelFile from_gltf =
-      Read(gltf, [&](const std::string& uri) -> std::optional<Bytes> {
+      ReadFigure(gltf, [&](const std::string& uri) -> std::optional<Bytes> {
         if (uri == "figure.bin") return parts.bin;
         return std::nullopt;
       });
@@ -278,7 +279,7 @@ TEST(ModelReader, EachDamagedFileGivesOneErrorNamingTheFileAndTheFault) {
     SCOPED_TRACE(c.name);
     const Bytes bytes = c.make();
     try {
-      Read(bytes);
+      ReadFigure(bytes);
       ADD_FAILURE() << "read without an error";
     } catch (const engine::AssetError& e) {
       const std::string what = e.what();
@@ -289,21 +290,21 @@ TEST(ModelReader, EachDamagedFileGivesOneErrorNamingTheFileAndTheFault) {
 }
 
 TEST(ModelReader, FlattensTheSceneOrOneNodeWithSkinnedMeshesInTheirBindPose) {
-  const engine::ModelFile model = Read(FigureBytes());
+  const engine::ModelFile model = ReadFigure(FigureBytes());
   const engine::Mesh all = engine::FlattenModel(model, "");
   ASSERT_EQ(all.vertices.size(), 7u);
   EXPECT_EQ(all.triangle_count(), 3u);
   // The skinned quad stands where it was bound (the knee's inverse bind undoes its place).
-  ExpectNear(all.vertices[2], {0.5f, 1, -0.25f}, "skinned vertex 2");
+  ExpectNearModelVec(all.vertices[2], {0.5f, 1, -0.25f}, "skinned vertex 2");
   // Its colour is its vertex colour times its material's.
   EXPECT_EQ(all.colors[0], (engine::Color{0.5f, 0.25f, 0.25f, 1}));
   // The wheel's corner (0.2, 0, 0), turned 90 degrees about y and moved by (2, 0, 1) in the
   // file, is (2, 0, 0.8) there and so (2, 0, -0.8) here.
-  ExpectNear(all.vertices[5], {2, 0, -0.8f}, "wheel vertex 1");
+  ExpectNearModelVec(all.vertices[5], {2, 0, -0.8f}, "wheel vertex 1");
 
   const engine::Mesh wheel = engine::FlattenModel(model, "Wheel");
   ASSERT_EQ(wheel.vertices.size(), 3u);
-  ExpectNear(wheel.vertices[1], {0.2f, 0, 0}, "wheel at its own origin");
+  ExpectNearModelVec(wheel.vertices[1], {0.2f, 0, 0}, "wheel at its own origin");
   EXPECT_EQ(wheel.colors[0], (engine::Color{0.1f, 0.1f, 0.1f, 1}));
   try {
     engine::FlattenModel(model, "Nope");
@@ -349,7 +350,7 @@ TEST_F(ModelFileAssets, AModelNamedByPathIsReadOnFirstUseAndOneNodeCanBeNamed) {
   EXPECT_TRUE(whole->loaded());
   EXPECT_EQ(whole->mesh()->vertices.size(), 7u);
   EXPECT_EQ(wheel->mesh()->vertices.size(), 3u);
-  ExpectNear(wheel->bounds_max(), {0.2f, 0.2f, 0}, "the wheel's box");
+  ExpectNearModelVec(wheel->bounds_max(), {0.2f, 0.2f, 0}, "the wheel's box");
   EXPECT_TRUE(errors_.empty());
 }
 
