@@ -52,6 +52,38 @@ void CheckExtensions(const Json& doc, const std::string& file) {
   }
 }
 
+// A whole number 0 or above at `key` of `object`, or `absent` when there is none (a value of
+// another kind is the parser's to refuse).
+std::uint64_t Count(const Json& object, const char* key, std::uint64_t absent) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number_unsigned()) return absent;
+  return it->get<std::uint64_t>();
+}
+
+// Every buffer view lies inside its buffer: the parser hands an image's view to its loader
+// without looking.
+void CheckBufferViews(const Json& doc, const std::string& file) {
+  auto views = doc.find("bufferViews");
+  auto buffers = doc.find("buffers");
+  if (views == doc.end() || !views->is_array()) return;
+  for (std::size_t i = 0; i < views->size(); ++i) {
+    const Json& view = (*views)[i];
+    if (!view.is_object()) continue;
+    const std::uint64_t buffer = Count(view, "buffer", ~std::uint64_t{0});
+    if (buffers == doc.end() || !buffers->is_array() || buffer >= buffers->size() ||
+        !(*buffers)[buffer].is_object())
+      Fail(file, "buffer view " + std::to_string(i) + " names no buffer of the file");
+    const std::uint64_t length = Count((*buffers)[buffer], "byteLength", 0);
+    const std::uint64_t offset = Count(view, "byteOffset", 0);
+    const std::uint64_t size = Count(view, "byteLength", 0);
+    if (offset > length || size > length - offset)
+      Fail(file, "buffer view " + std::to_string(i) + " (" + std::to_string(size) +
+                     " bytes from byte " + std::to_string(offset) +
+                     ") runs past the end of buffer " + std::to_string(buffer) + " (" +
+                     std::to_string(length) + " bytes); re-export the model");
+  }
+}
+
 }  // namespace
 
 bool IsBinaryGltf(std::span<const std::uint8_t> bytes) {
@@ -93,6 +125,7 @@ void CheckGltfBeforeParsing(std::span<const std::uint8_t> bytes, const std::stri
   const Json doc = ParseJsonTextAs<AssetError>(json, file + ": not valid glTF JSON: ");
   if (!doc.is_object()) Fail(file, "the glTF JSON is not an object");
   CheckExtensions(doc, file);
+  CheckBufferViews(doc, file);
 }
 
 }  // namespace engine

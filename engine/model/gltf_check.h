@@ -3,6 +3,7 @@
 // by recursion), and it must need no extension this engine cannot read: compressed meshes
 // (EXT_meshopt_compression, KHR_draco_mesh_compression) and quantised attributes
 // (KHR_mesh_quantization) are refused, and so is any other extension the file lists as required.
+// Every buffer view must lie inside the buffer it names.
 #pragma once
 
 #include <cstdint>

@@ -219,7 +219,16 @@ TEST(ModelReader, EachDamagedFileGivesOneErrorNamingTheFileAndTheFault) {
        }),
        "accessor"},
       {"a view past its buffer",
-       edited([](GlbParts& p) { p.json["bufferViews"][0]["byteLength"] = 100000; }), "buffer"},
+       edited([](GlbParts& p) { p.json["bufferViews"][0]["byteLength"] = 100000; }),
+       "buffer view 0 (100000 bytes from byte 0) runs past the end of buffer 0"},
+      {"an image's view past its buffer", edited([](GlbParts& p) {
+         p.json["bufferViews"][p.json["images"][0]["bufferView"].get<std::size_t>()]["byteOffset"] =
+             4000;
+       }),
+       "runs past the end of buffer 0"},
+      {"a view naming no buffer",
+       edited([](GlbParts& p) { p.json["bufferViews"][1]["buffer"] = 3; }),
+       "buffer view 1 names no buffer"},
       {"an index past the vertices", edited([](GlbParts& p) {
          const std::size_t at =
              p.At(p.json["meshes"][0]["primitives"][0]["indices"].get<int>(), 2, 2);
