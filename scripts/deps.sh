@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libbullet-dev libglu1-mesa-dev
-  libsdl2-dev libsdl2-ttf-dev libstb-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libsdl2-ttf-dev libstb-dev libtinygltf-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-noto-cjk fonts-dejavu-core
   python3
   # the install and package checks, and the windowed replay test on a virtual display

@@ -4,6 +4,8 @@
 // Content: {"type": "MeshRenderer", "shape": 1, "material": "materials/body"}
 // or, with a model asset in place of the shape (engine/mesh/model.h):
 //          {"type": "MeshRenderer", "model": "models/street/cone", "material": "materials/model"}
+// or a node of a glTF model file, read on its first draw (engine/mesh/model.h):
+//          {"type": "MeshRenderer", "model": "models/street/car.glb#Wheel"}
 //
 // The renderer shows its shared material until it is given a colour of its own (SetColor):
 // then it makes its own copy of the material, and later changes of the shared material no

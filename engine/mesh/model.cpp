@@ -1,11 +1,15 @@
 #include "engine/mesh/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "engine/animation/json_fields.h"
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/mesh/model_builder.h"
+#include "engine/model/flatten_model.h"
+#include "engine/model/model_reader.h"
 
 namespace engine {
 namespace {
@@ -47,9 +51,72 @@ std::map<std::string, Color> ReadPalette(Assets& assets, const std::string& path
   return palette;
 }
 
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// A model file named by content: the file located now, read on first use.
+std::shared_ptr<Model> FromModelFile(Assets& assets, const std::string& path) {
+  const std::size_t hash = path.find('#');
+  const std::string file = path.substr(0, hash);
+  const std::string node = hash == std::string::npos ? "" : path.substr(hash + 1);
+  if (hash != std::string::npos && node.empty())
+    throw AssetError("model \"" + path + "\": name a node after the \"#\", or leave the \"#\" out");
+  auto located = assets.Locate(file);
+  if (!located) throw AssetError("no model file \"" + file + "\"");
+  return std::make_shared<Model>(
+      [where = *located, file, node] { return FlattenModel(ReadModelFileAt(where, file), node); },
+      assets.log());
+}
+
+Vec3 Min(Vec3 a, Vec3 b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 Max(Vec3 a, Vec3 b) {
+  return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
 }  // namespace
 
+const std::shared_ptr<const Mesh>& Model::mesh() const {
+  if (!loaded_) Load();
+  return mesh_;
+}
+
+Vec3 Model::bounds_min() const {
+  if (!loaded_) Load();
+  return min_;
+}
+
+Vec3 Model::bounds_max() const {
+  if (!loaded_) Load();
+  return max_;
+}
+
+void Model::Load() const {
+  loaded_ = true;
+  Mesh mesh;
+  try {
+    mesh = load_();
+  } catch (const AssetError& e) {
+    error_ = e.what();
+    log_->Error("model: " + error_);
+    mesh = Mesh();
+  }
+  if (!mesh.vertices.empty()) {
+    min_ = max_ = mesh.vertices[0];
+    for (Vec3 v : mesh.vertices) {
+      min_ = Min(min_, v);
+      max_ = Max(max_, v);
+    }
+  }
+  mesh_ = std::make_shared<const Mesh>(std::move(mesh));
+}
+
 std::shared_ptr<Model> Model::FromAsset(Assets& assets, const std::string& path) {
+  const std::string file = path.substr(0, path.find('#'));
+  if (EndsWith(file, ".glb") || EndsWith(file, ".gltf")) return FromModelFile(assets, path);
   auto text = assets.ReadText(path);
   if (!text) throw AssetError("no model \"" + path + "\"");
   return Parse(*text, path, &assets);

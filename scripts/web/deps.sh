@@ -58,9 +58,11 @@ if [[ ! -f "$web_build/deps/glu.stamp" ]]; then
   touch "$web_build/deps/glu.stamp"
 fi
 
-# Header-only libraries from the machine's Debian packages (nlohmann-json3-dev, libstb-dev), and
+# Header-only libraries from the machine's Debian packages (nlohmann-json3-dev, libstb-dev, the
+# glTF parser's header from libtinygltf-dev), and
 # the GL 3.3 core declarations the renderer is written against (libgl-dev), which WebGL 2 serves.
 mkdir -p "$sysroot/include/GL"
 cp -a /usr/include/nlohmann "$sysroot/include/"  # -a: their own times, so nothing rebuilds
 cp -a /usr/include/stb "$sysroot/include/"
+cp -a /usr/include/tiny_gltf.h "$sysroot/include/"
 cp -a /usr/include/GL/glcorearb.h "$sysroot/include/GL/"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_holder.h"
 #include "engine/mesh/model.h"
+#include "engine/model/flatten_model.h"
+#include "engine/model/model_reader.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/shadow_method.h"
 #include "engine/render/sky_gradient.h"
@@ -265,6 +268,32 @@ TEST_F(LightAndShadeTest, AModelShowsItsOutsideUnmirroredAndMirrored) {
       EXPECT_GT(c.r, c.b + 60) << c.r << " " << c.g << " " << c.b;
     }
   }
+}
+
+// A glTF model (tests/data/models/boxes.glb: a red box around a blue one, each face wound as
+// the file's right-handed space has it) is read on its first draw and shows its outside, its
+// material colours baked in: the reader's mirroring keeps the faces the renderer culls inside.
+TEST_F(LightAndShadeTest, AModelFileIsReadOnItsFirstDrawAndShowsItsOutside) {
+  const std::filesystem::path file = std::string(IRONSINK_TEST_DATA) + "/models/boxes.glb";
+  auto model = std::make_shared<engine::Model>(
+      [file] { return engine::FlattenModel(engine::ReadModelFileAt(file, "boxes.glb"), ""); },
+      runtime().log());
+  engine::Node* box = runtime().scene().Find("Box");
+  auto* r = box->Get<engine::MeshRenderer>();
+  r->set_model(model);
+  r->SetSharedMaterial(std::make_shared<engine::Material>("white", engine::Color{1, 1, 1, 1}));
+  EXPECT_FALSE(model->loaded());
+  for (engine::Vec3 scale : {engine::Vec3{2, 2, 2}, engine::Vec3{-2, 2, 2}}) {
+    SCOPED_TRACE(scale.x);
+    box->SetLocalScale(scale);
+    Picture p = Draw();
+    EXPECT_TRUE(model->loaded());
+    for (engine::Vec3 side : {engine::Vec3{0, 1.5f, -1}, engine::Vec3{0, 2.5f, 0}}) {
+      const Rgb c = PixelAt(p, side);
+      EXPECT_GT(c.r, c.b + 60) << c.r << " " << c.g << " " << c.b;
+    }
+  }
+  EXPECT_EQ(model->load_error(), "");
 }
 
 // The sky fills only what the opaque meshes leave, and a transparent mesh in front of it is
