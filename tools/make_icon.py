@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the desktop icon: a hole in a green stage, seen from above at a slant, with a crate
-tipping into it, on a rounded square. Writes packaging/icons/ironsink-256.png and -64.png
-(RGBA PNG, drawn at 4x4 samples a pixel). Plain Python: zlib and struct only.
+"""Draws the game's icon: a hole in a green stage, seen from above at a slant, with a crate
+tipping into it. Writes the desktop's, on a rounded square, as packaging/icons/ironsink-256.png
+and -64.png, and the browser app's into web/icons/: icon-192.png and icon-512.png (the rounded
+square), maskable-512.png (the picture to the edges, its subject inside the middle 80% circle
+that a launcher's mask keeps) and apple-touch-icon.png (180 px, opaque: the phone rounds it
+itself). RGBA PNG, drawn at 4x4 samples a pixel. Plain Python: zlib and struct only.
 
-    python3 tools/make_icon.py            # writes both sizes
+    python3 tools/make_icon.py            # writes them all
 """
 import math
 import os
@@ -12,10 +15,16 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "packaging", "icons")
+WEB_OUT = os.path.join(HERE, "..", "web", "icons")
+# The share of a maskable icon's side that the picture is shrunk to: a launcher's mask keeps at
+# least the circle of 80% of the side, which then holds the hole and the crate whole; the sky
+# and the field go on to the edges.
+MASKABLE_SUBJECT = 0.8
 SAMPLES = 4
 
 
 def mix(a, b, t):
+    t = min(max(t, 0.0), 1.0)  # a maskable icon's backdrop reaches past the picture's edges
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
@@ -39,10 +48,15 @@ def inside_crate(x, y):
     return (150, 96, 48) if edge or plank else (196, 134, 70)
 
 
-def colour_at(x, y):
-    """The icon's colour at (x, y) in 0..1 (y down), with alpha, as floats 0..255."""
-    if not inside_rounded_square(x, y, 0.2):
+def colour_at(x, y, shape="rounded"):
+    """The icon's colour at (x, y) in 0..1 (y down), with alpha, as floats 0..255. `shape` is
+    "rounded" (transparent outside the rounded square), "square" (the picture to the edges) or
+    "maskable" (the picture shrunk into the mask's safe circle, its backdrop to the edges)."""
+    if shape == "rounded" and not inside_rounded_square(x, y, 0.2):
         return (0, 0, 0, 0)
+    if shape == "maskable":
+        x = 0.5 + (x - 0.5) / MASKABLE_SUBJECT
+        y = 0.5 + (y - 0.5) / MASKABLE_SUBJECT
     sky = mix((86, 190, 255), (40, 120, 220), y)  # the backdrop, light at the top
     colour = sky
     # The stage: a flat green field in the lower two thirds.
@@ -62,7 +76,7 @@ def colour_at(x, y):
     return colour + (255,)
 
 
-def render(size):
+def render(size, shape="rounded"):
     rows = []
     step = 1.0 / (size * SAMPLES)
     for py in range(size):
@@ -73,7 +87,7 @@ def render(size):
                 for sx in range(SAMPLES):
                     x = (px * SAMPLES + sx + 0.5) * step
                     y = (py * SAMPLES + sy + 0.5) * step
-                    r, g, b, a = colour_at(x, y)
+                    r, g, b, a = colour_at(x, y, shape)
                     acc[0] += r * a
                     acc[1] += g * a
                     acc[2] += b * a
@@ -99,13 +113,23 @@ def png(size, pixels):
             chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 
 
+ICONS = [
+    (OUT, "ironsink-256.png", 256, "rounded"),
+    (OUT, "ironsink-64.png", 64, "rounded"),
+    (WEB_OUT, "icon-192.png", 192, "rounded"),
+    (WEB_OUT, "icon-512.png", 512, "rounded"),
+    (WEB_OUT, "maskable-512.png", 512, "maskable"),
+    (WEB_OUT, "apple-touch-icon.png", 180, "square"),
+]
+
+
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for size in (256, 64):
-        path = os.path.join(OUT, f"ironsink-{size}.png")
+    for folder, name, size, shape in ICONS:
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name)
         with open(path, "wb") as f:
-            f.write(png(size, render(size)))
-        print(f"wrote {os.path.relpath(path)} ({size}x{size})")
+            f.write(png(size, render(size, shape)))
+        print(f"wrote {os.path.relpath(path)} ({size}x{size}, {shape})")
 
 
 if __name__ == "__main__":

@@ -1,16 +1,31 @@
 // The page of the browser build: checks for WebGL 2 (and says so in words when there is none),
-// turns the page's address into the game's options, starts the game, and keeps the game's log
-// on the console (its errors as errors). The trace of a run started with ?trace is read with
-// ironsinkTrace() or saved with ironsinkDownloadTrace().
+// turns the page's address into the game's options, loads the game's wasm and data files with a
+// bar of the bytes arrived against the sizes written at build time (window.ironsinkBuild, put
+// into index.html by scripts/web/site.py), checks what arrived, starts the game, and keeps the
+// game's log on the console (its errors as errors). A file that does not arrive whole and right
+// gives a page that says which and offers Retry. Once the game runs, its files go into the
+// build's cache and the service worker (sw.js) is registered, for offline play. The trace of a
+// run started with ?trace is read with ironsinkTrace() or saved with ironsinkDownloadTrace().
 "use strict";
 
 (function () {
   const message = document.getElementById("message");
   const canvas = document.getElementById("canvas");
+  const progress = document.getElementById("progress");
+  const build = window.ironsinkBuild;
 
-  function say(text) {
+  // A page of words in place of the game; with `retry`, a Retry button that loads it again.
+  function say(text, retry = false) {
     message.textContent = text;
+    if (retry) {
+      const button = document.createElement("button");
+      button.id = "retry";
+      button.textContent = "Retry";
+      button.addEventListener("click", () => window.location.reload());
+      message.appendChild(button);
+    }
     message.hidden = false;
+    progress.hidden = true;
     canvas.hidden = true;
   }
 
@@ -81,7 +96,13 @@
       }
     },
     onAbort(what) {
-      say("IronSink stopped: " + what);
+      console.error("ironsink: the game stopped: " + what);
+      say("IronSink stopped because of an error in the game.", true);
+    },
+    locateFile(name) {
+      if (name === "ironsink.wasm") return build.wasm.name;
+      if (name === "ironsink.data") return build.data.name;
+      return name;
     },
   };
 
@@ -100,8 +121,134 @@
     link.click();
   };
 
-  const script = document.createElement("script");
-  script.src = "ironsink.js";
-  script.onerror = () => say("IronSink could not be loaded (ironsink.js is missing from the site).");
-  document.body.appendChild(script);
+  // A file that did not arrive as the build wrote it, in a player's words.
+  class LoadError extends Error {}
+  const partName = { wasm: "program", data: "content" };
+
+  // The bytes of build[part], with `onBytes(count)` told as they arrive. Throws a LoadError.
+  async function download(part, onBytes) {
+    const file = build[part];
+    const what = `the game's ${partName[part]} (${file.name})`;
+    let response;
+    try {
+      response = await fetch(file.name);
+    } catch (e) {
+      throw new LoadError(`IronSink could not reach the site to load ${what}. ` +
+                          "Check the connection and try again.");
+    }
+    if (!response.ok)
+      throw new LoadError(`IronSink could not be loaded: ${what} is missing from the site ` +
+                          `(the server answered ${response.status}).`);
+    const chunks = [];
+    let received = 0;
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        onBytes(received);
+      }
+    } catch (e) {
+      throw new LoadError(`IronSink could not be loaded: the connection was lost while ${what} ` +
+                          "was arriving. Check the connection and try again.");
+    }
+    if (received !== file.size)
+      throw new LoadError(`IronSink could not be loaded: ${what} is not the one this page was ` +
+                          `built with (${received} bytes, not ${file.size}). The site may be ` +
+                          "updating: try again in a moment.");
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    // Only a secure context (https, localhost) has the digest; elsewhere the size must do.
+    if (window.crypto && crypto.subtle) {
+      const sum = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", bytes)),
+                             (b) => b.toString(16).padStart(2, "0")).join("");
+      if (sum !== file.sha256)
+        throw new LoadError(`IronSink could not be loaded: ${what} arrived damaged. Try again.`);
+    }
+    return bytes.buffer;
+  }
+
+  // The wasm and data files put into this build's cache and the service worker registered, so
+  // that the next visit plays without a network. Anything missing costs one warning.
+  async function keepForOffline(files) {
+    const why = (e) => `(${e && e.message ? e.message : e}); it plays on, online only`;
+    if (!window.isSecureContext || !("serviceWorker" in navigator) || !window.caches) {
+      console.warn("ironsink: offline play and installing need the page served over https or " +
+                   "from localhost; the game plays on, online only");
+      return;
+    }
+    try {
+      const cache = await caches.open("ironsink-" + build.digest);
+      for (const [name, bytes, type] of files) {
+        const url = new URL(name, window.location.href).href;
+        if (!(await cache.match(url)))
+          await cache.put(url, new Response(bytes, { headers: { "Content-Type": type } }));
+      }
+      const registration = await navigator.serviceWorker.register("sw.js");
+      // A worker of another build already there is not replaced by register() alone.
+      if (!registration.installing) await registration.update();
+      const worker = registration.installing;
+      if (worker)
+        worker.addEventListener("statechange", () => {
+          if (worker.state === "redundant")
+            console.warn("ironsink: the service worker failed to install; the game plays on, online only");
+        });
+    } catch (e) {
+      console.warn("ironsink: the game cannot be kept for offline play " + why(e));
+    }
+  }
+
+  async function load() {
+    const total = build.wasm.size + build.data.size;
+    const arrived = { wasm: 0, data: 0 };
+    const bar = progress.firstElementChild;
+    progress.hidden = false;
+    const onBytes = (part) => (count) => {
+      arrived[part] = count;
+      const share = Math.min(1, (arrived.wasm + arrived.data) / total);
+      bar.style.width = (share * 100).toFixed(1) + "%";
+      window.Module.loadedShare = share;
+    };
+    let wasm, data;
+    try {
+      [wasm, data] = await Promise.all([download("wasm", onBytes("wasm")),
+                                        download("data", onBytes("data"))]);
+    } catch (e) {
+      if (!(e instanceof LoadError)) throw e;
+      console.warn("ironsink: " + e.message);
+      say(e.message, true);
+      return;
+    }
+    message.textContent = "Starting IronSink…";
+    window.Module.getPreloadedPackage = () => data;
+    window.Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((r) => receive(r.instance, r.module), (e) => {
+        console.warn("ironsink: the program does not run here: " + e.message);
+        say("IronSink could not start: its program arrived damaged or does not run in this " +
+            "browser. Try again.", true);
+      });
+      return {};
+    };
+    const status = window.Module.onGameStatus;
+    window.Module.onGameStatus = (what, detail) => {
+      status(what, detail);
+      if (what === "ready") {
+        progress.hidden = true;
+        keepForOffline([[build.wasm.name, wasm, "application/wasm"],
+                        [build.data.name, data, "application/octet-stream"]]);
+      }
+    };
+    const script = document.createElement("script");
+    script.src = build.js;
+    script.onerror = () => say(`IronSink could not be loaded: the game's loader (${build.js}) ` +
+                               "did not arrive. Check the connection and try again.", true);
+    document.body.appendChild(script);
+  }
+  load();
 })();

@@ -13,6 +13,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -171,11 +172,21 @@ std::vector<std::string> TakeWebOptions(std::vector<std::string> args, WebGame& 
       g.fixed_step = true;
     } else if (args[i] == "--pause-at") {
       if (i + 1 >= args.size()) throw app::UsageError("--pause-at needs a number of seconds");
+      // A time after the first frame: at or before 0 the game would stop before it is shown.
+      const std::string& text = args[++i];
+      std::size_t used = 0;
+      double seconds = 0;
       try {
-        g.pause_at = std::stod(args[++i]);
+        seconds = std::stod(text, &used);
       } catch (const std::exception&) {
-        throw app::UsageError("--pause-at needs a number of seconds, not \"" + args[i] + "\"");
+        used = 0;
       }
+      if (used == 0 || used != text.size() || !std::isfinite(seconds))
+        throw app::UsageError("--pause-at needs a number of seconds, not \"" + text + "\"");
+      if (seconds <= 0)
+        throw app::UsageError(
+            "--pause-at needs a time after the start (more than 0 seconds), not " + text);
+      g.pause_at = seconds;
     } else {
       rest.push_back(args[i]);
     }
@@ -187,6 +198,11 @@ int Start(int argc, char** argv) {
   game = new WebGame();  // lives as long as the page
   WebGame& g = *game;
   g.options = app::ParseOptions(TakeWebOptions(std::vector<std::string>(argv + 1, argv + argc), g));
+  // A run that ends before its first frame would leave the page with nothing to show.
+  if (g.options.seconds && *g.options.seconds <= 0)
+    throw app::UsageError("--seconds must be more than 0 in the browser, not 0");
+  if (g.options.frames && *g.options.frames <= 0)
+    throw app::UsageError("--frames must be more than 0 in the browser, not 0");
 
   engine::ProjectSettings project;
   {

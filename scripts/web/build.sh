@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version into WEB_BUILD_DIR (default build-web/): the libraries from Debian's
 # sources (scripts/web/deps.sh), the font cut down to the content's characters, the game with
-# Emscripten, and the static site in WEB_BUILD_DIR/site/ (the page, ironsink.js, ironsink.wasm
-# and ironsink.data), ready for any web server. $IRONSINK_WEB_JOBS (default 4, at most 4) sets
+# Emscripten, and the static site in WEB_BUILD_DIR/site/ (the page, its service worker, manifest
+# and icons, ironsink.js, ironsink.wasm and ironsink.data with the build's digest in their
+# names: scripts/web/site.py), ready for any web server. $IRONSINK_WEB_JOBS (default 4, at most 4) sets
 # the job count. Needs the Debian packages of scripts/web/packages.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,10 +34,7 @@ if [[ ! -f "$game/build.ninja" ]]; then
 fi
 cmake --build "$game" --parallel "$jobs"
 
-site=$web_build/site
-rm -rf "$site.tmp" && mkdir -p "$site.tmp"
-cp "$here/web/index.html" "$here/web/page.js" "$game/ironsink.js" "$game/ironsink.wasm" \
-  "$game/ironsink.data" "$site.tmp/"
-cp "$here/packaging/icons/ironsink-64.png" "$site.tmp/icon.png"
-rm -rf "$site" && mv "$site.tmp" "$site"
-echo "The site: $site"
+# The static site: the page, its service worker, manifest and icons, and the game's files with
+# the build's content digest in their names (scripts/web/site.py).
+python3 "$here/scripts/web/site.py" "$here/web" "$game" "$here/packaging/icons/ironsink-64.png" \
+  "$web_build/site"

@@ -29,7 +29,8 @@ function usage(why) {
 }
 const args = process.argv.slice(2);
 const site = args.shift();
-if (!site || !fs.existsSync(path.join(site, "ironsink.wasm"))) usage(`no ironsink.wasm in "${site}"`);
+const hasWasm = (dir) => fs.existsSync(dir) && fs.readdirSync(dir).some((f) => /^ironsink\..*wasm$/.test(f));
+if (!site || !hasWasm(site)) usage(`no ironsink.DIGEST.wasm in "${site}"`);
 const opts = { runs: 5, native: null, profile: null, top: 30, "profile-runs": 1 };
 while (args.length) {
   const name = args.shift();

@@ -116,20 +116,24 @@ TEST_F(AdaptSafeAreaTest, SpacersAndPanelFitInTheFirstFrameAndKeepTheWholeUiInsi
   }
 }
 
-TEST_F(AdaptSafeAreaTest, OnlyANewScreenSizeRefits) {
+TEST_F(AdaptSafeAreaTest, ANewScreenSizeOrSafeAreaRefits) {
   engine::Node* ui = BuildUi();
   Frames();
   auto* top = ui->Find("Top")->Get<SafeSpace>();
   auto* panel = ui->Find("Panel")->Get<SimpleSafeArea>();
   EXPECT_EQ(top->pre_w, 1080);
   EXPECT_EQ(panel->pre_h, 1920);
-  // A frame at the same size does nothing, even after a new safe area.
+  // A frame with the same size and safe area does nothing.
   Rect(ui, "Top")->SetSizeDelta({5, 5});
-  screen().SetSafeArea({0, 100, 1080, 1700});
   Frames();
   EXPECT_EQ(Rect(ui, "Top")->size_delta(), (engine::Vec2{5, 5}));
-  EXPECT_EQ(Rect(ui, "Panel")->anchor_max(), (engine::Vec2{1, 1}));
-  // A new size does.
+  // A new safe area at the same size (a phone turned, its notch moved) does.
+  screen().SetSafeArea({0, 100, 1080, 1700});
+  Frames();
+  EXPECT_NEAR(Rect(ui, "Top")->size_delta().y, 1920.0f * 120 / 1920, 1e-3);
+  EXPECT_NEAR(Rect(ui, "Panel")->anchor_max().y, 1800.0f / 1920, 1e-6);
+  EXPECT_NEAR(Rect(ui, "Panel")->anchor_min().y, 100.0f / 1920, 1e-6);
+  // And so does a new size.
   Use(adapt_test::kShapes[0]);
   Frames();
   EXPECT_NEAR(Rect(ui, "Top")->size_delta().y, 1920.0f * 105 / 2532, 1e-3);

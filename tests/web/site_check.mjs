@@ -16,6 +16,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
+import http from "node:http";
 import { launchBrowser } from "./devtools.mjs";
 import { kCheckArgs, kSteadyStateJsFlags } from "./check_flags.mjs";
 
@@ -554,10 +555,11 @@ async function checkDownload() {
       }, 20000));
     };
     const pageSize = (await (await fetch(siteUrl + "index.html")).arrayBuffer()).byteLength;
+    const wasmName = await page.evaluate(() => window.ironsinkBuild.wasm.name);
     const cases = [
       [siteUrl + "index.html", 1 << 20, (r) => r.succeeded && r.status === 200 && r.bytes === pageSize],
       [siteUrl + "no-such-file.txt", 1 << 20, (r) => !r.succeeded && r.failure === "HTTP status" && r.status === 404],
-      [siteUrl + "ironsink.wasm", 1000, (r) => !r.succeeded && r.failure === "body too large"],
+      [siteUrl + wasmName, 1000, (r) => !r.succeeded && r.failure === "body too large"],
       ["ftp://127.0.0.1/x", 1 << 20, (r) => !r.succeeded && r.failure === "scheme refused"],
       ["http://[not-a-host/", 1 << 20, (r) => !r.succeeded && r.failure === "bad URL"],
     ];
@@ -570,7 +572,236 @@ async function checkDownload() {
   }
 }
 
+
+// A server of the site's folder made for the
+// checks below: it counts the requests per file, serves a file with a fault (`server.faults`,
+// keyed by a pattern of the file's name: "404", "cut" (the connection dropped half-way), "damaged" (bytes changed, the size kept),
+// "other" (another build's file: other bytes, another size), "slow" (in small pieces)), and
+// with `server.offline` drops every connection, as a cut network does.
+async function startSiteServer(site) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".webmanifest": "application/manifest+json", ".png": "image/png" };
+  const server = { site, faults: {}, offline: false, requests: [] };
+  const sockets = new Set();
+  const http_ = http.createServer(async (req, res) => {
+    if (server.offline) {
+      req.socket.destroy();
+      return;
+    }
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    server.requests.push(name);
+    const file = path.join(server.site, name);
+    if (name.includes("..") || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404, { "Content-Type": "text/plain" });
+      res.end("not found");
+      return;
+    }
+    let body = fs.readFileSync(file);
+    const kind = Object.keys(server.faults).find((k) => new RegExp(k).test(name));
+    const fault = kind ? server.faults[kind] : "";
+    if (fault === "404") {
+      res.writeHead(404, { "Content-Type": "text/plain" });
+      res.end("not found");
+      return;
+    }
+    if (fault === "damaged") {
+      body = Buffer.from(body);
+      for (let i = body.length >> 1; i < (body.length >> 1) + 64; ++i) body[i] ^= 0x5a;
+    }
+    if (fault === "other") body = Buffer.concat([body.subarray(0, body.length - 1000), Buffer.alloc(3000, 7)]);
+    res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream",
+                         "Content-Length": body.length, "Cache-Control": "no-store" });
+    if (fault === "cut") {
+      res.write(body.subarray(0, body.length >> 1), () => setTimeout(() => req.socket.destroy(), 100));
+      return;
+    }
+    if (fault === "slow") {
+      for (let at = 0; at < body.length; at += 1 << 16) {
+        res.write(body.subarray(at, at + (1 << 16)));
+        await new Promise((r) => setTimeout(r, 15));
+      }
+      res.end();
+      return;
+    }
+    res.end(body);
+  });
+  http_.on("connection", (s) => {
+    sockets.add(s);
+    s.on("close", () => sockets.delete(s));
+  });
+  await new Promise((r) => http_.listen(0, "127.0.0.1", r));
+  server.url = `http://127.0.0.1:${http_.address().port}/`;
+  server.close = () => new Promise((r) => {
+    for (const s of sockets) s.destroy();
+    http_.close(r);
+  });
+  return server;
+}
+
+const kSiteDir = process.env.IRONSINK_SITE_DIR;
+
+// Chromium's own installability check over the protocol: no error for the built site, once
+// its service worker runs; the apple-touch-icon is there too.
+async function checkInstallable() {
+  const browser = await openBrowser([], 1);
+  try {
+    const page = await openPage(browser, "installable");
+    await page.goto(`${siteUrl}?seed=1`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    await waitFor(page, "the service worker", () => page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active && r.active.state === "activated");
+    }), 30000);
+    const { installabilityErrors } = await page.send("Page.getInstallabilityErrors");
+    figure("installability_errors", installabilityErrors);
+    if (installabilityErrors.length)
+      fail("Chromium finds the site not installable: " + JSON.stringify(installabilityErrors));
+    const touchIcon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="apple-touch-icon"]');
+      if (!link) return "no link";
+      const r = await fetch(link.href);
+      const bitmap = await createImageBitmap(await r.blob());
+      return `${r.status} ${bitmap.width}x${bitmap.height}`;
+    });
+    if (touchIcon !== "200 180x180") fail(`the apple-touch-icon: ${touchIcon}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// After one visit, the game loads and plays with the network cut; the first visit fetched the
+// wasm and data once.
+async function checkOffline() {
+  const server = await startSiteServer(kSiteDir);
+  const browser = await openBrowser();
+  try {
+    const page = await openPage(browser, "offline");
+    await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
+    const address = `${server.url}?seed=1&trace`;
+    await page.goto(address);
+    await waitForHolePhase(page);
+    const activated = () => page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active && r.active.state === "activated");
+    });
+    await waitFor(page, "the service worker", activated, 30000);
+    const build = await page.evaluate(() => window.ironsinkBuild);
+    const fetched = (name) => server.requests.filter((r) => r === name).length;
+    figure("first_visit_downloads", { wasm: fetched(build.wasm.name), data: fetched(build.data.name) });
+    if (fetched(build.wasm.name) !== 1 || fetched(build.data.name) !== 1)
+      fail(`the first visit downloaded the wasm ${fetched(build.wasm.name)} and the data ` +
+           `${fetched(build.data.name)} times, not once each`);
+
+    server.offline = true;
+    await page.send("Network.enable");
+    await page.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1,
+                                                          uploadThroughput: -1 });
+    await page.goto(address);
+    await waitForHolePhase(page);
+    await waitFor(page, "the cover and the stage card to go", async () => (await gameTime(page)) > 2.5, 30000);
+    const captured = async () =>
+      events(await traceOf(page)).some((e) => e.ev === "se" && e.name === "capture");
+    await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, captured);
+    if (!(await captured())) fail("offline: the touch drag captured no object");
+    if (outDir) await page.screenshot(path.join(outDir, "web_offline.png"));
+
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Loading: the bar follows the bytes, and a file that fails gives a page in words with Retry,
+// which loads the game once the file is right again.
+async function checkLoadFailures() {
+  const server = await startSiteServer(kSiteDir);
+  let browser = await openBrowser([], 1);
+  try {
+    const slow = await browser.newPage();  // its own console: these pages are meant to fail
+    server.faults = { "\\.data$": "slow" };
+    await slow.addInitScript(() => {
+      window.shares = [];
+      const timer = setInterval(() => {
+        if (window.Module && window.Module.loadedShare !== undefined) window.shares.push(window.Module.loadedShare);
+        if (window.Module && window.Module.firstFrameMs) clearInterval(timer);
+      }, 20);
+    });
+    await slow.goto(server.url);
+    await waitFor(slow, "the first frame", () => slow.evaluate(() => !!Module.firstFrameMs), 60000);
+    const shares = await slow.evaluate(() => window.shares);
+    const between = shares.filter((v) => v > 0.05 && v < 0.95).length;
+    figure("loading_bar", { samples: shares.length, between: between, last: shares[shares.length - 1] });
+    if (between < 3 || shares[shares.length - 1] !== 1 || shares.some((v, i) => i && v < shares[i - 1]))
+      fail(`the loading bar did not rise from the bytes arriving to the whole: ${JSON.stringify(shares.slice(0, 40))}`);
+    await slow.close();
+
+    const cases = [
+      ["\\.wasm$", "404", /program .* is missing from the site \(the server answered 404\)/],
+      ["\\.data$", "404", /content .* is missing from the site \(the server answered 404\)/],
+      ["\\.data$", "cut", /connection was lost while the game's content/],
+      ["\\.wasm$", "cut", /connection was lost while the game's program/],
+      ["\\.wasm$", "damaged", /program .* arrived damaged/],
+      ["\\.data$", "other", /content .* is not the one this page was built with/],
+      ["^ironsink\\..*\\.js$", "404", /loader .* did not arrive/],
+      ["^page\\..*\\.js$", "404", /could not be loaded/],
+    ];
+    await browser.close();
+    // A browser of its own for each case: once a Retry has loaded the game, its service worker
+    // would answer the next case from its cache.
+    for (const [file, fault, said] of cases) {
+      server.faults = { [file]: fault };
+      browser = await openBrowser([], 1);
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      const shown = await waitFor(page, `the failure page for ${file} ${fault}`, () => page.evaluate(() => {
+        const m = document.getElementById("message");
+        return document.getElementById("retry") && !m.hidden ? m.innerText : null;
+      }), 30000).catch((e) => e.message);
+      if (!said.test(shown)) fail(`${file} ${fault}: the page says "${shown}"`);
+      server.faults = {};
+      await page.evaluate(() => document.getElementById("retry").click()).catch(() => {});
+      await waitFor(page, `the game after Retry (${file} ${fault})`,
+                    () => page.evaluate(() => !!(window.Module && Module.firstFrameMs)), 60000)
+        .catch((e) => fail(e.message));
+      await browser.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Address options out of range get the "could not start" page, never a hang.
+async function checkBadOptions() {
+  const browser = await openBrowser([], 1);
+  try {
+    const cases = [["pause-at=-1", /--pause-at needs a time after the start/],
+                   ["pause-at=0", /--pause-at needs a time after the start/],
+                   ["pause-at=soon", /--pause-at needs a number of seconds/],
+                   ["pause-at=2x", /--pause-at needs a number of seconds/],
+                   ["seconds=0", /--seconds must be more than 0/],
+                   ["frames=0", /--frames must be more than 0/],
+                   ["seed=-3", /--seed/]];
+    for (const [option, said] of cases) {
+      const page = await browser.newPage();  // its own console: these pages are meant to fail
+      await page.goto(`${siteUrl}?${option}`);
+      const shown = await waitFor(page, `the page for ?${option}`, () => page.evaluate(() => {
+        const m = document.getElementById("message");
+        return !m.hidden && /could not start/.test(m.innerText) ? m.innerText : null;
+      }), 30000).catch((e) => e.message);
+      if (!said.test(shown)) fail(`?${option}: the page says "${shown}"`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 const checks = [
+  ["install", checkInstallable],
+  ["offline", checkOffline],
+  ["loading", checkLoadFailures],
+  ["options", checkBadOptions],
   ["drag", checkDragCapturesAndStart],
   ["autoplay", checkAutoplayAndTrace],
   ["stages", checkTenStagesTrace],

@@ -58,6 +58,6 @@ for _ in $(seq 50); do
 done
 url=$(sed -n 's/^IronSink is served at \(http[^ ]*\)$/\1/p' "$work/server.log")
 [[ -n "$url" ]] || { cat "$work/server.log"; echo "site_check.sh: the local server did not start"; exit 1; }
-IRONSINK_NATIVE=$native IRONSINK_CONTROL_PNG=$work/control.png node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
+IRONSINK_SITE_DIR=$web_build/site IRONSINK_NATIVE=$native IRONSINK_CONTROL_PNG=$work/control.png node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
   "$work/desktop_stages_trace.jsonl" "$stages_frames" \
   "$picture_at" ${out:+"$out"}

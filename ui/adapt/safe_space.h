@@ -1,10 +1,12 @@
 // A spacer that takes the size of the unsafe band along one edge of the screen (under a notch,
 // over a home bar), in the root canvas's reference units, so that the UI laid out next to it
-// keeps clear of the band. It refits whenever the screen's pixel size changes.
+// keeps clear of the band. It refits whenever the screen's pixel size or its safe area
+// changes.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -27,6 +29,7 @@ class SafeSpace : public engine::Component {
   SafeAreaType safeAreaType = SafeAreaType::Top;
   int pre_w = 0;
   int pre_h = 0;
+  engine::Rect pre_safe{};  // the safe area last fitted to
 
   // The band's size in pixels; (0, 0) for a value outside the four types.
   static engine::Vec2 GetSize(const engine::Screen& screen, SafeAreaType safeAreaType);

@@ -12,9 +12,11 @@ engine::Rect SimpleSafeArea::GetSafeArea(const engine::Screen& screen) {
 
 bool SimpleSafeArea::CheckUpdateScreenSize() {
   const auto& screen = runtime().Service<engine::Screen>();
-  if (screen.width() == pre_w && screen.height() == pre_h) return false;
+  if (screen.width() == pre_w && screen.height() == pre_h && screen.safe_area() == pre_safe)
+    return false;
   pre_w = screen.width();
   pre_h = screen.height();
+  pre_safe = screen.safe_area();
   return true;
 }
 

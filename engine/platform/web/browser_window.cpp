@@ -7,8 +7,13 @@
 // gets no animation frames, so that may be when it is shown again). The page shown again gives
 // the focus back at the player's first touch, click or key on it, as a click gives a desktop
 // window the focus, so that the game waits behind its pause card until then.
+//
+// The safe area: the page's safe-area insets (CSS env(safe-area-inset-*), which the page puts
+// on its #insets element's padding), followed each poll; a change of them counts as a resize.
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -22,6 +27,18 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// JavaScript, kept as written.
+// clang-format off
+// The page's safe-area insets in CSS pixels (top, right, bottom, left) into `out`; zeros on a
+// page without the #insets element.
+EM_JS(void, ironsink_page_insets, (double* out), {
+  const probe = document.getElementById("insets");
+  const style = probe ? getComputedStyle(probe) : null;
+  const sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+  for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = style ? parseFloat(style[sides[i]]) || 0 : 0;
+});
+// clang-format on
 
 // The engine's key name for a KeyboardEvent code ("KeyA", "Digit1", "ArrowUp", ...); the code
 // itself for any other key.
@@ -49,6 +66,7 @@ struct Window::Impl {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   int drawable_w = 0, drawable_h = 0;
   double css_w = 0, css_h = 0;
+  Rect safe{0, 0, 0, 0};  // drawable pixels, origin at the bottom-left
   std::deque<PageEvent> events;
   bool mouse_down = false;
   long finger = -1;       // the touch that is pointer 0, -1 when none
@@ -57,19 +75,35 @@ struct Window::Impl {
   bool hidden = false;
   bool focused = true;  // as fed to the input
 
-  // Follows the canvas's laid-out size; returns whether the drawable changed.
+  // Follows the canvas's laid-out size and the page's insets; returns whether the drawable or
+  // its safe area changed.
   bool UpdateDrawable() {
     emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
     const double ratio = emscripten_get_device_pixel_ratio();
     int w = static_cast<int>(std::lround(css_w * ratio));
     int h = static_cast<int>(std::lround(css_h * ratio));
     if (w < 1 || h < 1) return false;  // not laid out (hidden)
-    if (w == drawable_w && h == drawable_h) return false;
+    const Rect now_safe = SafeArea(w, h, ratio);
+    if (w == drawable_w && h == drawable_h && now_safe == safe) return false;
+    safe = now_safe;
+    if (w == drawable_w && h == drawable_h) return true;
     emscripten_set_canvas_element_size(kCanvas, w, h);
     drawable_w = w;
     drawable_h = h;
     if (!frame_set) pointer.SetFrame({0, 0, static_cast<float>(w), static_cast<float>(h)});
     return true;
+  }
+  // The drawable less the page's insets, in whole pixels (an inset's part pixel counts whole).
+  static Rect SafeArea(int w, int h, double ratio) {
+    double inset[4] = {0, 0, 0, 0};  // top, right, bottom, left
+    ironsink_page_insets(inset);
+    auto px = [ratio](double css) { return std::max(0.0, std::ceil(css * ratio - 1e-6)); };
+    const double top = px(inset[0]), right = px(inset[1]), bottom = px(inset[2]),
+                 left = px(inset[3]);
+    const double sw = std::max(1.0, w - left - right), sh = std::max(1.0, h - top - bottom);
+    return {static_cast<float>(std::min(left, w - 1.0)),
+            static_cast<float>(std::min(bottom, h - 1.0)), static_cast<float>(sw),
+            static_cast<float>(sh)};
   }
   Vec2 ToScreen(Vec2 css) const {
     return WindowPointToScreen(css, {static_cast<float>(css_w), static_cast<float>(css_h)},
@@ -200,7 +234,7 @@ Vec2 Window::drawable_size() const {
   return {static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
 }
 Rect Window::safe_area() const {
-  return {0, 0, static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
+  return impl_->safe;
 }
 void Window::SetGameFrame(Rect frame) {
   impl_->frame_set = true;

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Assembles the browser build's static site from the page's files (web/) and the game's
+(ironsink.js, .wasm, .data): the build's content digest (SHA-256 over every file's name and
+bytes, its first 16 hex digits) goes into the names of the files that change with a build
+(page.DIGEST.js, ironsink.DIGEST.js, .wasm, .data), so that a page can only ever fetch the
+files of its own build; index.html gets the build's description (the digest, those names, the
+sizes and SHA-256 of the wasm and data files, for the loading bar and the check of what
+arrived), and sw.js the cache name ironsink-DIGEST and the list of files it precaches.
+
+Usage: site.py WEB_DIR GAME_DIR ICON_64_PNG OUT_DIR [--stamp TEXT]
+--stamp puts TEXT into index.html as a comment: a build of different content from the same
+files (the browser check's second build)."""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+# Files named as they are: the page's address, the service worker (whose address must stay to be
+# updated), the manifest and the icons it names.
+PAGE_FILES = ["index.html", "sw.js", "manifest.webmanifest"]
+ICONS = ["icons/icon-192.png", "icons/icon-512.png", "icons/maskable-512.png",
+         "icons/apple-touch-icon.png"]
+GAME_FILES = ["ironsink.js", "ironsink.wasm", "ironsink.data"]
+BUILD_MARK = "<!-- the build's description -->"
+SW_MARK = "/* the build's cache and files */"
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as e:
+        sys.exit(f"site.py: cannot read {path}: {e.strerror}")
+
+
+def digested_name(name, digest):
+    stem, ext = os.path.splitext(name)
+    return f"{stem}.{digest}{ext}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("web")
+    parser.add_argument("game")
+    parser.add_argument("icon")
+    parser.add_argument("out")
+    parser.add_argument("--stamp", default="")
+    a = parser.parse_args()
+
+    sources = {name: read(os.path.join(a.web, name)) for name in PAGE_FILES + ["page.js"] + ICONS}
+    sources.update({name: read(os.path.join(a.game, name)) for name in GAME_FILES})
+    sources["icon.png"] = read(a.icon)
+    if a.stamp:
+        sources["index.html"] += f"<!-- {a.stamp} -->\n".encode()
+    for name, mark in (("index.html", BUILD_MARK), ("sw.js", SW_MARK)):
+        if sources[name].count(mark.encode()) != 1:
+            sys.exit(f"site.py: {name} must hold the line {mark!r} once")
+
+    whole = hashlib.sha256()
+    for name in sorted(sources):
+        whole.update(name.encode() + b"\0" + hashlib.sha256(sources[name]).digest())
+    digest = whole.hexdigest()[:16]
+
+    names = {name: name for name in sources}
+    for name in GAME_FILES + ["page.js"]:
+        names[name] = digested_name(name, digest)
+
+    def described(name):
+        data = sources[name]
+        return {"name": names[name], "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+
+    build = {"digest": digest, "page": names["page.js"], "js": names["ironsink.js"],
+             "wasm": described("ironsink.wasm"), "data": described("ironsink.data")}
+    index = sources["index.html"].decode().replace("page.js", names["page.js"])
+    index = index.replace(BUILD_MARK, "<script>window.ironsinkBuild = " +
+                          json.dumps(build, sort_keys=True) + ";</script>")
+    precached = sorted(names[n] for n in sources if n != "sw.js")
+    sw = sources["sw.js"].decode().replace(
+        SW_MARK, f"const kCache = \"ironsink-{digest}\";\nconst kFiles = " +
+        json.dumps(precached, indent=0).replace("\n", " ") + ";")
+    out_files = {names[n]: sources[n] for n in sources}
+    out_files["index.html"] = index.encode()
+    out_files["sw.js"] = sw.encode()
+
+    tmp = a.out + ".tmp"
+    shutil.rmtree(tmp, ignore_errors=True)
+    for name, data in out_files.items():
+        path = os.path.join(tmp, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    shutil.rmtree(a.out, ignore_errors=True)
+    os.rename(tmp, a.out)
+    print(f"The site: {a.out} (build {digest})")
+
+
+if __name__ == "__main__":
+    main()
