@@ -41,7 +41,8 @@ void engine::FieldCodec<coins::Rule>::Read(const Json& j, coins::Rule& v, FieldR
                            {"win_min", &v.win_min},
                            {"win_max", &v.win_max},
                            {"lost", &v.lost}};
-  for (auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
     const bool known =
         key == "per_weight" || std::any_of(std::begin(ints), std::end(ints),
                                            [&](const IntField& f) { return key == f.name; });
