@@ -65,9 +65,13 @@ void CourseDemo::Build() {
   if (data->GetSheetNames().empty()) data->StartLoading();
   const std::vector<MapBuilder::GRID_POS> cells = CourseWalk::Walk(*data->GetSheetInfo(map_name_));
 
-  if (!course_) course_ = runtime().Instantiate(*course_template_, &node());
-  auto* builder = course_->Get<MapBuilder>();
-  auto* control = course_->Get<MapControll>();
+  engine::Node* course = Resolve(course_);
+  if (!course) {
+    course = runtime().Instantiate(*course_template_, &node());
+    course_ = course;
+  }
+  auto* builder = course->Get<MapBuilder>();
+  auto* control = course->Get<MapControll>();
   if (!builder || !control)
     throw std::logic_error("the course template has no MapBuilder and MapControll");
   control->ClearAll();
@@ -118,9 +122,10 @@ engine::Vec3 CourseDemo::MarkerPositionAt(float seconds) const {
 
 void CourseDemo::HandleFrame() {
   if (!control_) return;
-  if (marker_) marker_->SetLocalPosition(MarkerPositionAt(elapsed_) + kFacing * marker_lift_);
+  engine::Node* marker = Resolve(marker_);
+  if (marker) marker->SetLocalPosition(MarkerPositionAt(elapsed_) + kFacing * marker_lift_);
   if (trace_every_ > 0 && elapsed_ >= next_trace_) {
-    const engine::Vec3 p = marker_ ? marker_->local_position() : MarkerPositionAt(elapsed_);
+    const engine::Vec3 p = marker ? marker->local_position() : MarkerPositionAt(elapsed_);
     runtime().TraceEvent("course_marker",
                          {{"dist", DistanceAt(elapsed_)}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
     next_trace_ += trace_every_;

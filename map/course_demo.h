@@ -19,6 +19,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
 #include "engine/scene/object_template.h"
 #include "map/dynamic_line.h"
 #include "util/easing/ease_type.h"
@@ -40,7 +41,7 @@ class CourseDemo : public engine::Component {
   float marker_lift_ = 0.5f;
   float trace_every_ = 0.5f;  // seconds between "course_marker" trace events; 0: none
   DynamicLine* line_ = nullptr;
-  engine::Node* marker_ = nullptr;
+  engine::NodeRef marker_;
 
   void HandleFirstFrame();
   void HandleFrame();
@@ -77,7 +78,7 @@ class CourseDemo : public engine::Component {
  private:
   float DistanceAt(float seconds) const;
 
-  engine::Node* course_ = nullptr;
+  engine::NodeRef course_;  // the course placed from course_template_
   MapControll* control_ = nullptr;
   std::vector<engine::Vec3> path_points_;
   std::vector<engine::Vec3> ribbon_points_;

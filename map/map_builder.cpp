@@ -33,8 +33,8 @@ void MapBuilder::ClearAll() {
 }
 
 void MapBuilder::Create(const std::string& map_name) {
-  building_camera_position = nullptr;
-  building_camera_position2 = nullptr;
+  building_camera_position.reset();
+  building_camera_position2.reset();
   if (!map_data_)
     throw std::logic_error(
         "course builder: no map data (GlobalObject \"SystemCore\" with a child \"MapData\"); "
@@ -69,9 +69,11 @@ void MapBuilder::Create(const std::string& map_name) {
 
 void MapBuilder::CreateMapObject(const MapData::SheetInfo& sheet) {
   auto* setting = node().Get<MapObjectSetting>();
-  if (!setting || !map_controll_->sources_ || !map_controll_->clones_) return;
+  engine::Node* sources = map_controll_->sources();
+  engine::Node* clones = map_controll_->clones();
+  if (!setting || !sources || !clones) return;
   for (const auto& [cell_text, template_name] : setting->GetObjNameMap()) {
-    engine::Node* source = map_controll_->sources_->Find(template_name);
+    engine::Node* source = sources->Find(template_name);
     if (!source) continue;
     if (cell_text == "S→" || cell_text == "S←" || cell_text == "G") {
       if (auto cell = sheet.FindCell(cell_text)) PlaceCopy(*source, *cell);
@@ -84,7 +86,7 @@ void MapBuilder::CreateMapObject(const MapData::SheetInfo& sheet) {
 
 void MapBuilder::PlaceCopy(engine::Node& source, const MapData::CellInfo& cell) {
   const auto* tmpl = source.Get<TemplateSource>();
-  engine::Node* copy = tmpl ? tmpl->MakeCopy(*map_controll_->clones_) : nullptr;
+  engine::Node* copy = tmpl ? tmpl->MakeCopy(*map_controll_->clones()) : nullptr;
   if (!copy) {
     runtime().log().Warning("course builder: \"" + source.Path() +
                             "\" holds no object template; nothing placed");

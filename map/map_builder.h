@@ -64,8 +64,8 @@ class MapBuilder : public engine::Component {
   engine::Vec3 vy{0, 1, 0};  // the axis of the direction rotations
 
   void SetGameView(GameView* game_view) { game_view_ = game_view; }
-  engine::Node* GetBuildingCameraPosition() const { return building_camera_position; }
-  engine::Node* GetBuildingCameraPosition2() const { return building_camera_position2; }
+  engine::Node* GetBuildingCameraPosition() const { return Resolve(building_camera_position); }
+  engine::Node* GetBuildingCameraPosition2() const { return Resolve(building_camera_position2); }
 
   // Init, then forgets the current map: no start or goal, an empty grid, no lists. The path
   // controller and the copies placed earlier are left to MapControll::ClearAll.
@@ -111,8 +111,8 @@ class MapBuilder : public engine::Component {
   MapData* map_data_ = nullptr;
   std::optional<MapData::CellInfo> cell_start_;
   std::optional<MapData::CellInfo> cell_goal_;
-  engine::Node* building_camera_position = nullptr;
-  engine::Node* building_camera_position2 = nullptr;
+  engine::NodeRef building_camera_position;
+  engine::NodeRef building_camera_position2;
   GameView* game_view_ = nullptr;
   std::vector<std::vector<GRID_ITEM>> map_grid_data_;
 };

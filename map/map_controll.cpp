@@ -27,22 +27,25 @@ const TemplateSource* SourceNamed(engine::Node* holder, const char* name) {
 }  // namespace
 
 void MapControll::Init() {
-  sources_ = node().Find("Sources");
-  sources_replace_ = node().Find("SourcesReplace");
-  clones_ = node().Find("Clones");
-  if (sources_) sources_->SetActive(false);
-  if (sources_replace_) sources_replace_->SetActive(false);
-  if (clones_) clones_->SetActive(true);
+  engine::Node* sources = node().Find("Sources");
+  engine::Node* sources_replace = node().Find("SourcesReplace");
+  engine::Node* clones = node().Find("Clones");
+  sources_ = sources;
+  sources_replace_ = sources_replace;
+  clones_ = clones;
+  if (sources) sources->SetActive(false);
+  if (sources_replace) sources_replace->SetActive(false);
+  if (clones) clones->SetActive(true);
   lerp_fnc_ = Lagrange::GetLerpFunc(3);
 }
 
 void MapControll::ClearAll() {
   Init();
-  if (clones_) {
-    for (std::size_t i = 0; i < clones_->child_count(); ++i) {
-      if (clones_->scene()) clones_->scene()->Destroy(clones_->child(i));
+  if (engine::Node* clones = Resolve(clones_)) {
+    for (std::size_t i = 0; i < clones->child_count(); ++i) {
+      if (clones->scene()) clones->scene()->Destroy(clones->child(i));
     }
-    clones_->DetachChildren();
+    clones->DetachChildren();
   }
   name_type_map_.clear();
   pos_list_map_.clear();
@@ -55,16 +58,18 @@ void MapControll::SetDevNodes(engine::Node* dev_sources, engine::Node* dev_clone
 }
 
 void MapControll::CreateDevPosListPoint() {
-  const TemplateSource* root = SourceNamed(dev_sources_, "root");
-  const TemplateSource* point = SourceNamed(dev_sources_, "point");
-  if (!root || !point || !dev_clones_) {
+  engine::Node* dev_sources = Resolve(dev_sources_);
+  engine::Node* dev_clones = Resolve(dev_clones_);
+  const TemplateSource* root = SourceNamed(dev_sources, "root");
+  const TemplateSource* point = SourceNamed(dev_sources, "point");
+  if (!root || !point || !dev_clones) {
     runtime().log().Error(
         "path markers: the marker templates \"root\" and \"point\" or the marker parent are "
         "not set up");
     return;
   }
   for (const auto& [name, list] : pos_list_map_) {
-    engine::Node* root_copy = root->MakeCopy(*dev_clones_);
+    engine::Node* root_copy = root->MakeCopy(*dev_clones);
     if (!root_copy) continue;
     root_copy->set_name(name);
     for (const KeyFrameList::ELEM& e : list) {

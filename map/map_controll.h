@@ -14,13 +14,17 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
 #include "map/key_frame_list.h"
 
 class MapControll : public engine::Component {
  public:
-  engine::Node* sources_ = nullptr;          // "Sources": the object templates, kept inactive
-  engine::Node* sources_replace_ = nullptr;  // "SourcesReplace", kept inactive
-  engine::Node* clones_ = nullptr;           // "Clones": parent of the placed copies, active
+  // "Sources": the object templates, kept inactive; null until Init found it.
+  engine::Node* sources() const { return Resolve(sources_); }
+  // "SourcesReplace", kept inactive.
+  engine::Node* sources_replace() const { return Resolve(sources_replace_); }
+  // "Clones": parent of the placed copies, active.
+  engine::Node* clones() const { return Resolve(clones_); }
 
   std::map<std::string, std::vector<std::string>> name_type_map_;  // type name -> map names
   std::map<std::string, KeyFrameList::List> pos_list_map_;         // path name -> key frames
@@ -64,8 +68,11 @@ class MapControll : public engine::Component {
   void Init();
   const KeyFrameList::List& PathOf(const std::string& pos_name) const;
 
-  engine::Node* dev_sources_ = nullptr;
-  engine::Node* dev_clones_ = nullptr;
+  engine::NodeRef sources_;
+  engine::NodeRef sources_replace_;
+  engine::NodeRef clones_;
+  engine::NodeRef dev_sources_;
+  engine::NodeRef dev_clones_;
   KeyFrameList::LerpFunc lerp_fnc_ = KeyFrameList::DefaultLerpFunc;
   KeyFrameList::LerpFunc default_lerp_fnc_ = KeyFrameList::DefaultLerpFunc;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build (cpack -G DEB) and checks it on a clean Debian 12: installs
-# it with apt into a fresh minimal root (debootstrap, then chroot), which brings in exactly the
-# dependencies the package declares, and plays the installed game headless there.
+# Makes the Debian package of a build (cpack -G DEB), has lintian check it (no error and no
+# warning), and checks it on a clean Debian 12: installs it with apt into a fresh minimal root
+# (debootstrap, then chroot), which brings in exactly the dependencies the package declares, and
+# plays the installed game headless there.
 # Needs root and the Debian mirror. The minimal root is made once and kept; each check works on
 # a copy of it.
 # Usage: scripts/package_check.sh BUILD_DIR
@@ -19,6 +20,10 @@ rm -rf "$build/package"
   { tail -n 20 "$build/package.log"; echo "package check: cpack failed" >&2; exit 1; }
 deb=$(ls "$build"/package/ironsink_*.deb)
 echo "package check: $(basename "$deb"), depends: $(dpkg-deb -f "$deb" Depends)"
+command -v lintian >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lintian >/dev/null
+lintian --fail-on error,warning "$deb" >"$build/lintian.log" 2>&1 ||
+  { cat "$build/lintian.log"; echo "package check: lintian finds errors or warnings" >&2; exit 1; }
+echo "package check: lintian finds no error and no warning"
 
 if [[ ! -x "$base/bin/bash" ]]; then
   command -v debootstrap >/dev/null ||

@@ -88,31 +88,33 @@ void RoutineScheduler::Tick(double now, std::int64_t frame) {
   ticking_ = true;
   const double due = now + 1e-9;
   const std::size_t count = tasks_.size();
+  // The task being resumed is the outermost entry of the running stack: the depth is set once
+  // for the whole walk and the entry per task (a routine may start another inside its step).
+  const int base = running_depth_;
+  running_depth_ = base + 1;
   for (std::size_t i = 0; i < count; ++i) {
     Task& task = tasks_[i];
     if (task.cancelled() || frame <= task.suspended_frame || due < task.wake_at) continue;
-    // The common case inline: one resume that ends in another plain wait.
+    // The common case inline: one resume that ends in another plain wait. Every suspension
+    // records its wait (the awaits and the final suspension), so the last one is not cleared.
     Routine::Handle h = task.top;
     auto& promise = h.promise();
-    promise.wait = Routine::Wait::kNone;
-    running_[running_depth_++] = &task;
+    running_[base] = &task;
     h.resume();
     // Ending (with or without an error) passes through the final wait, kDone.
     const auto wait = promise.wait;
     if ((wait == Routine::Wait::kFrame || wait == Routine::Wait::kSeconds) && !task.cancelled())
         [[likely]] {
-      --running_depth_;
       task.suspended_frame = frame;
       task.wake_at = wait == Routine::Wait::kSeconds ? now + promise.wait_seconds : now;
       continue;
     }
-    bool alive = Settle(task, now, frame);
-    --running_depth_;
-    if (!alive) {
+    if (!Settle(task, now, frame)) {
       task.owner = nullptr;
       any_cancelled_ = true;
     }
   }
+  running_depth_ = base;
   ticking_ = false;
   if (any_cancelled_) {
     for (auto& task : tasks_)

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "engine/platform/address_sanitizer.h"
+
+#if IRONSINK_ADDRESS_SANITIZER
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -50,7 +52,7 @@ std::string KeyName(SDL_Keycode key) {
   return name ? name : "";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if IRONSINK_ADDRESS_SANITIZER
 // Under the address sanitizer: the GL driver keeps a few allocations for the life of the
 // process, and unloads its libraries before the leak check at exit runs, which then cannot
 // name them. Keeping every loaded library mapped lets the suppressions below match them.
@@ -69,7 +71,7 @@ void KeepLoadedLibraries() {}
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if IRONSINK_ADDRESS_SANITIZER
 // What the system's graphics and font libraries keep until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"

@@ -21,23 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/address_sanitizer.h"
 #include "tests/support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = IRONSINK_ADDRESS_SANITIZER;
 
 struct Layout {
   std::string name;

@@ -112,15 +112,17 @@ TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
     GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
   auto out = TempPath("window_run");
   const std::string kCapture = "\"ev\":\"se\",\"name\":\"capture\"";
-  // The mouse is driven by the wall clock, one second after the window shows: on a machine
-  // loaded enough the game is still behind its cover then, and the drag captures nothing. Such a
-  // run is played again, at most three times in all.
-  for (int attempt = 1; attempt <= 3; ++attempt) {
+  // The mouse is driven by the wall clock, a while after the window shows: on a machine loaded
+  // enough (a sanitized build among the whole suite) the game is still behind its cover then,
+  // and the drag captures nothing. Such a run is played again, waiting longer, at most three
+  // times in all; the run lasts four seconds past the wait.
+  for (int delay : {1, 3, 6}) {
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
-    auto played = test_support::RunGame("bash", std::string(IRONSINK_TEST_DATA) +
-                                                    "/replay/play_in_a_window.sh " +
-                                                    IRONSINK_BINARY + " " + out.string() + " 5");
+    auto played = test_support::RunGame(
+        "bash", std::string(IRONSINK_TEST_DATA) + "/replay/play_in_a_window.sh " + IRONSINK_BINARY +
+                    " " + out.string() + " " + std::to_string(4 + delay) + " " +
+                    std::to_string(delay));
     ASSERT_EQ(played.code, 0) << played.output << ReadFile(out / "game.log");
     if (ReadFile(out / "window_trace.jsonl").find(kCapture) != std::string::npos) break;
   }

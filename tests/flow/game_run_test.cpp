@@ -8,37 +8,28 @@
 #include <vector>
 
 #include "tests/support/game_process.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
 using engine::Json;
-using test_support::ReadTrace;
 using test_support::TempPath;
 
-struct GameTrace {
-  std::vector<Json> events;
-  std::string output;
-};
+using test_support::GameRun;
 
 // Runs the game headless with an input script (JSON lines) and returns its trace.
-GameTrace Play(const std::string& name, const std::string& script, const std::string& args) {
-  auto input = TempPath(name + ".input.jsonl");
-  std::ofstream(input) << script;
-  auto trace = TempPath(name + ".trace.jsonl");
-  auto r = test_support::RunGame(IRONSINK_BINARY, "--headless --input " + input.string() +
-                                                      " --trace " + trace.string() + " " + args);
-  EXPECT_EQ(r.code, 0) << r.output;
-  return {ReadTrace(trace), r.output};
+GameRun Play(const std::string& name, const std::string& script, const std::string& args) {
+  return test_support::PlayScript(IRONSINK_BINARY, name, script, args);
 }
 
-std::vector<Json> Events(const GameTrace& run, const std::string& ev) {
+std::vector<Json> Events(const GameRun& run, const std::string& ev) {
   std::vector<Json> out;
   for (auto& e : run.events)
     if (e["ev"] == ev) out.push_back(e);
   return out;
 }
 
-std::vector<std::string> SdkCalls(const GameTrace& run) {
+std::vector<std::string> SdkCalls(const GameRun& run) {
   std::vector<std::string> out;
   for (auto& e : Events(run, "sdk"))
     out.push_back(e["call"].get<std::string>() +
@@ -47,7 +38,7 @@ std::vector<std::string> SdkCalls(const GameTrace& run) {
 }
 
 // The last text a label whose path ends with `suffix` was given, if any.
-std::optional<std::string> LastText(const GameTrace& run, const std::string& suffix) {
+std::optional<std::string> LastText(const GameRun& run, const std::string& suffix) {
   std::optional<std::string> text;
   for (auto& e : Events(run, "text")) {
     std::string node = e["node"];
@@ -58,14 +49,14 @@ std::optional<std::string> LastText(const GameTrace& run, const std::string& suf
   return text;
 }
 
-const Json* First(const GameTrace& run, const std::string& ev, const std::string& key,
+const Json* First(const GameRun& run, const std::string& ev, const std::string& key,
                   const Json& value) {
   for (auto& e : run.events)
     if (e["ev"] == ev && e.contains(key) && e[key] == value) return &e;
   return nullptr;
 }
 
-int Count(const GameTrace& run, const std::string& ev, const std::string& key, const Json& value) {
+int Count(const GameRun& run, const std::string& ev, const std::string& key, const Json& value) {
   int n = 0;
   for (auto& e : run.events)
     if (e["ev"] == ev && e.contains(key) && e[key] == value) ++n;
@@ -79,7 +70,7 @@ std::string Click(double t, const std::string& node) {
 const char* kCover = "App/GameMain/GameView/GameUI/UI/Canvas/Size/BlackScreen";
 
 TEST(GameRun, StartUpStepsOneStateAFrameThenStartsTheFirstStageBehindTheCover) {
-  GameTrace run = Play("startup", "", "--seconds 2");
+  GameRun run = Play("startup", "", "--seconds 2");
   // init in the third frame (INIT, LOAD_DATA, START_PS), ready reported a frame later, the game
   // in the frame after the ready report.
   const Json* init = First(run, "sdk", "call", "init");
@@ -112,7 +103,7 @@ TEST(GameRun, StartUpStepsOneStateAFrameThenStartsTheFirstStageBehindTheCover) {
 
 TEST(GameRun, TheDeveloperMenuStepsTheStageIndexWithoutBounds) {
   // From a fresh menu one step down reads -1.
-  GameTrace down = Play("dev_down", Click(0.3, "StageMinus1"), "--dev-menu --seconds 0.6");
+  GameRun down = Play("dev_down", Click(0.3, "StageMinus1"), "--dev-menu --seconds 0.6");
   EXPECT_EQ(LastText(down, "TextStageName"), "Stage No.-1");
   const Json* menu = First(down, "active", "node", "App/DevTop");
   ASSERT_TRUE(menu);
@@ -120,7 +111,7 @@ TEST(GameRun, TheDeveloperMenuStepsTheStageIndexWithoutBounds) {
   EXPECT_EQ(First(down, "settings", "op", "delete_all"), nullptr);
   EXPECT_EQ(SdkCalls(down), (std::vector<std::string>{"init", "ready"}));
 
-  GameTrace up = Play(
+  GameRun up = Play(
       "dev_up", Click(0.3, "StagePlus10") + Click(0.4, "StagePlus10") + Click(0.5, "StageMinus1"),
       "--dev-menu --seconds 0.8");
   EXPECT_EQ(LastText(up, "TextStageName"), "Stage No.19");
@@ -130,13 +121,13 @@ TEST(GameRun, ADeveloperStartPlaysTheChosenStageWithoutLevelReportsAndKeepsStore
   auto db = TempPath("dev_start.db");
   std::filesystem::remove(db);
   // A normal run that takes the timer upgrade once: TimerLevel 2 is stored.
-  GameTrace normal =
+  GameRun normal =
       Play("dev_start_normal", Click(1.5, "ButtonTimer"), "--seconds 2 --settings " + db.string());
   EXPECT_EQ(LastText(normal, "ButtonTimer/TMP_Context"), "TIMER LVL.2");
 
   // The developer start on stage 1 keeps it and reports nothing to the publisher service.
-  GameTrace dev = Play("dev_start", Click(0.3, "StagePlus1") + Click(0.5, "GameStartButton_Debug"),
-                       "--dev-menu --seconds 1 --settings " + db.string());
+  GameRun dev = Play("dev_start", Click(0.3, "StagePlus1") + Click(0.5, "GameStartButton_Debug"),
+                     "--dev-menu --seconds 1 --settings " + db.string());
   EXPECT_EQ(SdkCalls(dev), (std::vector<std::string>{"init", "ready"}));
   EXPECT_EQ(First(dev, "settings", "op", "delete_all"), nullptr);
   EXPECT_TRUE(First(dev, "game_mode", "word", "play"));
@@ -151,10 +142,10 @@ TEST(GameRun, ADeveloperStartPlaysTheChosenStageWithoutLevelReportsAndKeepsStore
 }
 
 TEST(GameRun, ADeveloperStageBeyondTheListIsWrappedWithOneLogLine) {
-  GameTrace run = Play("dev_wrap",
-                       Click(0.3, "StagePlus10") + Click(0.4, "StagePlus10") +
-                           Click(0.5, "StageMinus1") + Click(0.6, "GameStartButton_Debug"),
-                       "--dev-menu --seconds 1");
+  GameRun run = Play("dev_wrap",
+                     Click(0.3, "StagePlus10") + Click(0.4, "StagePlus10") +
+                         Click(0.5, "StageMinus1") + Click(0.6, "GameStartButton_Debug"),
+                     "--dev-menu --seconds 1");
   int lines = 0;
   for (auto& e : Events(run, "log"))
     if (e["msg"].get<std::string>().find("developer stage 19 is outside the 10 stages; playing "
@@ -166,7 +157,7 @@ TEST(GameRun, ADeveloperStageBeyondTheListIsWrappedWithOneLogLine) {
 
 TEST(GameRun, F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain) {
   // F1 is for developers: the run starts in the menu, which starts a normal game first.
-  GameTrace run = Play(
+  GameRun run = Play(
       "f1",
       Click(0.3, "GameStartButton_Release") +
           "{\"t\":1.5,\"key\":\"F1\",\"down\":true}\n{\"t\":1.6,\"key\":\"F1\",\"down\":false}\n" +
@@ -186,10 +177,10 @@ TEST(GameRun, F1OpensTheMenuAndTheReleaseStartRunsANormalGameAgain) {
 
 TEST(GameRun, TheOverlayRestartRepeatsTheLastStart) {
   // Switch the overlay on in the menu, start a developer stage, then restart it.
-  GameTrace dev = Play("restart_dev",
-                       Click(0.3, "DebugUIDisplay") + Click(0.5, "GameStartButton_Debug") +
-                           Click(1.0, "DebugRestart"),
-                       "--dev-menu --seconds 1.4");
+  GameRun dev = Play("restart_dev",
+                     Click(0.3, "DebugUIDisplay") + Click(0.5, "GameStartButton_Debug") +
+                         Click(1.0, "DebugRestart"),
+                     "--dev-menu --seconds 1.4");
   EXPECT_EQ(LastText(dev, "TextDebugUIDisplay"), "表示中");
   EXPECT_EQ(Count(dev, "log", "msg", "リスタートボタン処理"), 1);
   EXPECT_EQ(Count(dev, "game_mode", "word", "play"), 2);
@@ -197,7 +188,7 @@ TEST(GameRun, TheOverlayRestartRepeatsTheLastStart) {
   EXPECT_EQ(SdkCalls(dev), (std::vector<std::string>{"init", "ready"}));
 
   // After a normal start the restart wipes the settings again and replays level 0.
-  GameTrace normal = Play(
+  GameRun normal = Play(
       "restart_normal",
       Click(0.3, "GameStartButton_Release") +
           "{\"t\":0.6,\"key\":\"F1\",\"down\":true}\n{\"t\":0.65,\"key\":\"F1\",\"down\":false}\n" +
@@ -212,7 +203,7 @@ TEST(GameRun, TheOverlayRestartRepeatsTheLastStart) {
 
 TEST(GameRun, TheOverlayStaysHiddenUnlessTheMenuSwitchedItOn) {
   // Without the switch the overlay's canvas never shows, so its restart button cannot be hit.
-  GameTrace run = Play("overlay_off", "", "--seconds 0.5");
+  GameRun run = Play("overlay_off", "", "--seconds 0.5");
   EXPECT_EQ(First(run, "active", "node", "App/GameMain/DebugUI/Canvas"), nullptr);
   auto input = TempPath("overlay_off_click.jsonl");
   std::ofstream(input) << Click(0.3, "DebugRestart");

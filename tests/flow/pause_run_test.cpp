@@ -2,14 +2,13 @@
 // executable: input scripts in, the trace out.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/json.h"
-#include "tests/support/game_process.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -19,50 +18,15 @@ const std::string kCard = "Pause/Canvas/Card";
 const std::string kMenu = "Pause/Canvas/Menu";
 const std::string kHoleUi = "App/GameMain/GameView/GameUI/UI/Canvas/Size/Hole";
 
-struct GameRun {
-  std::vector<Json> events;
-  std::string output;
-
-  std::vector<Json> Of(const std::string& ev) const {
-    std::vector<Json> out;
-    for (const Json& e : events)
-      if (e["ev"] == ev) out.push_back(e);
-    return out;
-  }
-  std::optional<Json> First(const std::string& ev, const std::string& key, const Json& value,
-                            double after = -1) const {
-    for (const Json& e : events)
-      if (e["ev"] == ev && e.contains(key) && e[key] == value && double(e["t"]) > after) return e;
-    return std::nullopt;
-  }
-  // The times at which `node` became active (`active`) or inactive.
-  std::vector<double> Turned(const std::string& node, bool active) const {
-    std::vector<double> out;
-    for (const Json& e : Of("active"))
-      if (e["node"] == node && e["active"] == active) out.push_back(e["t"]);
-    return out;
-  }
-  // The countdown's texts with their times.
-  std::vector<std::pair<double, std::string>> Countdown() const {
-    std::vector<std::pair<double, std::string>> out;
-    for (const Json& e : Of("text")) {
-      const std::string node = e["node"];
-      if (node.size() >= 8 && node.compare(node.size() - 8, 8, "TMP_Time") == 0)
-        out.emplace_back(double(e["t"]), e["text"].get<std::string>());
-    }
-    return out;
-  }
-  double LastTime() const { return events.empty() ? 0 : double(events.back()["t"]); }
-};
+using test_support::GameRun;
 
 GameRun PlayScript(const std::string& name, const std::string& script, const std::string& args) {
-  auto input = test_support::TempPath(name + ".input.jsonl");
-  std::ofstream(input) << script;
-  auto trace = test_support::TempPath(name + ".trace.jsonl");
-  auto r = test_support::RunGame(IRONSINK_BINARY, "--headless --input " + input.string() +
-                                                      " --trace " + trace.string() + " " + args);
-  EXPECT_EQ(r.code, 0) << r.output;
-  return {test_support::ReadTrace(trace), r.output};
+  return test_support::PlayScript(IRONSINK_BINARY, name, script, args);
+}
+
+// The countdown's texts with their times.
+std::vector<std::pair<double, std::string>> Countdown(const GameRun& run) {
+  return run.TimedTexts("TMP_Time");
 }
 
 std::string Line(double t, const std::string& rest) {
@@ -101,7 +65,7 @@ TEST(PauseRun, AFocusLossHoldsTheCountdownForItsLength) {
   EXPECT_TRUE(plain.Turned(kCard, true).empty());
 
   // Every text of the countdown comes 3 s later once the pause is over, none during it.
-  auto a = plain.Countdown(), b = paused.Countdown();
+  auto a = Countdown(plain), b = Countdown(paused);
   ASSERT_EQ(a.size(), b.size());
   ASSERT_GE(a.size(), 16u);
   for (std::size_t i = 0; i < a.size(); ++i) {

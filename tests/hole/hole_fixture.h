@@ -24,6 +24,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/view/camera.h"
 #include "hole/hole_controller.h"
+#include "tests/support/scene_fixture.h"
 
 namespace hole_testing {
 
@@ -37,22 +38,13 @@ class HoleDriver : public engine::Component {
   }
 };
 
-class HoleFixture : public ::testing::Test {
+class HoleFixture : public test_support::SceneFixture {
  protected:
-  HoleFixture() : runtime_(engine::ProjectSettings(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.log().SetConsole(false);
-    runtime_.log().AddSink([this](engine::LogLevel level, const std::string& line) {
-      if (level != engine::LogLevel::kInfo) problems_.push_back(line);
-    });
+  HoleFixture() : SceneFixture(engine::ProjectSettings()) {
     engine::Scene& s = runtime_.scene();
-    rig_ = s.CreateNode("HoleCamera");
-    engine::Node* rot = rig_->CreateChild("Center")->CreateChild("Rot");
-    rig_->Find("Center")->SetLocalPosition({0, 12, -8});
-    rot->SetLocalEuler({56, 0, 0});
-    zoom_ = rot->CreateChild("Zoom");
-    engine::Node* cam = zoom_->CreateChild("MainCamera");
-    cam->set_tag("MainCamera");
-    camera_ = cam->AddComponent<engine::Camera>();
+    rig_ = Rig("HoleCamera", {0, 12, -8}, 56, true);
+    zoom_ = rig_->Find("Center/Rot/Zoom");
+    camera_ = zoom_->Find("MainCamera")->Get<engine::Camera>();
 
     engine::Node* canvas = s.CreateNode("UI");
     canvas->AddComponent<engine::Canvas>();
@@ -93,22 +85,6 @@ class HoleFixture : public ::testing::Test {
     driver_->hole = hole_;
   }
 
-  engine::Node* Ui(const std::string& name, engine::Node* parent) {
-    engine::Node* n = parent->CreateChild(name);
-    n->AddComponent<engine::UiRect>();
-    return n;
-  }
-
-  // One frame of exactly one physics step.
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i)
-      runtime_.RunFrame(runtime_.project().fixed_delta);
-  }
-  engine::Input& input() { return runtime_.input(); }
-  engine::StoredSettings& settings() { return runtime_.settings(); }
-
-  engine::Runtime runtime_;
-  std::vector<std::string> problems_;
   int erased_ = 0;
   HoleDriver* driver_ = nullptr;
   engine::Node* rig_ = nullptr;

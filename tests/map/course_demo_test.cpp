@@ -115,6 +115,21 @@ TEST_F(CourseDemoTest, TheMarkerRunsTheCourseOnItsCurveAndStartsAgain) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// The demo holds its marker by reference: once destroyed, the marker is let go, and a node
+// made afterwards (which may take the destroyed one's place) is not moved for it.
+TEST_F(CourseDemoTest, ADestroyedMarkerIsLetGo) {
+  Frame();
+  ASSERT_TRUE(demo_->built());
+  rt_.scene().Destroy(rt_.scene().Find("CourseDemo/Marker"));
+  Frame();  // gone at the end of this frame
+  ASSERT_EQ(rt_.scene().Find("CourseDemo/Marker"), nullptr);
+  engine::Node* newcomer = rt_.scene().Find("CourseDemo")->CreateChild("Marker");
+  for (int f = 0; f < 30; ++f)
+    Frame();
+  EXPECT_EQ(newcomer->local_position(), Vec3{});
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(CourseDemoTest, AnotherSheetReplacesTheCourseAndABrokenOneIsReported) {
   Frame();
   demo_->map_name_ = "stage_02";

@@ -55,8 +55,8 @@ class MapBuilderTest : public ::testing::Test {
   // (name, local position) of every copy under "Clones", in child order.
   std::vector<std::pair<std::string, Vec3>> Copies() const {
     std::vector<std::pair<std::string, Vec3>> out;
-    for (std::size_t i = 0; i < control_->clones_->child_count(); ++i) {
-      engine::Node* c = control_->clones_->child(i);
+    for (std::size_t i = 0; i < control_->clones()->child_count(); ++i) {
+      engine::Node* c = control_->clones()->child(i);
       out.emplace_back(c->name(), c->local_position());
     }
     return out;
@@ -79,8 +79,8 @@ TEST_F(MapBuilderTest, BuildsACourseFromASheet) {
   const std::vector<std::pair<std::string, Vec3>> expected = {
       {"Block", {2, -2, 0}}, {"Block", {4, -2, 0}}, {"Strut", {8, 0, 0}}, {"Strut", {8, -4, 0}}};
   EXPECT_EQ(Copies(), expected);
-  ASSERT_NE(control_->clones_->child(2)->Find("Post"), nullptr) << "a whole template copy";
-  EXPECT_EQ(control_->clones_->child(2)->Find("Post")->local_scale(), (Vec3{0.4f, 2, 0.4f}));
+  ASSERT_NE(control_->clones()->child(2)->Find("Post"), nullptr) << "a whole template copy";
+  EXPECT_EQ(control_->clones()->child(2)->Find("Post")->local_scale(), (Vec3{0.4f, 2, 0.4f}));
   EXPECT_EQ(builder_->GetBuildingCameraPosition(), nullptr);
   EXPECT_EQ(builder_->GetBuildingCameraPosition2(), nullptr);
 

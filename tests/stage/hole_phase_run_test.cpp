@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/json.h"
-#include "tests/support/game_process.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -23,63 +22,21 @@ const std::string kHole =
 const std::string kCountdown = kHole + "/CanvasTime/TimeCount/TMP_Time";
 constexpr double kStep = 0.02;
 
-struct GameRun {
-  std::vector<Json> events;
-  std::string output;
+using test_support::GameRun;
 
-  std::vector<Json> Of(const std::string& ev) const {
-    std::vector<Json> out;
-    for (const Json& e : events)
-      if (e["ev"] == ev) out.push_back(e);
-    return out;
-  }
-  // The stage's own modes, leaving out the game main object's "home" and "play".
-  std::vector<std::string> Modes() const {
-    static const std::set<std::string> stage_modes = {
-        "NONE", "HOLE", "CAMERABACK", "GENERATE", "CAMERAZOOM", "MOVE", "BATTLE"};
-    std::vector<std::string> out;
-    for (const Json& e : Of("mode"))
-      if (stage_modes.count(e["mode"])) out.push_back(e["mode"]);
-    return out;
-  }
-  std::vector<std::string> Texts(const std::string& node_suffix) const {
-    std::vector<std::string> out;
-    for (const Json& e : Of("text")) {
-      std::string node = e["node"];
-      if (node.size() >= node_suffix.size() &&
-          node.compare(node.size() - node_suffix.size(), node_suffix.size(), node_suffix) == 0)
-        out.push_back(e["text"]);
-    }
-    return out;
-  }
-  std::optional<Json> First(const std::string& ev, const std::string& key,
-                            const Json& value) const {
-    for (const Json& e : events)
-      if (e["ev"] == ev && e.contains(key) && e[key] == value) return e;
-    return std::nullopt;
-  }
-  std::optional<Json> Activation(const std::string& node, bool active) const {
-    for (const Json& e : events)
-      if (e["ev"] == "active" && e["node"] == node && e["active"] == active) return e;
-    return std::nullopt;
-  }
-  std::optional<Json> Setting(const std::string& key) const {
-    std::optional<Json> last;
-    for (const Json& e : Of("settings"))
-      if (e["op"] == "set" && e["key"] == key) last = e;
-    return last;
-  }
-};
+// The stage's own modes, leaving out the game main object's "home" and "play".
+std::vector<std::string> Modes(const GameRun& run) {
+  static const std::set<std::string> stage_modes = {"NONE",       "HOLE", "CAMERABACK", "GENERATE",
+                                                    "CAMERAZOOM", "MOVE", "BATTLE"};
+  std::vector<std::string> out;
+  for (const Json& e : run.Of("mode"))
+    if (stage_modes.count(e["mode"])) out.push_back(e["mode"]);
+  return out;
+}
 
 GameRun Play(const std::string& name, const std::string& script, double seconds) {
-  auto input = test_support::TempPath(name + ".input.jsonl");
-  std::ofstream(input) << script;
-  auto trace = test_support::TempPath(name + ".trace.jsonl");
-  auto r = test_support::RunGame(IRONSINK_BINARY,
-                                 "--headless --seconds " + std::to_string(seconds) + " --input " +
-                                     input.string() + " --trace " + trace.string());
-  EXPECT_EQ(r.code, 0) << r.output;
-  return {test_support::ReadTrace(trace), r.output};
+  return test_support::PlayScript(IRONSINK_BINARY, name, script,
+                                  "--seconds " + std::to_string(seconds));
 }
 
 std::string Pointer(double t, const char* what, double x = 0, double y = 0) {
@@ -123,7 +80,7 @@ std::string DragOnto(double t, Target from, Target to, double* end) {
 
 TEST(HolePhaseRun, WithoutADragTheCountdownWaitsAMinuteAndMore) {
   GameRun run = Play("no_drag", "", 62);
-  EXPECT_EQ(run.Modes(), std::vector<std::string>{"HOLE"});
+  EXPECT_EQ(Modes(run), std::vector<std::string>{"HOLE"});
   std::vector<std::string> shown = run.Texts("TMP_Time");
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "0:15");
@@ -137,7 +94,7 @@ TEST(HolePhaseRun, ADragUnderTenPixelsStartsNothing) {
                        Pointer(5, "up") + Pointer(6, "down", 700, 800) +
                        Pointer(6.1, "move", 700, 809) + Pointer(8, "up");
   GameRun run = Play("short_drag", script, 12);
-  EXPECT_EQ(run.Modes(), std::vector<std::string>{"HOLE"});
+  EXPECT_EQ(Modes(run), std::vector<std::string>{"HOLE"});
   for (const std::string& t : run.Texts("TMP_Time"))
     EXPECT_EQ(t, "0:15");
   EXPECT_FALSE(run.Setting("HoleScale"));
@@ -172,7 +129,7 @@ TEST(HolePhaseRun, ARealDragRunsTheCountdownForFifteenSecondsThenTheTrainingBegi
   auto hidden = run.Activation(kHoleUi + "/TimeUp", false);
   ASSERT_TRUE(hidden);
   EXPECT_NEAR(double((*hidden)["t"]) - double((*timeup)["t"]), 2.5, 0.02);
-  std::vector<std::string> modes = run.Modes();
+  std::vector<std::string> modes = Modes(run);
   ASSERT_GE(modes.size(), 3u);
   EXPECT_EQ(modes[0], "HOLE");
   EXPECT_EQ(modes[1], "NONE");
@@ -240,7 +197,7 @@ TEST(HolePhaseRun, AStageWithoutCapturesIsLostOnTimeAndTheRetryKeepsTheUpgrades)
                        Pointer(3, "down", 540, 900) + Pointer(3.05, "move", 540, 800) +
                        Pointer(3.15, "up") + DragOnto(111, {0, 0}, one, &end);
   GameRun run = Play("lost_and_retried", script, end + 2);
-  std::vector<std::string> modes = run.Modes();
+  std::vector<std::string> modes = Modes(run);
   std::vector<std::string> expected = {"HOLE", "NONE",   "CAMERABACK", "GENERATE", "CAMERAZOOM",
                                        "MOVE", "BATTLE", "NONE",       "HOLE"};
   EXPECT_EQ(modes, expected);

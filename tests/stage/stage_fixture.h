@@ -23,21 +23,18 @@
 #include "hole/hole_controller.h"
 #include "stage/stage_controller.h"
 #include "tests/support/game_project.h"
+#include "tests/support/scene_fixture.h"
 
 namespace stage_testing {
 
 using test_support::GameProject;
 
-class StageFixture : public ::testing::Test {
+class StageFixture : public test_support::SceneFixture {
  protected:
-  StageFixture() : runtime_(GameProject(), IRONSINK_SOURCE_ASSETS, nullptr) {
-    runtime_.log().SetConsole(false);
-    runtime_.log().AddSink([this](engine::LogLevel level, const std::string& line) {
-      if (level != engine::LogLevel::kInfo) problems_.push_back(line);
-    });
+  StageFixture() : SceneFixture(GameProject()) {
     engine::Scene& s = runtime_.scene();
-    hole_rig_ = Rig("HoleCamera", true);
-    battle_rig_ = Rig("BattleCamera", false);
+    hole_rig_ = Rig("HoleCamera", {0, 14, -9}, 55, true);
+    battle_rig_ = Rig("BattleCamera", {0, 14, -9}, 55, false);
 
     engine::Node* canvas = s.CreateNode("UI");
     canvas->AddComponent<engine::Canvas>();
@@ -66,23 +63,6 @@ class StageFixture : public ::testing::Test {
     hole_ = hole_node_->Get<HoleController>();
   }
 
-  // A camera rig "Center/Rot/Zoom/MainCamera" looking down on the stage.
-  engine::Node* Rig(const std::string& name, bool enabled) {
-    engine::Node* rig = runtime_.scene().CreateNode(name);
-    engine::Node* center = rig->CreateChild("Center");
-    center->SetLocalPosition({0, 14, -9});
-    engine::Node* rot = center->CreateChild("Rot");
-    rot->SetLocalEuler({55, 0, 0});
-    engine::Node* cam = rot->CreateChild("Zoom")->CreateChild("MainCamera");
-    cam->set_tag("MainCamera");
-    cam->AddComponent<engine::Camera>()->SetEnabled(enabled);
-    return rig;
-  }
-  engine::Node* Ui(const std::string& name, engine::Node* parent) {
-    engine::Node* n = parent->CreateChild(name);
-    n->AddComponent<engine::UiRect>();
-    return n;
-  }
   engine::Node* Label(engine::Node* parent, const std::string& name) {
     engine::Node* n = Ui(name, parent);
     n->AddComponent<engine::TextLabel>();
@@ -101,16 +81,6 @@ class StageFixture : public ::testing::Test {
     return runtime_.scene().Resolve(ref);
   }
 
-  // One frame of exactly one physics step.
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i)
-      runtime_.RunFrame(runtime_.project().fixed_delta);
-  }
-  engine::Input& input() { return runtime_.input(); }
-  engine::StoredSettings& settings() { return runtime_.settings(); }
-
-  engine::Runtime runtime_;
-  std::vector<std::string> problems_;
   std::vector<std::string> arrivals_;
   int erased_ = 0;
   engine::Node* hole_rig_ = nullptr;

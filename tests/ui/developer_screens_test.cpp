@@ -27,12 +27,12 @@ class DeveloperScreensTest : public ironsink_test::ScreenFixture {
                    {ButtonNode("StageMinus10"), ButtonNode("StageMinus1"), ButtonNode("StagePlus1"),
                     ButtonNode("StagePlus10")},
                    false);
-    Json size =
-        Ui("Size", Json::array(),
-           {LabelNode("TextStageName", "scene text"), grid, ButtonNode("GameStartButton_Debug"),
-            ButtonNode("GameStartButton_Release"), ButtonNode("ClearButton"),
-            ButtonNode("NextButton"), ButtonNode("DebugUIDisplay", {LabelNode("Label", "DEBUG")}),
-            LabelNode("TextDebugUIDisplay", "scene text")});
+    Json size = Ui(
+        "Size", Json::array(),
+        {LabelNode("TextStageName", "scene text"), grid, ButtonNode("GameStartButton_Debug"),
+         ButtonNode("GameStartButton_Release"), ButtonNode("ClearButton"), ButtonNode("NextButton"),
+         ButtonNode("DebugUIDisplay", Json::array({LabelNode("Label", "DEBUG")})),
+         LabelNode("TextDebugUIDisplay", "scene text")});
     Json canvas{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}};
     canvas["children"] = Json::array({size});
     Json menu{{"name", "DevTop"}, {"components", {{{"type", "DevTop"}}}}};

@@ -16,17 +16,18 @@ class ScreenBaseTest : public ironsink_test::ScreenFixture {
  protected:
   // A game screen whose buttons and labels share names in telling places.
   GameUI* BuildScreen() {
-    Json canvas{{"name", "Canvas"},
-                {"components", {{{"type", "Canvas"}}}},
-                {"children",
-                 {Ui("Size", Json::array(),
-                     {ButtonNode("Twin", {ButtonNode("Twin")}),  // the parent comes first
-                      Ui("Both", {{{"type", "Image"}},
-                                  {{"type", "Button"}},
-                                  {{"type", "TextLabel"}, {"text_", "both"}}}),
-                      Ui("Hidden", Json::array(), {ButtonNode("Asleep")}, false),
-                      LabelNode("Title", "first"), LabelNode("Title", "second"),
-                      Ui("Rich", {{{"type", "RichTextLabel"}}})})}}};
+    Json canvas{
+        {"name", "Canvas"},
+        {"components", {{{"type", "Canvas"}}}},
+        {"children",
+         {Ui("Size", Json::array(),
+             {ButtonNode("Twin", Json::array({ButtonNode("Twin")})),  // the parent comes first
+              Ui("Both", {{{"type", "Image"}},
+                          {{"type", "Button"}},
+                          {{"type", "TextLabel"}, {"text_", "both"}}}),
+              Ui("Hidden", Json::array(), Json::array({ButtonNode("Asleep")}), false),
+              LabelNode("Title", "first"), LabelNode("Title", "second"),
+              Ui("Rich", {{{"type", "RichTextLabel"}}})})}}};
     Json front{{"name", "CanvasFront"}, {"components", {{{"type", "Canvas"}}}}};
     front["children"] =
         Json::array({Ui("Size", Json::array(),
@@ -179,7 +180,7 @@ TEST_F(ScreenBaseTest, TheHomeScreenFindsItsThreeAreas) {
                   {"components", {{{"type", "Canvas"}}}},
                   {"children",
                    {Ui("Size", Json::array(),
-                       {Ui("Center", Json::array(), {ButtonNode("Play")}), Ui("Right"),
+                       {Ui("Center", Json::array(), Json::array({ButtonNode("Play")})), Ui("Right"),
                         Ui("Left")})}}}}}}}}};
   HomeUI* ui = Build(home)->Get<HomeUI>();
   ui->Init();

@@ -34,7 +34,9 @@ class ScreenFixture : public ::testing::Test {
     return tmpl->Instantiate(runtime_.scene());
   }
 
-  // A UI node with a layout rectangle, the given components and children.
+  // A UI node with a layout rectangle, the given components and children. One child goes as
+  // Json::array({child}): a brace list of one Json is an array of it to gcc but the Json itself
+  // to clang.
   static engine::Json Ui(const std::string& name, engine::Json more = engine::Json::array(),
                          engine::Json children = engine::Json::array(), bool active = true) {
     engine::Json components = engine::Json::array({{{"type", "UiRect"}}});

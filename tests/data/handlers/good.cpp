@@ -33,7 +33,7 @@ class Everything : public Base {
   }
 
  private:
-  void Frame() {}  // private members that are no handlers are fine
+  void Frame() { ++handled_; }  // private members that are no handlers are fine
   int handled_ = 0;
 };
 
