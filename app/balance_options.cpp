@@ -123,11 +123,16 @@ BalanceOptions ParseBalanceOptions(const std::vector<std::string>& args) {
       o.mode = BalanceOptions::Mode::kMerge;
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
         o.merge.push_back(args[++i]);
+      for (const std::string& dir : o.merge)
+        if (dir.empty()) throw UsageError("--merge \"\" names no folder; give each part's path");
       if (o.merge.empty()) throw UsageError("--merge needs the report folders to merge");
     } else if (a == "--out") {
       o.out = value();
+      if (o.out.empty()) throw UsageError("--out \"\" names no folder; give --out a path");
     } else if (a == "--assets") {
       o.assets_dir = value();
+      if (o.assets_dir.empty())
+        throw UsageError("--assets \"\" names no folder; give --assets a path");
     } else if (a == "--play") {
       const std::string& v = value();
       auto parts = SplitCommas(v);

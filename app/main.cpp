@@ -16,6 +16,7 @@
 #include "app/replay_runner.h"
 #include "app/screenshot_schedule.h"
 #include "app/window_runner.h"
+#include "engine/core/output_file.h"
 #include "engine/loop/runtime.h"
 #include "engine/platform/sound_device.h"
 #include "engine/platform/window.h"
@@ -51,18 +52,27 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   return ec ? std::filesystem::path(argv0) : self;
 }
 
-// A file named on the command line goes into a folder that is there: a missing folder is a
-// mistake in the path, so nothing is made. The message names the folder.
-std::optional<std::string> MissingFolder(const char* flag, const std::string& file) {
-  if (file.empty()) return std::nullopt;
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  std::error_code ec;
-  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return std::nullopt;
-  if (std::filesystem::exists(folder, ec))
-    return std::string(flag) + ": " + folder.string() + " (in " + file +
-           ") is a file, not a folder; name a file in a folder";
-  return std::string(flag) + ": the folder " + folder.string() + " of " + file +
-         " does not exist; make it first, or name a file in a folder that does";
+// Every file the run writes, and the files it reads that none of them may be, checked before
+// anything runs (engine/core/output_file.h).
+std::optional<std::string> OutputsProblem(const app::Options& o) {
+  std::vector<engine::NamedPath> outputs;
+  auto add = [&outputs](const char* option, const std::string& file, const char* what) {
+    if (!file.empty()) outputs.push_back({option, file, what});
+  };
+  add("--settings", o.settings_file, "a settings file");
+  add("--preferences", o.preferences_file, "a preferences file");
+  add("--profile", o.profile_file, "a profile file");
+  add("--record", o.record_file, "a recording file");
+  if (!o.record_file.empty())
+    add("--record", engine::WriteTarget(o.record_file).string() + ".partial",
+        "a recording file (FILE.partial is where it is written until the run ends)");
+  add("--trace", o.trace_file, "a trace file");
+  for (const app::ScreenshotRequest& shot : o.screenshots)
+    add("--screenshot", shot.path, "a picture file");
+  std::vector<engine::NamedPath> inputs;
+  if (!o.replay_file.empty()) inputs.push_back({"--replay", o.replay_file});
+  if (!o.input_file.empty()) inputs.push_back({"--input", o.input_file});
+  return engine::OutputProblem(outputs, inputs);
 }
 
 void SetScreen(engine::Screen& screen, int width, int height, const engine::Rect& safe_area) {
@@ -92,14 +102,9 @@ int Run(const app::Options& options, const char* argv0) {
     text << in.rdbuf();
     project = engine::ProjectSettings::Parse(text.str(), (*root / "project.json").string());
   }
-  for (auto problem : {MissingFolder("--settings", options.settings_file),
-                       MissingFolder("--preferences", options.preferences_file),
-                       MissingFolder("--profile", options.profile_file),
-                       MissingFolder("--record", options.record_file)}) {
-    if (problem) {
-      std::fprintf(stderr, "ironsink: %s\n", problem->c_str());
-      return 2;
-    }
+  if (auto problem = OutputsProblem(options)) {
+    std::fprintf(stderr, "ironsink: %s\n", problem->c_str());
+    return 2;
   }
 
   // A recording is read whole, and refused, before anything runs.

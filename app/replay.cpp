@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/json.h"
+#include "engine/core/output_file.h"
 #include "engine/input/input.h"
 #include "engine/view/screen.h"
 
@@ -238,7 +239,8 @@ Replay LoadReplay(const std::filesystem::path& file, const std::string& version,
 ReplayRecorder::ReplayRecorder(std::filesystem::path file, const ReplayStart& start,
                                engine::Input& input)
     : file_(std::move(file)),
-      partial_(file_.string() + ".partial"),
+      // A symbolic link is written through: the recording takes its target's place.
+      partial_(engine::WriteTarget(file_).string() + ".partial"),
       input_(input),
       screen_width_(start.screen_width),
       screen_height_(start.screen_height),
@@ -316,7 +318,8 @@ void ReplayRecorder::Finish(double end_time) {
   out_.close();
   if (!out_) throw ReplayError("--record: cannot finish writing " + partial_.string());
   std::error_code ec;
-  std::filesystem::rename(partial_, file_, ec);
+  const std::filesystem::path target = engine::WriteTarget(file_);
+  std::filesystem::rename(partial_, target, ec);
   if (ec)
     throw ReplayError("--record: cannot put " + partial_.string() + " in place of " +
                       file_.string() + " (" + ec.message() + ")");
