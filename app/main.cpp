@@ -285,8 +285,18 @@ int Run(const app::Options& options, const char* argv0) {
     std::fprintf(stderr, "ironsink: recording the run to %s (play it again with --replay %s)\n",
                  options.record_file.c_str(), options.record_file.c_str());
   }
+  // A recording that reaches its bound ends there, whole, so that --replay takes it; the run
+  // goes on unrecorded.
   auto record_frame = [&](float dt) {
-    recorder->BeforeFrame(dt, runtime.time().since_start() + dt, screen);
+    if (recorder->full() || recorder->BeforeFrame(dt, runtime.time().since_start() + dt, screen))
+      return;
+    recorder->Finish(runtime.time().since_start());
+    std::fprintf(stderr,
+                 "ironsink: --record: %s reached the %ju bytes a recording may hold after %jd "
+                 "frames (%.2f s); the recording ends there and the rest of the run is not "
+                 "recorded\n",
+                 options.record_file.c_str(), recorder->max_bytes(),
+                 static_cast<std::intmax_t>(recorder->frames()), runtime.time().since_start());
   };
 
   runtime.LoadScene(scene);
@@ -353,8 +363,10 @@ int Run(const app::Options& options, const char* argv0) {
   int code = failed_screenshots > 0 ? 1 : 0;
   if (recorder) {
     try {
-      recorder->Finish(runtime.time().since_start());
-      std::fprintf(stderr, "ironsink: recorded the run to %s\n", options.record_file.c_str());
+      if (!recorder->full()) {
+        recorder->Finish(runtime.time().since_start());
+        std::fprintf(stderr, "ironsink: recorded the run to %s\n", options.record_file.c_str());
+      }
     } catch (const app::ReplayError& e) {
       std::fprintf(stderr, "ironsink: %s\n", e.what());
       code = 1;
