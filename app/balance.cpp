@@ -21,6 +21,7 @@
 #include "app/child_process.h"
 #include "app/content_digest.h"
 #include "app/options.h"
+#include "engine/core/output_file.h"
 #include "flow/release_version.h"
 
 namespace app {
@@ -42,12 +43,20 @@ std::vector<PlayKey> PlanSweep(const BalanceOptions& o, const std::vector<int>& 
   std::vector<PlayKey> all, part;
   for (int stage : stages)
     for (double skill : o.skills)
-      for (int seed = 1; seed <= o.seeds; ++seed)
+      for (int seed = o.first_seed; seed < o.first_seed + o.seeds; ++seed)
         all.push_back({stage, skill, seed});
   for (std::size_t i = 0; i < all.size(); ++i)
     if (static_cast<int>(i % static_cast<std::size_t>(o.shard_count)) == o.shard - 1)
       part.push_back(all[i]);
   return part;
+}
+
+// The report's files, as outputs of --out (engine/core/output_file.h).
+std::vector<engine::NamedPath> ReportOutputs(const std::string& out) {
+  std::vector<engine::NamedPath> outputs;
+  for (const char* name : kReportFiles)
+    outputs.push_back({"--out", fs::path(out) / name, "a report file"});
+  return outputs;
 }
 
 // The report folder may be new, empty, or hold an earlier report (replaced at the end).
@@ -61,16 +70,32 @@ void CheckOut(const std::string& out) {
     if (!fs::is_directory(parent, ec))
       throw BalanceError("--out " + out + ": its folder " + parent.string() +
                          " does not exist; make it first");
+    if (::access(parent.c_str(), W_OK) != 0)
+      throw BalanceError("--out " + out + ": its folder " + parent.string() +
+                         " cannot be written; name a folder in one that can");
     return;
   }
   if (!fs::is_directory(path, ec))
     throw BalanceError("--out " + out + " is a file, not a folder; name a folder for the report");
+  if (auto problem = engine::OutputProblem(ReportOutputs(out))) throw BalanceError(*problem);
   for (const auto& entry : fs::directory_iterator(path, ec)) {
     const std::string name = entry.path().filename().string();
     if (std::find(std::begin(kReportFiles), std::end(kReportFiles), name) == std::end(kReportFiles))
       throw BalanceError("--out " + out + " holds " + name +
                          ", which is not part of a report; name a new or empty folder");
   }
+}
+
+// Makes the report folder, before any play runs, and checks that its files can be written, so
+// that a sweep is never played to find at its end that it cannot be kept.
+void PrepareOut(const std::string& out, const std::vector<engine::NamedPath>& inputs = {}) {
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (ec)
+    throw BalanceError("--out " + out + ": cannot make the report folder (" + ec.message() +
+                       "); name a folder where one can be made");
+  if (auto problem = engine::OutputProblem(ReportOutputs(out), inputs))
+    throw BalanceError(*problem);
 }
 
 std::string ReadFile(const fs::path& file, const std::string& what) {
@@ -91,9 +116,9 @@ void WriteReport(const std::string& out, const ReportInfo& info, std::vector<Res
   const std::pair<const char*, std::string> files[] = {{"results.csv", csv},
                                                        {"report.json", ReportJson(info)},
                                                        {"index.html", ReportHtml(info, rows)}};
-  fs::create_directories(out);
   for (const auto& [name, text] : files) {
-    fs::path final_path = fs::path(out) / name;
+    // A report file that is a symbolic link is written through to its target.
+    fs::path final_path = engine::WriteTarget(fs::path(out) / name);
     fs::path temporary = final_path;
     temporary += ".partial";
     {
@@ -190,6 +215,7 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
   }
   info.skills = o.skills;
   std::sort(info.skills.begin(), info.skills.end());
+  info.first_seed = o.first_seed;
   info.seeds = o.seeds;
   info.attempts = o.attempts;
   info.shard_count = o.shard_count;
@@ -198,6 +224,7 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
   sorted.skills = info.skills;
   const std::vector<PlayKey> plays = PlanSweep(sorted, info.stage_indexes);
   info.plays = static_cast<int>(plays.size());
+  PrepareOut(o.out);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   info.jobs = std::min(o.jobs > 0 ? o.jobs : cores, std::max(1, info.plays));
 
@@ -320,12 +347,20 @@ int Merge(const BalanceOptions& o) {
         throw BalanceError("--merge: " + both + " have different stage lists (" +
                            Describe(merged->stages) + " against " + Describe(info.stages) + ")");
       if (info.skills != merged->skills || info.seeds != merged->seeds ||
-          info.stage_indexes != merged->stage_indexes || info.attempts != merged->attempts ||
-          info.shard_count != merged->shard_count)
+          info.first_seed != merged->first_seed || info.stage_indexes != merged->stage_indexes ||
+          info.attempts != merged->attempts || info.shard_count != merged->shard_count)
         throw BalanceError("--merge: " + both +
                            " are parts of different sweeps (skills, seeds, stages, attempts or "
                            "number of parts); merge the parts of one sweep");
     }
+    for (int s : info.shards)
+      if (s < 1 || s > info.shard_count)
+        throw BalanceError("--merge " + dir + " holds part " + std::to_string(s) + " of " +
+                           std::to_string(info.shard_count) +
+                           ", which is no part (they run from 1 "
+                           "to " +
+                           std::to_string(info.shard_count) +
+                           "); its report.json is damaged or not of this sweep");
     for (int s : info.shards)
       if (!shards.insert(s).second)
         throw BalanceError("--merge: part " + std::to_string(s) + " of " +
@@ -335,6 +370,11 @@ int Merge(const BalanceOptions& o) {
     merged->cpu_seconds += info.cpu_seconds;
     rows.insert(rows.end(), part.begin(), part.end());
   }
+  std::vector<engine::NamedPath> inputs;
+  for (const std::string& dir : o.merge)
+    for (const char* name : kReportFiles)
+      inputs.push_back({"--merge", fs::path(dir) / name});
+  PrepareOut(o.out, inputs);
   merged->shards.assign(shards.begin(), shards.end());
   if (static_cast<int>(shards.size()) < merged->shard_count) {
     std::string missing;

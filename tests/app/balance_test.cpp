@@ -181,6 +181,8 @@ TEST_F(BalanceSweep, AMergeOfReportsFromDifferentBuildsOrStageListsIsRefused) {
       {"other_hp", "\"boss_hp\": ", "\"boss_hp\": 1", "have different stage lists"},
       {"other_sweep", "\"attempts\": 2", "\"attempts\": 3", "parts of different sweeps"},
       {"same_part", "\"shards\": [\n  2", "\"shards\": [\n  1", "part 1 of 2 is in more than one"},
+      {"no_such_part", "\"shards\": [\n  2", "\"shards\": [\n  3",
+       "holds part 3 of 2, which is no part"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,6 +198,22 @@ TEST_F(BalanceSweep, AMergeOfReportsFromDifferentBuildsOrStageListsIsRefused) {
   }
 }
 
+// A seed range plays those seeds, and only those; its rows are the whole sweep's rows for them.
+TEST_F(BalanceSweep, ASeedRangePlaysOnlyItsSeeds) {
+  auto out = TempPath("seed_range");
+  fs::remove_all(out);
+  auto r = Balance("--stages 0,1 --skills 0,1 --seeds 2-2 --attempts 2 -j 4 --out " + out.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::vector<std::string> rows = Lines(ReadFile(out / "results.csv"));
+  std::vector<std::string> whole = Lines(ReadFile(*whole_ / "results.csv"));
+  std::vector<std::string> whole_seed_2;
+  for (std::size_t i = 1; i < whole.size(); ++i)
+    if (Cells(whole[i]).at(2) == "2") whole_seed_2.push_back(whole[i]);
+  ASSERT_FALSE(whole_seed_2.empty());
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), whole_seed_2);
+  EXPECT_NE(ReadFile(out / "report.json").find("\"first_seed\": 2"), std::string::npos);
+}
+
 TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
   struct Case {
     std::string args, message;
@@ -205,6 +223,13 @@ TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
       {"--skills 0.5,0.5", "the skill 0.5 is given twice"},
       {"--seeds 0", "no seeds to play"},
       {"--seeds", "--seeds needs a value"},
+      {"--seeds 1000000000", "--seeds 1000000000: at most 10000 seeds a sweep"},
+      {"--seeds 5-10005", "--seeds 5-10005: at most 10000 seeds a sweep"},
+      {"--seeds 9-3", "--seeds 9-3: a range A-B runs from seed A to seed B"},
+      {"--seeds 0-3", "--seeds 0-3: a range A-B runs from seed A to seed B"},
+      {"--seeds 2-x", "--seeds needs a number, not \"x\""},
+      {"--out ''", "--out \"\" names no folder"},
+      {"--assets ''", "--assets \"\" names no folder"},
       {"--shard 0/2", "the part must be from 1 to 2, not 0"},
       {"--shard 3/2", "the part must be from 1 to 2, not 3"},
       {"--shard 1/0", "splits into 1 part or more"},
