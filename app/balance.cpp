@@ -18,6 +18,7 @@
 #include "app/balance_options.h"
 #include "app/balance_play.h"
 #include "app/balance_results.h"
+#include "app/balance_targets.h"
 #include "app/child_process.h"
 #include "app/content_digest.h"
 #include "app/options.h"
@@ -108,14 +109,18 @@ std::string ReadFile(const fs::path& file, const std::string& what) {
 
 // Writes each file beside its place and renames it there, so that a report is never left half
 // written.
-void WriteReport(const std::string& out, const ReportInfo& info, std::vector<ResultRow> rows) {
+// Returns 1 when `check` and a target is missed, 0 otherwise; says how each target went.
+int WriteReport(const std::string& out, const ReportInfo& info, std::vector<ResultRow> rows,
+                const std::vector<BalanceTarget>& targets, bool check) {
   SortRows(rows);
+  const std::vector<TargetResult> judged = JudgeTargets(targets, rows);
   std::string csv = std::string(CsvHeader()) + "\n";
   for (const ResultRow& r : rows)
     csv += r.line + "\n";
-  const std::pair<const char*, std::string> files[] = {{"results.csv", csv},
-                                                       {"report.json", ReportJson(info)},
-                                                       {"index.html", ReportHtml(info, rows)}};
+  const std::pair<const char*, std::string> files[] = {
+      {"results.csv", csv},
+      {"report.json", ReportJson(info)},
+      {"index.html", ReportHtml(info, rows, targets, judged)}};
   for (const auto& [name, text] : files) {
     // A report file that is a symbolic link is written through to its target.
     fs::path final_path = engine::WriteTarget(fs::path(out) / name);
@@ -129,6 +134,16 @@ void WriteReport(const std::string& out, const ReportInfo& info, std::vector<Res
     }
     fs::rename(temporary, final_path);
   }
+  int missed = 0;
+  for (const TargetResult& r : judged) {
+    std::fprintf(stderr, "balance: %s\n", r.line.c_str());
+    missed += r.outcome == TargetResult::Outcome::kMiss;
+  }
+  if (check && missed > 0) {
+    std::fprintf(stderr, "balance: --check: %d of %zu targets missed\n", missed, judged.size());
+    return 1;
+  }
+  return 0;
 }
 
 double ChildCpuSeconds() {
@@ -201,6 +216,7 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
   info.content = ContentDigest(root);
   info.stages = LoadStageList(root);
   const int count = static_cast<int>(info.stages.size());
+  const std::vector<BalanceTarget> targets = LoadBalanceTargets(root, count);
   if (o.stages) {
     for (int k : *o.stages)
       if (k >= count)
@@ -292,14 +308,14 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
     }
     rows.insert(rows.end(), outcome.rows.begin(), outcome.rows.end());
   }
-  WriteReport(o.out, info, rows);
+  const int code = WriteReport(o.out, info, rows, targets, o.check);
   std::fprintf(stderr,
                "balance: %d plays, %zu attempts in %.1f s (%.2f plays per core-second with %d "
                "jobs; the plays used %.1f s of processor time); report in %s\n",
                info.plays, rows.size(), info.wall_seconds,
                info.plays / (info.wall_seconds * info.jobs), info.jobs, info.cpu_seconds,
                (fs::path(o.out) / "index.html").c_str());
-  return 0;
+  return code;
 }
 
 std::string Describe(const std::vector<StageInfo>& stages) {
@@ -313,7 +329,7 @@ std::string Describe(const std::vector<StageInfo>& stages) {
   return text;
 }
 
-int Merge(const BalanceOptions& o) {
+int Merge(const BalanceOptions& o, const std::optional<fs::path>& root) {
   std::error_code ec;
   for (const std::string& dir : o.merge)
     if (fs::exists(o.out, ec) && fs::equivalent(dir, o.out, ec))
@@ -383,10 +399,13 @@ int Merge(const BalanceOptions& o) {
     std::fprintf(stderr, "balance: merging %zu of %d parts; missing: %s\n", shards.size(),
                  merged->shard_count, missing.c_str());
   }
-  WriteReport(o.out, *merged, rows);
+  const std::vector<BalanceTarget> targets =
+      root ? LoadBalanceTargets(*root, static_cast<int>(merged->stages.size()))
+           : std::vector<BalanceTarget>{};
+  const int code = WriteReport(o.out, *merged, rows, targets, o.check);
   std::fprintf(stderr, "balance: merged %zu reports, %d plays, %zu attempts into %s\n",
                o.merge.size(), merged->plays, rows.size(), o.out.c_str());
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -406,8 +425,15 @@ int RunBalance(const std::vector<std::string>& args, const fs::path& executable,
   }
   try {
     if (o.mode != BalanceOptions::Mode::kPlay) CheckOut(o.out);
-    if (o.mode == BalanceOptions::Mode::kMerge) return Merge(o);
     std::optional<fs::path> root = find_assets(o.assets_dir);
+    if (o.mode == BalanceOptions::Mode::kMerge) {
+      // The targets come from the content; a merge without it draws none.
+      if (!root && o.check)
+        throw BalanceError(
+            "--check: no assets folder found to read the targets from; give one with --assets "
+            "DIR");
+      return Merge(o, root);
+    }
     if (!root)
       throw BalanceError(std::string("no assets folder found") +
                          (o.assets_dir.empty() ? " (give one with --assets DIR)" : ""));
