@@ -214,6 +214,78 @@ TEST_F(BalanceSweep, ASeedRangePlaysOnlyItsSeeds) {
   EXPECT_NE(ReadFile(out / "report.json").find("\"first_seed\": 2"), std::string::npos);
 }
 
+// A copy of the game's assets with targets of the test's own.
+fs::path AssetsWithTargets(const std::string& name, const std::string& targets) {
+  const fs::path assets = TempPath(name);
+  fs::remove_all(assets);
+  fs::copy(IRONSINK_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "balance" / "targets.json", std::ios::trunc) << targets;
+  return assets;
+}
+
+// The report shows the targets at its top, each passed or missed, and --check turns a miss into
+// exit status 1 (a pass into 0), for the sweep and for a merge of its parts alike.
+TEST_F(BalanceSweep, CheckFailsTheSweepThatMissesATargetAndTheReportSaysWhich) {
+  const fs::path assets = AssetsWithTargets("assets_targets", R"({"targets": [
+    {"name": "strong players win at once", "measure": "first_try_win_rate", "stages": [1, 2],
+     "skill": 1, "min": 90, "max": 100},
+    {"name": "nobody clears stage 2 at once", "measure": "first_try_win_rate", "stages": [2],
+     "skill": 1, "min": 0, "max": 10},
+    {"name": "stage 10 takes a while", "measure": "stage_seconds", "stages": [10],
+     "skill": 1, "min": 1, "max": 2}]})");
+  const struct {
+    const char* name;
+    std::string args;
+    int code;
+  } runs[] = {
+      {"sweep with --check", kTiny + " --check", 1},
+      {"sweep without --check", kTiny, 0},
+      {"merge with --check", "--check --merge " + part1_->string() + " " + part2_->string(), 1},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const fs::path out = TempPath("checked");
+    fs::remove_all(out);
+    auto r = Balance(run.args + " --assets " + assets.string() + " --out " + out.string());
+    EXPECT_EQ(r.code, run.code) << r.output;
+    EXPECT_NE(r.output.find("balance: pass: strong players win at once"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance: MISS: nobody clears stage 2 at once"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance: not measured: stage 10 takes a while"), std::string::npos)
+        << r.output;
+    const std::string html = ReadFile(out / "index.html");
+    const auto targets_at = html.find("<h2>Targets</h2>");
+    ASSERT_NE(targets_at, std::string::npos);
+    EXPECT_LT(targets_at, html.find("<svg")) << "the targets come first";
+    EXPECT_NE(html.find("<li class='miss'>MISS: nobody clears stage 2 at once"), std::string::npos);
+    EXPECT_NE(html.find("target: strong players win at once"), std::string::npos) << "a band";
+  }
+  // The whole sweep's report with the game's own targets, as the player numbers the stages.
+  const std::string html = ReadFile(*whole_ / "index.html");
+  for (const char* text :
+       {">STAGE 1 <small>(index 0)</small></th>", ">STAGE 2</text>", "Battle length, battles won",
+        "Battle length, battles lost", "No play stalled.", "url(#skill1)"})
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  EXPECT_EQ(html.find(">stage 0<"), std::string::npos);
+}
+
+TEST(Balance, ATargetsFileThatCannotBeReadStopsTheSweepBeforeItPlays) {
+  const fs::path assets = AssetsWithTargets(
+      "assets_bad_targets", R"({"targets": [{"name": "x", "measure": "first_try_win_rate",
+      "stages": [11], "skill": 1, "min": 0, "max": 1}]})");
+  const fs::path out = TempPath("bad_targets");
+  fs::remove_all(out);
+  auto r = Balance(kTiny + " --assets " + assets.string() + " --out " + out.string());
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("targets.json: target 1: \"stages\" holds 11; the game's stages are 1 "
+                          "to 10"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
   struct Case {
     std::string args, message;
