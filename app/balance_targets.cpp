@@ -161,12 +161,13 @@ std::vector<TargetResult> JudgeTargets(const std::vector<BalanceTarget>& targets
     for (int stage : stages) {
       const std::optional<double> value = MeasureOf(t.measure, rows, stage, t.skill);
       if (!value) continue;
-      const std::string cell = "STAGE " + std::to_string(stage + 1) + " " + ShortNumber(*value);
+      const std::string cell = "STAGE " + std::to_string(stage + 1) + ": " + ShortNumber(*value);
       measured += (measured.empty() ? "" : ", ") + cell;
       if (*value < t.min || *value > t.max) missed += (missed.empty() ? "" : ", ") + cell;
     }
     const std::string band = std::string(MeasureName(t.measure)) + " at skill " +
-                             SkillText(t.skill) + " from " + ShortNumber(t.min) + " to " + ShortNumber(t.max);
+                             SkillText(t.skill) + " from " + ShortNumber(t.min) + " to " +
+                             ShortNumber(t.max);
     TargetResult result;
     if (measured.empty()) {
       result.outcome = TargetResult::Outcome::kNotMeasured;
