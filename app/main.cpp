@@ -138,8 +138,8 @@ int Run(const app::Options& options, const char* argv0) {
     try {
       SetScreen(screen, start.screen_width, start.screen_height, start.safe_area);
     } catch (const std::invalid_argument& e) {
-      std::fprintf(stderr, "ironsink: replay %s: its screen: %s\n", options.replay_file.c_str(),
-                   e.what());
+      std::fprintf(stderr, "ironsink: replay %s line %d: its screen: %s\n",
+                   options.replay_file.c_str(), replay->start.line, e.what());
       return 2;
     }
   } else if (!windowed) {
@@ -299,7 +299,18 @@ int Run(const app::Options& options, const char* argv0) {
                  static_cast<std::intmax_t>(recorder->frames()), runtime.time().since_start());
   };
 
-  runtime.LoadScene(scene);
+  if (replay) {
+    // A recorded scene that this build cannot load is the recording's fault: named by its line.
+    try {
+      runtime.LoadScene(scene);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ironsink: replay %s line %d: its \"scene\" %s cannot be played: %s\n",
+                   options.replay_file.c_str(), replay->start.line, scene.c_str(), e.what());
+      return 2;
+    }
+  } else {
+    runtime.LoadScene(scene);
+  }
   if (dev_menu) {
     Startup* startup = runtime.scene().FindFirst<Startup>(true);
     if (!startup) {

@@ -249,6 +249,7 @@ Replay ParseReplay(const std::string& text, const std::string& name, const std::
     }
     if (!started) {
       replay.start = ParseStart(j, r, version, content);
+      replay.start.line = line;
       started = true;
       continue;
     }

@@ -56,6 +56,7 @@ struct ReplayStart {
   bool dev_entry = false;  // F1 opens the developer menu (--dev-menu, or a developer build)
   std::map<std::string, engine::StoredSettings::Value> settings, preferences, profile;
   std::vector<std::string> command_line;  // how the run was started, for the reader
+  int line = 1;  // the line of the file that holds all this, for refusals made later (the scene)
 };
 
 struct ReplayFrame {
