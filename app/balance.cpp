@@ -18,9 +18,11 @@
 #include "app/balance_options.h"
 #include "app/balance_play.h"
 #include "app/balance_results.h"
+#include "app/balance_targets.h"
 #include "app/child_process.h"
 #include "app/content_digest.h"
 #include "app/options.h"
+#include "engine/core/output_file.h"
 #include "flow/release_version.h"
 
 namespace app {
@@ -42,12 +44,20 @@ std::vector<PlayKey> PlanSweep(const BalanceOptions& o, const std::vector<int>& 
   std::vector<PlayKey> all, part;
   for (int stage : stages)
     for (double skill : o.skills)
-      for (int seed = 1; seed <= o.seeds; ++seed)
+      for (int seed = o.first_seed; seed < o.first_seed + o.seeds; ++seed)
         all.push_back({stage, skill, seed});
   for (std::size_t i = 0; i < all.size(); ++i)
     if (static_cast<int>(i % static_cast<std::size_t>(o.shard_count)) == o.shard - 1)
       part.push_back(all[i]);
   return part;
+}
+
+// The report's files, as outputs of --out (engine/core/output_file.h).
+std::vector<engine::NamedPath> ReportOutputs(const std::string& out) {
+  std::vector<engine::NamedPath> outputs;
+  for (const char* name : kReportFiles)
+    outputs.push_back({"--out", fs::path(out) / name, "a report file"});
+  return outputs;
 }
 
 // The report folder may be new, empty, or hold an earlier report (replaced at the end).
@@ -61,16 +71,32 @@ void CheckOut(const std::string& out) {
     if (!fs::is_directory(parent, ec))
       throw BalanceError("--out " + out + ": its folder " + parent.string() +
                          " does not exist; make it first");
+    if (::access(parent.c_str(), W_OK) != 0)
+      throw BalanceError("--out " + out + ": its folder " + parent.string() +
+                         " cannot be written; name a folder in one that can");
     return;
   }
   if (!fs::is_directory(path, ec))
     throw BalanceError("--out " + out + " is a file, not a folder; name a folder for the report");
+  if (auto problem = engine::OutputProblem(ReportOutputs(out))) throw BalanceError(*problem);
   for (const auto& entry : fs::directory_iterator(path, ec)) {
     const std::string name = entry.path().filename().string();
     if (std::find(std::begin(kReportFiles), std::end(kReportFiles), name) == std::end(kReportFiles))
       throw BalanceError("--out " + out + " holds " + name +
                          ", which is not part of a report; name a new or empty folder");
   }
+}
+
+// Makes the report folder, before any play runs, and checks that its files can be written, so
+// that a sweep is never played to find at its end that it cannot be kept.
+void PrepareOut(const std::string& out, const std::vector<engine::NamedPath>& inputs = {}) {
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (ec)
+    throw BalanceError("--out " + out + ": cannot make the report folder (" + ec.message() +
+                       "); name a folder where one can be made");
+  if (auto problem = engine::OutputProblem(ReportOutputs(out), inputs))
+    throw BalanceError(*problem);
 }
 
 std::string ReadFile(const fs::path& file, const std::string& what) {
@@ -83,17 +109,21 @@ std::string ReadFile(const fs::path& file, const std::string& what) {
 
 // Writes each file beside its place and renames it there, so that a report is never left half
 // written.
-void WriteReport(const std::string& out, const ReportInfo& info, std::vector<ResultRow> rows) {
+// Returns 1 when `check` and a target is missed, 0 otherwise; says how each target went.
+int WriteReport(const std::string& out, const ReportInfo& info, std::vector<ResultRow> rows,
+                const std::vector<BalanceTarget>& targets, bool check) {
   SortRows(rows);
+  const std::vector<TargetResult> judged = JudgeTargets(targets, rows);
   std::string csv = std::string(CsvHeader()) + "\n";
   for (const ResultRow& r : rows)
     csv += r.line + "\n";
-  const std::pair<const char*, std::string> files[] = {{"results.csv", csv},
-                                                       {"report.json", ReportJson(info)},
-                                                       {"index.html", ReportHtml(info, rows)}};
-  fs::create_directories(out);
+  const std::pair<const char*, std::string> files[] = {
+      {"results.csv", csv},
+      {"report.json", ReportJson(info)},
+      {"index.html", ReportHtml(info, rows, targets, judged)}};
   for (const auto& [name, text] : files) {
-    fs::path final_path = fs::path(out) / name;
+    // A report file that is a symbolic link is written through to its target.
+    fs::path final_path = engine::WriteTarget(fs::path(out) / name);
     fs::path temporary = final_path;
     temporary += ".partial";
     {
@@ -104,6 +134,16 @@ void WriteReport(const std::string& out, const ReportInfo& info, std::vector<Res
     }
     fs::rename(temporary, final_path);
   }
+  int missed = 0;
+  for (const TargetResult& r : judged) {
+    std::fprintf(stderr, "balance: %s\n", r.line.c_str());
+    missed += r.outcome == TargetResult::Outcome::kMiss;
+  }
+  if (check && missed > 0) {
+    std::fprintf(stderr, "balance: --check: %d of %zu targets missed\n", missed, judged.size());
+    return 1;
+  }
+  return 0;
 }
 
 double ChildCpuSeconds() {
@@ -176,6 +216,7 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
   info.content = ContentDigest(root);
   info.stages = LoadStageList(root);
   const int count = static_cast<int>(info.stages.size());
+  const std::vector<BalanceTarget> targets = LoadBalanceTargets(root, count);
   if (o.stages) {
     for (int k : *o.stages)
       if (k >= count)
@@ -190,6 +231,7 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
   }
   info.skills = o.skills;
   std::sort(info.skills.begin(), info.skills.end());
+  info.first_seed = o.first_seed;
   info.seeds = o.seeds;
   info.attempts = o.attempts;
   info.shard_count = o.shard_count;
@@ -198,6 +240,7 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
   sorted.skills = info.skills;
   const std::vector<PlayKey> plays = PlanSweep(sorted, info.stage_indexes);
   info.plays = static_cast<int>(plays.size());
+  PrepareOut(o.out);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   info.jobs = std::min(o.jobs > 0 ? o.jobs : cores, std::max(1, info.plays));
 
@@ -265,14 +308,14 @@ int Sweep(const BalanceOptions& o, const fs::path& executable, const fs::path& r
     }
     rows.insert(rows.end(), outcome.rows.begin(), outcome.rows.end());
   }
-  WriteReport(o.out, info, rows);
+  const int code = WriteReport(o.out, info, rows, targets, o.check);
   std::fprintf(stderr,
                "balance: %d plays, %zu attempts in %.1f s (%.2f plays per core-second with %d "
                "jobs; the plays used %.1f s of processor time); report in %s\n",
                info.plays, rows.size(), info.wall_seconds,
                info.plays / (info.wall_seconds * info.jobs), info.jobs, info.cpu_seconds,
                (fs::path(o.out) / "index.html").c_str());
-  return 0;
+  return code;
 }
 
 std::string Describe(const std::vector<StageInfo>& stages) {
@@ -286,7 +329,7 @@ std::string Describe(const std::vector<StageInfo>& stages) {
   return text;
 }
 
-int Merge(const BalanceOptions& o) {
+int Merge(const BalanceOptions& o, const std::optional<fs::path>& root) {
   std::error_code ec;
   for (const std::string& dir : o.merge)
     if (fs::exists(o.out, ec) && fs::equivalent(dir, o.out, ec))
@@ -320,12 +363,20 @@ int Merge(const BalanceOptions& o) {
         throw BalanceError("--merge: " + both + " have different stage lists (" +
                            Describe(merged->stages) + " against " + Describe(info.stages) + ")");
       if (info.skills != merged->skills || info.seeds != merged->seeds ||
-          info.stage_indexes != merged->stage_indexes || info.attempts != merged->attempts ||
-          info.shard_count != merged->shard_count)
+          info.first_seed != merged->first_seed || info.stage_indexes != merged->stage_indexes ||
+          info.attempts != merged->attempts || info.shard_count != merged->shard_count)
         throw BalanceError("--merge: " + both +
                            " are parts of different sweeps (skills, seeds, stages, attempts or "
                            "number of parts); merge the parts of one sweep");
     }
+    for (int s : info.shards)
+      if (s < 1 || s > info.shard_count)
+        throw BalanceError("--merge " + dir + " holds part " + std::to_string(s) + " of " +
+                           std::to_string(info.shard_count) +
+                           ", which is no part (they run from 1 "
+                           "to " +
+                           std::to_string(info.shard_count) +
+                           "); its report.json is damaged or not of this sweep");
     for (int s : info.shards)
       if (!shards.insert(s).second)
         throw BalanceError("--merge: part " + std::to_string(s) + " of " +
@@ -335,6 +386,11 @@ int Merge(const BalanceOptions& o) {
     merged->cpu_seconds += info.cpu_seconds;
     rows.insert(rows.end(), part.begin(), part.end());
   }
+  std::vector<engine::NamedPath> inputs;
+  for (const std::string& dir : o.merge)
+    for (const char* name : kReportFiles)
+      inputs.push_back({"--merge", fs::path(dir) / name});
+  PrepareOut(o.out, inputs);
   merged->shards.assign(shards.begin(), shards.end());
   if (static_cast<int>(shards.size()) < merged->shard_count) {
     std::string missing;
@@ -343,10 +399,13 @@ int Merge(const BalanceOptions& o) {
     std::fprintf(stderr, "balance: merging %zu of %d parts; missing: %s\n", shards.size(),
                  merged->shard_count, missing.c_str());
   }
-  WriteReport(o.out, *merged, rows);
+  const std::vector<BalanceTarget> targets =
+      root ? LoadBalanceTargets(*root, static_cast<int>(merged->stages.size()))
+           : std::vector<BalanceTarget>{};
+  const int code = WriteReport(o.out, *merged, rows, targets, o.check);
   std::fprintf(stderr, "balance: merged %zu reports, %d plays, %zu attempts into %s\n",
                o.merge.size(), merged->plays, rows.size(), o.out.c_str());
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -366,8 +425,15 @@ int RunBalance(const std::vector<std::string>& args, const fs::path& executable,
   }
   try {
     if (o.mode != BalanceOptions::Mode::kPlay) CheckOut(o.out);
-    if (o.mode == BalanceOptions::Mode::kMerge) return Merge(o);
     std::optional<fs::path> root = find_assets(o.assets_dir);
+    if (o.mode == BalanceOptions::Mode::kMerge) {
+      // The targets come from the content; a merge without it draws none.
+      if (!root && o.check)
+        throw BalanceError(
+            "--check: no assets folder found to read the targets from; give one with --assets "
+            "DIR");
+      return Merge(o, root);
+    }
     if (!root)
       throw BalanceError(std::string("no assets folder found") +
                          (o.assets_dir.empty() ? " (give one with --assets DIR)" : ""));

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "app/balance_results.h"
+#include "app/balance_targets.h"
 
 namespace app {
 
-// `rows` sorted (SortRows).
-std::string ReportHtml(const ReportInfo& info, const std::vector<ResultRow>& rows);
+// `rows` sorted (SortRows); `judged` is JudgeTargets(targets, rows).
+std::string ReportHtml(const ReportInfo& info, const std::vector<ResultRow>& rows,
+                       const std::vector<BalanceTarget>& targets,
+                       const std::vector<TargetResult>& judged);
 
 }  // namespace app

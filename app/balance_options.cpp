@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "app/options.h"
 
@@ -54,12 +55,17 @@ const char* BalanceUsageText() {
          "A play starts the game at one stage and retries it until it is cleared or the\n"
          "attempts run out.\n"
          "  --skills S,S,...     the bot's skills, each from 0 to 1 (default 0,0.25,0.5,0.75,1)\n"
-         "  --seeds N            seeds 1 to N per stage and skill (default 20)\n"
-         "  --stages K,K,...     only these stage indexes (default: every stage)\n"
+         "  --seeds N            seeds 1 to N per stage and skill (default 20); at most\n"
+         "                       10000 seeds\n"
+         "  --seeds A-B          seeds A to B (a range held out from another sweep)\n"
+         "  --stages K,K,...     only these stage indexes, from 0 (the game's STAGE 1 is\n"
+         "                       index 0; default: every stage)\n"
          "  --attempts N         attempts per play at most (default 8)\n"
          "  -j, --jobs N         plays at once (default: one per core)\n"
          "  --shard I/N          only the I-th of N parts of the sweep (plays dealt out in turn)\n"
          "  --merge DIR...       merge the reports of the parts of one sweep into --out\n"
+         "  --check              exit with status 1 when the report misses a target\n"
+         "                       (assets/balance/targets.json)\n"
          "  --out DIR            the report folder: new, empty, or an earlier report (replaced\n"
          "                       once the sweep is done)\n"
          "  --assets DIR         the assets folder\n"
@@ -86,9 +92,27 @@ BalanceOptions ParseBalanceOptions(const std::vector<std::string>& args) {
         o.skills.push_back(Skill("--skills", part));
     } else if (a == "--seeds") {
       const std::string& v = value();
-      o.seeds = Number<int>("--seeds", v);
-      if (o.seeds < 1)
-        throw UsageError("--seeds " + v + ": no seeds to play; give 1 or more (seeds 1 to N)");
+      const auto dash = v.find('-', 1);
+      long long first = 1, last = 0;
+      if (dash == std::string::npos) {
+        last = Number<long long>("--seeds", v);
+        if (last < 1)
+          throw UsageError("--seeds " + v + ": no seeds to play; give 1 or more (seeds 1 to N)");
+      } else {
+        first = Number<long long>("--seeds", v.substr(0, dash));
+        last = Number<long long>("--seeds", v.substr(dash + 1));
+        if (first < 1 || last < first)
+          throw UsageError("--seeds " + v +
+                           ": a range A-B runs from seed A to seed B, both 1 or more and A no "
+                           "more than B");
+      }
+      if (last - first + 1 > kMaxBalanceSeeds || last > std::numeric_limits<int>::max())
+        throw UsageError("--seeds " + v + ": at most " + std::to_string(kMaxBalanceSeeds) +
+                         " seeds a sweep, each below " +
+                         std::to_string(std::numeric_limits<int>::max()) +
+                         "; split a longer sweep into seed ranges (--seeds A-B)");
+      o.first_seed = static_cast<int>(first);
+      o.seeds = static_cast<int>(last - first + 1);
     } else if (a == "--stages") {
       std::vector<int> stages;
       for (const std::string& part : SplitCommas(value())) {
@@ -123,11 +147,18 @@ BalanceOptions ParseBalanceOptions(const std::vector<std::string>& args) {
       o.mode = BalanceOptions::Mode::kMerge;
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
         o.merge.push_back(args[++i]);
+      for (const std::string& dir : o.merge)
+        if (dir.empty()) throw UsageError("--merge \"\" names no folder; give each part's path");
       if (o.merge.empty()) throw UsageError("--merge needs the report folders to merge");
     } else if (a == "--out") {
       o.out = value();
+      if (o.out.empty()) throw UsageError("--out \"\" names no folder; give --out a path");
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--assets") {
       o.assets_dir = value();
+      if (o.assets_dir.empty())
+        throw UsageError("--assets \"\" names no folder; give --assets a path");
     } else if (a == "--play") {
       const std::string& v = value();
       auto parts = SplitCommas(v);

@@ -8,12 +8,18 @@
 
 namespace app {
 
+// The most seeds a sweep plays per stage and skill: ten thousand plays a stage and skill is
+// days of processor time, far past any sweep a designer runs, and the plan stays small.
+inline constexpr int kMaxBalanceSeeds = 10000;
+
 struct BalanceOptions {
   enum class Mode { kSweep, kMerge, kPlay };
   Mode mode = Mode::kSweep;
   bool help = false;
   std::vector<double> skills{0, 0.25, 0.5, 0.75, 1};
-  int seeds = 20;                          // seeds 1 to N
+  int first_seed = 1;                      // seeds first_seed to first_seed + seeds - 1
+  int seeds = 20;                          // how many (--seeds N: 1 to N; --seeds A-B)
+  bool check = false;                      // --check: exit 1 when a target is missed
   std::optional<std::vector<int>> stages;  // none: every stage of the game
   int attempts = 8;                        // a play ends when the stage is cleared or after these
   int jobs = 0;                            // 0: one per core

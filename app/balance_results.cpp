@@ -115,6 +115,7 @@ std::string ReportJson(const ReportInfo& info) {
         {{"layout", s.layout}, {"boss_area", s.boss_area}, {"boss_hp", s.boss_hp}});
   engine::OrderedJson sweep;
   sweep["skills"] = info.skills;
+  sweep["first_seed"] = info.first_seed;
   sweep["seeds"] = info.seeds;
   sweep["stages"] = info.stage_indexes;
   sweep["attempts"] = info.attempts;
@@ -144,6 +145,9 @@ ReportInfo ParseReportJson(const std::string& text, const std::string& where) {
     const engine::Json& sweep = j.at("sweep");
     field = "sweep.skills";
     info.skills = sweep.at("skills").get<std::vector<double>>();
+    field = "sweep.first_seed";
+    // Reports from before seed ranges played seeds from 1.
+    info.first_seed = sweep.value("first_seed", 1);
     field = "sweep.seeds";
     info.seeds = sweep.at("seeds").get<int>();
     field = "sweep.stages";

@@ -45,6 +45,7 @@ struct ReportInfo {
   std::vector<StageInfo> stages;
   // The sweep.
   std::vector<double> skills;
+  int first_seed = 1;  // the seeds played: first_seed to first_seed + seeds - 1
   int seeds = 0;
   std::vector<int> stage_indexes;
   int attempts = 0;

@@ -1,5 +1,8 @@
 #include "app/game_scene.h"
 
+#include <exception>
+#include <string>
+
 #include "app/start_error.h"
 #include "flow/app.h"
 #include "flow/startup.h"
@@ -21,8 +24,20 @@ SceneChoice ChooseScene(const Options& options, const engine::ProjectSettings& p
           options.dev_menu || IRONSINK_DEV_BUILD != 0};
 }
 
-void LoadGameScene(engine::Runtime& runtime, const SceneChoice& choice) {
-  runtime.LoadScene(choice.scene);
+void LoadGameScene(engine::Runtime& runtime, const SceneChoice& choice, const Options& options,
+                   const Replay* replay) {
+  if (replay) {
+    // A recorded scene that this build cannot load is the recording's fault: named by its line.
+    try {
+      runtime.LoadScene(choice.scene);
+    } catch (const std::exception& e) {
+      throw StartError("replay " + options.replay_file + " line " +
+                       std::to_string(replay->start.line) + ": its \"scene\" " + choice.scene +
+                       " cannot be played: " + e.what());
+    }
+  } else {
+    runtime.LoadScene(choice.scene);
+  }
   if (choice.dev_menu) {
     Startup* startup = runtime.scene().FindFirst<Startup>(true);
     if (!startup) throw StartError("--dev-menu: the scene has no start-up object");

@@ -23,6 +23,8 @@ SceneChoice ChooseScene(const Options& options, const engine::ProjectSettings& p
 
 // Loads the scene and tells its start-up object and game shells what was chosen. Throws
 // StartError when the developer menu is asked of a scene without a start-up object.
-void LoadGameScene(engine::Runtime& runtime, const SceneChoice& choice);
+// A replay's scene that cannot be loaded throws StartError naming the recording's line.
+void LoadGameScene(engine::Runtime& runtime, const SceneChoice& choice, const Options& options,
+                   const Replay* replay);
 
 }  // namespace app

@@ -29,7 +29,8 @@ std::optional<engine::Rect> SetUpScreen(engine::Screen& screen, const Options& o
     try {
       SetScreen(screen, start.screen_width, start.screen_height, start.safe_area);
     } catch (const std::invalid_argument& e) {
-      throw StartError("replay " + options.replay_file + ": its screen: " + e.what());
+      throw StartError("replay " + options.replay_file + " line " + std::to_string(start.line) +
+                       ": its screen: " + e.what());
     }
     return std::nullopt;
   }

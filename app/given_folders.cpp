@@ -1,36 +1,32 @@
 #include "app/given_folders.h"
 
-#include <filesystem>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/start_error.h"
+#include "engine/core/output_file.h"
 
 namespace app {
-namespace {
 
-// What is wrong with the folder of `file`, if anything. The message names the folder.
-std::optional<std::string> MissingFolder(const char* flag, const std::string& file) {
-  if (file.empty()) return std::nullopt;
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  std::error_code ec;
-  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return std::nullopt;
-  if (std::filesystem::exists(folder, ec))
-    return std::string(flag) + ": " + folder.string() + " (in " + file +
-           ") is a file, not a folder; name a file in a folder";
-  return std::string(flag) + ": the folder " + folder.string() + " of " + file +
-         " does not exist; make it first, or name a file in a folder that does";
-}
-
-}  // namespace
-
-void CheckGivenFolders(const Options& options) {
-  for (auto problem : {MissingFolder("--settings", options.settings_file),
-                       MissingFolder("--preferences", options.preferences_file),
-                       MissingFolder("--profile", options.profile_file),
-                       MissingFolder("--record", options.record_file)}) {
-    if (problem) throw StartError(*problem);
-  }
+void CheckGivenFolders(const Options& o) {
+  std::vector<engine::NamedPath> outputs;
+  auto add = [&outputs](const char* option, const std::string& file, const char* what) {
+    if (!file.empty()) outputs.push_back({option, file, what});
+  };
+  add("--settings", o.settings_file, "a settings file");
+  add("--preferences", o.preferences_file, "a preferences file");
+  add("--profile", o.profile_file, "a profile file");
+  add("--record", o.record_file, "a recording file");
+  if (!o.record_file.empty())
+    add("--record", engine::WriteTarget(o.record_file).string() + ".partial",
+        "a recording file (FILE.partial is where it is written until the run ends)");
+  add("--trace", o.trace_file, "a trace file");
+  for (const ScreenshotRequest& shot : o.screenshots)
+    add("--screenshot", shot.path, "a picture file");
+  std::vector<engine::NamedPath> inputs;
+  if (!o.replay_file.empty()) inputs.push_back({"--replay", o.replay_file});
+  if (!o.input_file.empty()) inputs.push_back({"--input", o.input_file});
+  if (auto problem = engine::OutputProblem(outputs, inputs)) throw StartError(*problem);
 }
 
 }  // namespace app

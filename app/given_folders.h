@@ -1,13 +1,14 @@
-// The files named on the command line go into folders that are there: a missing folder is a
-// mistake in the path, so nothing is made.
+// Every file the run writes, and the files it reads that none of them may be, checked before
+// anything runs (engine/core/output_file.h): a path that is there is a regular file or a link
+// to one, its folder is there and writable, and no two of them are one file.
 #pragma once
 
 #include "app/options.h"
 
 namespace app {
 
-// Throws StartError naming the first of --settings, --preferences, --profile and --record
-// whose folder is missing or is a file.
+// Throws StartError naming the first output of the command line that cannot be written, or
+// that is another output or an input.
 void CheckGivenFolders(const Options& options);
 
 }  // namespace app

@@ -100,6 +100,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++i];
     };
+    // A path option given "" (an unset shell variable, most often) names no file: refused, not
+    // taken for the option left out.
+    auto path_value = [&](const char* what) -> const std::string& {
+      const std::string& v = value();
+      if (v.empty()) throw UsageError(a + " \"\" names no " + what + "; give " + a + " a path");
+      return v;
+    };
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -140,32 +147,29 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       o.seed = ParseNumber<std::uint64_t>(a, value());
     } else if (a == "--settings") {
-      o.settings_file = value();
+      o.settings_file = path_value("file");
     } else if (a == "--preferences") {
-      o.preferences_file = value();
+      o.preferences_file = path_value("file");
     } else if (a == "--profile") {
-      o.profile_file = value();
+      o.profile_file = path_value("file");
     } else if (a == "--record") {
-      o.record_file = value();
-      if (o.record_file.empty()) throw UsageError("--record needs a file path");
+      o.record_file = path_value("file");
     } else if (a == "--replay") {
-      o.replay_file = value();
-      if (o.replay_file.empty()) throw UsageError("--replay needs a file path");
+      o.replay_file = path_value("file");
     } else if (a == "--input") {
-      o.input_file = value();
+      o.input_file = path_value("file");
     } else if (a == "--trace") {
-      o.trace_file = value();
+      o.trace_file = path_value("file");
     } else if (a == "--assets") {
-      o.assets_dir = value();
+      o.assets_dir = path_value("folder");
     } else if (a == "--scene") {
-      o.scene = value();
+      o.scene = path_value("scene");
     } else if (a == "--demo") {
       o.demo = value();
       if (o.demo != "course")
         throw UsageError("--demo knows only \"course\", not \"" + o.demo + "\"");
     } else if (a == "--screenshot") {
-      const std::string& path = value();
-      if (path.empty()) throw UsageError("--screenshot needs a file path");
+      const std::string& path = path_value("file");
       if (!o.screenshots.empty() && std::isnan(o.screenshots.back().at))
         throw UsageError("--screenshot " + o.screenshots.back().path +
                          " needs --at SECONDS after it");

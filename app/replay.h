@@ -39,6 +39,12 @@ namespace app {
 
 inline constexpr int kReplayFormat = 1;
 
+// The largest recording written or read. A frame's line takes about 50 bytes and a pointer
+// move about 60, so an hour at 60 frames a second with the pointer moving in every frame is
+// about 25 MB: this holds well over two hours of such play, and a longer run's recording ends
+// at the bound (ReplayRecorder::BeforeFrame).
+inline constexpr std::uintmax_t kMaxReplayBytes = 64u << 20;
+
 struct ReplayStart {
   std::string version;  // the game's release version
   std::string content;  // ContentDigest of the assets
@@ -50,6 +56,7 @@ struct ReplayStart {
   bool dev_entry = false;  // F1 opens the developer menu (--dev-menu, or a developer build)
   std::map<std::string, engine::StoredSettings::Value> settings, preferences, profile;
   std::vector<std::string> command_line;  // how the run was started, for the reader
+  int line = 1;  // the line of the file that holds all this, for refusals made later (the scene)
 };
 
 struct ReplayFrame {
@@ -74,26 +81,33 @@ class ReplayError : public std::runtime_error {
 // and `content`, or is truncated.
 Replay ParseReplay(const std::string& text, const std::string& name, const std::string& version,
                    const std::string& content);
+// Also refuses what is not a regular file, and a file larger than `max_bytes`.
 Replay LoadReplay(const std::filesystem::path& file, const std::string& version,
-                  const std::string& content);
+                  const std::string& content, std::uintmax_t max_bytes = kMaxReplayBytes);
 
 // Writes a run as it goes: to FILE.partial, renamed to FILE by Finish, so that an earlier file
 // of that name is replaced only by a whole recording. Listens to `input` while it lives.
 class ReplayRecorder {
  public:
   // Throws ReplayError when the file cannot be written.
-  ReplayRecorder(std::filesystem::path file, const ReplayStart& start, engine::Input& input);
+  ReplayRecorder(std::filesystem::path file, const ReplayStart& start, engine::Input& input,
+                 std::uintmax_t max_bytes = kMaxReplayBytes);
   ~ReplayRecorder();
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   // Just before a frame of `dt` seconds that ends at game time `frame_end`: writes the frame,
-  // the screen when it changed and the input fed since the last frame.
-  void BeforeFrame(float dt, double frame_end, const engine::Screen& screen);
+  // the screen when it changed and the input fed since the last frame. Returns false, writing
+  // nothing, once the frame would take the file past its bound (with room kept for the closing
+  // line): the recording is full and the caller finishes it.
+  bool BeforeFrame(float dt, double frame_end, const engine::Screen& screen);
   // Writes the closing line and puts the file in place. Throws ReplayError when it cannot.
   void Finish(double end_time);
 
   const std::filesystem::path& file() const { return file_; }
+  bool full() const { return full_; }
+  std::int64_t frames() const { return frames_; }
+  std::uintmax_t max_bytes() const { return max_bytes_; }
 
  private:
   std::filesystem::path file_, partial_;
@@ -103,6 +117,9 @@ class ReplayRecorder {
   std::int64_t frames_ = 0;
   int screen_width_, screen_height_;
   engine::Rect safe_area_;
+  std::uintmax_t max_bytes_;
+  std::uintmax_t bytes_ = 0;
+  bool full_ = false;
   bool finished_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/run_game.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -73,8 +74,19 @@ int PickAndRun(RunParts& p) {
   std::optional<AutoplayBot> bot;
   if (options.autoplay) bot.emplace(runtime, options.autoplay_skill, options.seed);
   auto feed_bot = [&bot](double now) { bot->Feed(now); };
+  // A recording that reaches its bound ends there, whole, so that --replay takes it; the run
+  // goes on unrecorded.
   auto record_frame = [&](float dt) {
-    p.recorder->BeforeFrame(dt, runtime.time().since_start() + dt, screen);
+    if (p.recorder->full() ||
+        p.recorder->BeforeFrame(dt, runtime.time().since_start() + dt, screen))
+      return;
+    p.recorder->Finish(runtime.time().since_start());
+    std::fprintf(stderr,
+                 "ironsink: --record: %s reached the %ju bytes a recording may hold after %jd "
+                 "frames (%.2f s); the recording ends there and the rest of the run is not "
+                 "recorded\n",
+                 options.record_file.c_str(), p.recorder->max_bytes(),
+                 static_cast<std::intmax_t>(p.recorder->frames()), runtime.time().since_start());
   };
   ScreenshotSchedule screenshots(options.screenshots);
   engine::Window* window = p.device.window.get();
@@ -133,8 +145,10 @@ int Close(engine::Runtime& runtime, const Options& options, ReplayRecorder* reco
   int code = failed_screenshots > 0 ? 1 : 0;
   if (recorder) {
     try {
-      recorder->Finish(runtime.time().since_start());
-      std::fprintf(stderr, "ironsink: recorded the run to %s\n", options.record_file.c_str());
+      if (!recorder->full()) {
+        recorder->Finish(runtime.time().since_start());
+        std::fprintf(stderr, "ironsink: recorded the run to %s\n", options.record_file.c_str());
+      }
     } catch (const ReplayError& e) {
       std::fprintf(stderr, "ironsink: %s\n", e.what());
       code = 1;
@@ -180,7 +194,7 @@ int RunGame(const Options& options, const std::filesystem::path& executable) {
   const SceneChoice choice = ChooseScene(options, files.project, replay);
   std::unique_ptr<ReplayRecorder> recorder =
       StartRecording(runtime, options, inputs.content, choice);
-  LoadGameScene(runtime, choice);
+  LoadGameScene(runtime, choice, options, replay);
 
   // The runner picked and run, then the close.
   RunParts parts{runtime,        options,       inputs, device,  sound ? &*sound : nullptr,

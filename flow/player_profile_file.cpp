@@ -15,7 +15,11 @@ std::unique_ptr<engine::StoredSettings> PlayerProfile::OpenFile(
   // A folder that cannot be made shows up as a file that cannot be opened.
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 
-  engine::SqliteSettings::OpenResult opened = engine::SqliteSettings::Open(file, log, options);
+  // The player's progress is worth a full check of its pages: a damaged one is moved aside, not
+  // played and written on.
+  engine::SqliteSettingsOptions checked = options;
+  checked.check_integrity = true;
+  engine::SqliteSettings::OpenResult opened = engine::SqliteSettings::Open(file, log, checked);
   if (opened.store && !opened.store->writable()) {
     opened.problem = engine::SettingsFileProblem::kReadOnly;
     opened.detail = "the file or its folder cannot be written";

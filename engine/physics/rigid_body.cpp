@@ -13,7 +13,7 @@ namespace {
 bool& LockOf(bool& x, bool& y, bool& z, int axis) {
   return axis == 0 ? x : axis == 1 ? y : z;
 }
-bool Finite(Vec3 v) {
+bool AllFinite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
@@ -58,7 +58,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::SetVelocity(Vec3 v) {
-  if (!Finite(v)) {
+  if (!AllFinite(v)) {
     if (has_runtime())
       runtime().log().Warning("physics: \"" + node().Path() +
                               "\": refused a rigid body velocity that is not a finite number");

@@ -169,6 +169,16 @@ SqliteSettings::OpenResult SqliteSettings::Open(const std::filesystem::path& fil
   std::filesystem::path path = std::filesystem::absolute(file, ignored);
   if (path.empty()) path = file;
 
+  if (options.check_integrity) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 &&
+        !ec) {
+      result.problem = SettingsFileProblem::kDamaged;
+      result.detail = "it is empty, 0 bytes: a store that was never written whole";
+      return result;
+    }
+  }
+
   sqlite3* raw = nullptr;
   const int flags =
       options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -218,6 +228,22 @@ SqliteSettings::OpenResult SqliteSettings::Open(const std::filesystem::path& fil
     if (!foreign.empty()) {
       result.problem = SettingsFileProblem::kForeign;
       result.detail = foreign + "; give the settings another path";
+      return result;
+    }
+  }
+
+  if (options.check_integrity && has_table) {
+    // Reading the rows alone can miss a damaged page (a b-tree out of order, a page lost or
+    // used twice): the check walks them all. Its first finding is enough to name.
+    Statement check(raw, "PRAGMA integrity_check(1)");
+    if (check.prepare_code() != SQLITE_OK) return failed(FailureOf(raw, check.prepare_code()));
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW) return failed(FailureOf(raw, step));
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string finding = t != nullptr ? t : "";
+    if (finding != "ok") {
+      result.problem = SettingsFileProblem::kDamaged;
+      result.detail = "its pages fail SQLite's integrity check: " + finding;
       return result;
     }
   }

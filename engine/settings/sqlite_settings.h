@@ -25,6 +25,10 @@ struct SqliteSettingsOptions {
   // Caps the file at this many pages (never below its present size), so that tests can run it
   // out of space.
   std::optional<long long> max_page_count;
+  // Runs SQLite's integrity check on opening: a file whose pages fail it counts as damaged, as
+  // does a file of zero bytes (a store that was never written whole). For stores whose loss the
+  // player would notice (the profile); the check reads every page.
+  bool check_integrity = false;
 };
 
 // Why a settings file could not be used.

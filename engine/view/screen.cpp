@@ -40,12 +40,18 @@ void Screen::SetSize(int width, int height) {
   Changed();
 }
 
-void Screen::SetSafeArea(Rect a) {
+std::optional<std::string> Screen::SafeAreaProblem(Rect a, int width, int height) {
   const float tolerance = 1e-3f;
   if (!(a.width >= 0) || !(a.height >= 0) || !(a.x >= 0) || !(a.y >= 0) ||
-      a.x_max() > size().x + tolerance || a.y_max() > size().y + tolerance)
-    throw std::invalid_argument("the safe area " + Describe(a) + " does not lie inside the " +
-                                std::to_string(width_) + "x" + std::to_string(height_) + " screen");
+      a.x_max() > static_cast<float>(width) + tolerance ||
+      a.y_max() > static_cast<float>(height) + tolerance)
+    return "the safe area " + Describe(a) + " does not lie inside the " + std::to_string(width) +
+           "x" + std::to_string(height) + " screen";
+  return std::nullopt;
+}
+
+void Screen::SetSafeArea(Rect a) {
+  if (auto problem = SafeAreaProblem(a, width_, height_)) throw std::invalid_argument(*problem);
   if (safe_area_ && *safe_area_ == a) return;
   safe_area_ = a;
   Changed();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/rect.h"
@@ -48,6 +49,9 @@ class Screen {
   // Throws std::invalid_argument, naming the rectangle, when it has a negative size or does not
   // lie inside the screen. Nothing changes then.
   void SetSafeArea(Rect area);
+  // Why `area` cannot be the safe area of a `width` x `height` screen, or nothing when it can (the
+  // check SetSafeArea makes, for readers that refuse a safe area before a run starts).
+  static std::optional<std::string> SafeAreaProblem(Rect area, int width, int height);
   // Back to the whole screen.
   void ClearSafeArea();
   // Headless runs keep the size they were given; the window turns the device.

@@ -181,6 +181,8 @@ TEST_F(BalanceSweep, AMergeOfReportsFromDifferentBuildsOrStageListsIsRefused) {
       {"other_hp", "\"boss_hp\": ", "\"boss_hp\": 1", "have different stage lists"},
       {"other_sweep", "\"attempts\": 2", "\"attempts\": 3", "parts of different sweeps"},
       {"same_part", "\"shards\": [\n  2", "\"shards\": [\n  1", "part 1 of 2 is in more than one"},
+      {"no_such_part", "\"shards\": [\n  2", "\"shards\": [\n  3",
+       "holds part 3 of 2, which is no part"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,6 +219,94 @@ TEST(Balance, PlaysWithCapturesAfterTimeUpFinishEveryAttempt) {
   }
 }
 
+// A seed range plays those seeds, and only those; its rows are the whole sweep's rows for them.
+TEST_F(BalanceSweep, ASeedRangePlaysOnlyItsSeeds) {
+  auto out = TempPath("seed_range");
+  fs::remove_all(out);
+  auto r = Balance("--stages 0,1 --skills 0,1 --seeds 2-2 --attempts 2 -j 4 --out " + out.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::vector<std::string> rows = Lines(ReadFile(out / "results.csv"));
+  std::vector<std::string> whole = Lines(ReadFile(*whole_ / "results.csv"));
+  std::vector<std::string> whole_seed_2;
+  for (std::size_t i = 1; i < whole.size(); ++i)
+    if (Cells(whole[i]).at(2) == "2") whole_seed_2.push_back(whole[i]);
+  ASSERT_FALSE(whole_seed_2.empty());
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), whole_seed_2);
+  EXPECT_NE(ReadFile(out / "report.json").find("\"first_seed\": 2"), std::string::npos);
+}
+
+// A copy of the game's assets with targets of the test's own.
+fs::path AssetsWithTargets(const std::string& name, const std::string& targets) {
+  const fs::path assets = TempPath(name);
+  fs::remove_all(assets);
+  fs::copy(IRONSINK_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "balance" / "targets.json", std::ios::trunc) << targets;
+  return assets;
+}
+
+// The report shows the targets at its top, each passed or missed, and --check turns a miss into
+// exit status 1 (a pass into 0), for the sweep and for a merge of its parts alike.
+TEST_F(BalanceSweep, CheckFailsTheSweepThatMissesATargetAndTheReportSaysWhich) {
+  const fs::path assets = AssetsWithTargets("assets_targets", R"({"targets": [
+    {"name": "strong players win at once", "measure": "first_try_win_rate", "stages": [1, 2],
+     "skill": 1, "min": 90, "max": 100},
+    {"name": "nobody clears stage 2 at once", "measure": "first_try_win_rate", "stages": [2],
+     "skill": 1, "min": 0, "max": 10},
+    {"name": "stage 10 takes a while", "measure": "stage_seconds", "stages": [10],
+     "skill": 1, "min": 1, "max": 2}]})");
+  const struct {
+    const char* name;
+    std::string args;
+    int code;
+  } runs[] = {
+      {"sweep with --check", kTiny + " --check", 1},
+      {"sweep without --check", kTiny, 0},
+      {"merge with --check", "--check --merge " + part1_->string() + " " + part2_->string(), 1},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const fs::path out = TempPath("checked");
+    fs::remove_all(out);
+    auto r = Balance(run.args + " --assets " + assets.string() + " --out " + out.string());
+    EXPECT_EQ(r.code, run.code) << r.output;
+    EXPECT_NE(r.output.find("balance: pass: strong players win at once"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance: MISS: nobody clears stage 2 at once"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance: not measured: stage 10 takes a while"), std::string::npos)
+        << r.output;
+    const std::string html = ReadFile(out / "index.html");
+    const auto targets_at = html.find("<h2>Targets</h2>");
+    ASSERT_NE(targets_at, std::string::npos);
+    EXPECT_LT(targets_at, html.find("<svg")) << "the targets come first";
+    EXPECT_NE(html.find("<li class='miss'>MISS: nobody clears stage 2 at once"), std::string::npos);
+    EXPECT_NE(html.find("target: strong players win at once"), std::string::npos) << "a band";
+  }
+  // The whole sweep's report with the game's own targets, as the player numbers the stages.
+  const std::string html = ReadFile(*whole_ / "index.html");
+  for (const char* text :
+       {">STAGE 1 <small>(index 0)</small></th>", ">STAGE 2</text>", "Battle length, battles won",
+        "Battle length, battles lost", "No play stalled.", "url(#skill1)"})
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  EXPECT_EQ(html.find(">stage 0<"), std::string::npos);
+}
+
+TEST(Balance, ATargetsFileThatCannotBeReadStopsTheSweepBeforeItPlays) {
+  const fs::path assets = AssetsWithTargets(
+      "assets_bad_targets", R"({"targets": [{"name": "x", "measure": "first_try_win_rate",
+      "stages": [11], "skill": 1, "min": 0, "max": 1}]})");
+  const fs::path out = TempPath("bad_targets");
+  fs::remove_all(out);
+  auto r = Balance(kTiny + " --assets " + assets.string() + " --out " + out.string());
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("targets.json: target 1: \"stages\" holds 11; the game's stages are 1 "
+                          "to 10"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
   struct Case {
     std::string args, message;
@@ -226,6 +316,13 @@ TEST(Balance, BadInputIsOneMessageWithNothingWritten) {
       {"--skills 0.5,0.5", "the skill 0.5 is given twice"},
       {"--seeds 0", "no seeds to play"},
       {"--seeds", "--seeds needs a value"},
+      {"--seeds 1000000000", "--seeds 1000000000: at most 10000 seeds a sweep"},
+      {"--seeds 5-10005", "--seeds 5-10005: at most 10000 seeds a sweep"},
+      {"--seeds 9-3", "--seeds 9-3: a range A-B runs from seed A to seed B"},
+      {"--seeds 0-3", "--seeds 0-3: a range A-B runs from seed A to seed B"},
+      {"--seeds 2-x", "--seeds needs a number, not \"x\""},
+      {"--out ''", "--out \"\" names no folder"},
+      {"--assets ''", "--assets \"\" names no folder"},
       {"--shard 0/2", "the part must be from 1 to 2, not 0"},
       {"--shard 3/2", "the part must be from 1 to 2, not 3"},
       {"--shard 1/0", "splits into 1 part or more"},

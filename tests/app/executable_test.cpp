@@ -1,6 +1,9 @@
 // Runs the real `ironsink` executable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +170,99 @@ TEST(Executable, AnInputOrSettingsPathThatCannotBeUsedStopsTheRunWithOneMessage)
   }
   EXPECT_EQ(ReadFile(plain), "not a folder");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST(Executable, AnEmptyPathIsRefusedNotIgnored) {
+  for (const char* option : {"--settings", "--preferences", "--profile", "--input", "--trace",
+                             "--record", "--replay", "--screenshot", "--assets", "--scene"}) {
+    SCOPED_TRACE(option);
+    auto r = RunExecutable(std::string("--headless --frames 1 ") + option + " ''");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_EQ(r.output.find("ironsink: " + std::string(option) + " \"\" names no "), 0u)
+        << r.output;
+  }
+}
+
+// Outputs that cannot be written, or that would take the place of another output or of an
+// input, stop the run before it starts, with one line, and leave every file as it was.
+TEST(Executable, OutputsAreCheckedBeforeTheRunAndNothingIsTouched) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempPath("outputs");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  const fs::path fifo = dir / "pipe", kept = dir / "kept.jsonl", hard = dir / "hard.jsonl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A device of the test's own (the null device's numbers), so that a run that wrongly renames
+  // over it harms nothing outside; where nodes cannot be made, the folder and FIFO cases stand.
+  const fs::path device = dir / "device";
+  const bool have_device = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  std::ofstream(kept) << "kept\n";
+  fs::create_hard_link(kept, hard);
+  fs::create_symlink("folder", dir / "link_to_folder");
+  const std::string d = dir.string() + "/";
+  const struct {
+    const char* name;
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"a device", "--record " + d + "device", "--record: \"" + d + "device\" is a device"},
+      {"a folder", "--record " + d + "folder", "\"" + d + "folder\" is a folder"},
+      {"a link to a folder", "--trace " + d + "link_to_folder",
+       "(a link to \"" + d + "folder\") is a folder"},
+      {"a FIFO", "--trace " + d + "pipe", "is a FIFO"},
+      {"a store in a FIFO", "--profile " + d + "pipe", "--profile: \"" + d + "pipe\" is a FIFO"},
+      {"a picture in a missing folder", "--screenshot " + d + "none/a.png --at 1",
+       "--screenshot: the folder " + d + "none of " + d + "none/a.png does not exist"},
+      {"two outputs, one file", "--record " + d + "k.jsonl --trace " + d + "./k.jsonl",
+       "--trace " + d + "./k.jsonl and --record " + d + "k.jsonl are the same file"},
+      {"the recording's partial file", "--record " + d + "k.jsonl --trace " + d + "k.jsonl.partial",
+       "are the same file"},
+      {"an output over an input by another name",
+       "--input " + d + "kept.jsonl --trace " + d + "hard.jsonl",
+       "--trace " + d + "hard.jsonl is the file that --input reads"},
+      {"two pictures, one file",
+       "--screenshot " + d + "a.png --at 1 --screenshot " + d + "folder/../a.png --at 2",
+       "are the same file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!have_device && c.args.find("device") != std::string::npos) continue;
+    auto r = RunExecutable("--headless --frames 5 " + c.args);
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  if (have_device) {
+    EXPECT_TRUE(fs::is_character_file(device));
+  }
+  EXPECT_EQ(ReadFile(kept), "kept\n");
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  for (const char* never : {"k.jsonl", "k.jsonl.partial", "a.png", "none"})
+    EXPECT_FALSE(fs::exists(dir / never)) << never;
+}
+
+TEST(Executable, AnOutputThatIsALinkIsWrittenThroughToItsTarget) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempPath("links");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "real");
+  for (const char* name : {"run.jsonl", "trace.jsonl"}) {
+    std::ofstream(dir / "real" / name) << "old\n";
+    fs::create_symlink(fs::path("real") / name, dir / name);
+  }
+  auto r = RunExecutable("--headless --frames 5 --record " + (dir / "run.jsonl").string() +
+                         " --trace " + (dir / "trace.jsonl").string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* name : {"run.jsonl", "trace.jsonl"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::is_symlink(dir / name));
+    EXPECT_NE(ReadFile(dir / "real" / name), "old\n");
+  }
+  EXPECT_EQ(ReadFile(dir / "real" / "run.jsonl").rfind("{\"ironsink_replay\"", 0), 0u);
+  EXPECT_FALSE(fs::exists(dir / "real" / "run.jsonl.partial"));
+  auto again = RunExecutable("--replay " + (dir / "run.jsonl").string() + " --frames 5");
+  EXPECT_EQ(again.code, 0) << again.output;
 }
 
 TEST(Executable, MissingAssetsAreReported) {

@@ -1,6 +1,7 @@
 // A recording as the recorder writes it and the reader reads it back, and the recordings that
 // are refused, each with the line and the reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -180,10 +181,102 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: the closing line counts 9 frames, but the recording holds 1"},
         BadReplay{"ALineAfterTheEnd", kHead + "\n" + kFrame + "\n" + kEnd + "\n" + kFrame,
                   "line 4: a line after the closing line"},
+        BadReplay{"ADeeplyNestedFrame",
+                  kHead + "\n{\"frame\":" + std::string(100000, '[') + "\n" + kEnd,
+                  "line 2: not a line of a recording: its values nest deeper than 512 levels"},
+        BadReplay{"ADeeplyNestedHead", "{\"ironsink_replay\":" + std::string(100000, '['),
+                  "line 1: not a line of a recording: its values nest deeper than 512 levels"},
+        BadReplay{"AScreenPastAnInt", With(kHead, "[1080,1920]", "[4294968376,1920]"),
+                  "line 1: \"screen\" sides must be from 1 to 16384, not [4294968376,1920]"},
+        BadReplay{"AScreenPastAWholeNumber",
+                  With(kHead, "[1080,1920]", "[1080,99999999999999999999]"),
+                  "line 1: \"screen\" must be [width, height] in whole pixels"},
+        BadReplay{"ASafeAreaOutsideTheScreen", With(kHead, "[0,0,1080,1920]", "[0,0,1080,2000]"),
+                  "line 1: \"safe_area\": the safe area 0,0,1080,2000 does not lie inside the "
+                  "1080x1920 screen"},
+        BadReplay{"AScreenChangeOutsideItsScreen",
+                  kHead + "\n" + kFrame +
+                      "\n{\"t\":0.5,\"screen\":[540,960],\"safe_area\":[0,0,1080,1920]}",
+                  "line 3: \"safe_area\": the safe area 0,0,1080,1920 does not lie inside the "
+                  "540x960 screen"},
+        BadReplay{"APointerFarOff",
+                  kHead + "\n" + kFrame + "\n{\"t\":0.5,\"pointer\":\"down\",\"x\":1e300,\"y\":3}",
+                  "line 3: \"x\" must be a number from"},
+        BadReplay{"AnIntSettingPastAnInt",
+                  With(kHead, "\"seed\":1", "\"settings\":{\"a\":{\"int\":4294967296}},\"seed\":1"),
+                  "line 1: \"settings\" value \"a\" is 4294967296, past what an int holds"},
+        BadReplay{"AFloatSettingPastAFloat",
+                  With(kHead, "\"seed\":1", "\"profile\":{\"a\":{\"float\":1e300}},\"seed\":1"),
+                  "line 1: \"profile\" value \"a\" is 1e+300, past what a float holds"},
+        BadReplay{"ALongFrameNumberShownInPart",
+                  kHead + "\n{\"frame\":\"" + std::string(100000, 'x') + "\",\"dt\":0.5}",
+                  "line 2: frame \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... where frame 0 comes "
+                  "next"},
         BadReplay{"ASettingOfNoType",
                   With(kHead, "\"seed\":1", "\"settings\":{\"a\":3},\"seed\":1"),
                   "line 1: \"settings\" value \"a\" must be {\"int\": N} or {\"float\": X}"}),
     [](const ::testing::TestParamInfo<BadReplay>& info) { return std::string(info.param.name); });
+
+// Only a regular file of a recording's size is read: a folder, a FIFO (which would block) or a
+// device (which would never end) is refused before a byte is read.
+TEST(ReplayFile, WhatIsNotARegularFileOfARecordingsSizeIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempPath("not_recordings");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::ofstream(dir / "big.jsonl") << kHead << "\n" << kFrame << "\n" << kEnd << "\n";
+  const struct {
+    fs::path file;
+    std::uintmax_t max_bytes;
+    std::string reason;
+  } cases[] = {
+      {dir / "folder", app::kMaxReplayBytes, "it is not a regular file"},
+      {dir / "pipe", app::kMaxReplayBytes, "it is not a regular file"},
+      {"/dev/zero", app::kMaxReplayBytes, "it is not a regular file"},
+      {dir / "none.jsonl", app::kMaxReplayBytes, "there is no such file"},
+      {dir / "big.jsonl", 100, "bytes, more than a recording holds (at most 100)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      app::LoadReplay(c.file, kVersion, kContent, c.max_bytes);
+      ADD_FAILURE() << "accepted";
+    } catch (const app::ReplayError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("replay " + c.file.string() + ": ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(app::LoadReplay(dir / "big.jsonl", kVersion, kContent).frames.size(), 1u);
+}
+
+// A recording that reaches its bound is ended there, whole: the reader takes it under the same
+// bound, with every frame written before it.
+TEST(ReplayFile, ARecordingThatReachesItsBoundEndsWithinIt) {
+  engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_TEST_DATA, nullptr);
+  auto& screen = runtime.Service<engine::Screen>();
+  screen.SetSize(1080, 1920);
+  auto file = TempPath("bounded.jsonl");
+  std::filesystem::remove(file);
+  constexpr std::uintmax_t kBound = 4000;
+  app::ReplayRecorder recorder(file, Start(), runtime.input(), kBound);
+  int written = 0;
+  for (int frame = 0; frame < 1000; ++frame) {
+    runtime.input().FeedPointerMove({frame * 1.5f, 100});
+    if (!recorder.BeforeFrame(1.0f / 60, (frame + 1) / 60.0, screen)) break;
+    ++written;
+  }
+  ASSERT_TRUE(recorder.full());
+  ASSERT_GT(written, 10);
+  ASSERT_LT(written, 1000);
+  EXPECT_FALSE(recorder.BeforeFrame(1.0f / 60, 1, screen));
+  recorder.Finish(written / 60.0);
+  EXPECT_LE(std::filesystem::file_size(file), kBound);
+  const app::Replay replay = app::LoadReplay(file, kVersion, kContent, kBound);
+  ASSERT_EQ(replay.frames.size(), static_cast<std::size_t>(written));
+  ASSERT_EQ(replay.frames.back().events.size(), 1u);
+  EXPECT_EQ(replay.frames.back().events[0].position.x, (written - 1) * 1.5f);
+}
 
 TEST(ReplayFile, TheSmallestWholeRecordingIsRead) {
   auto replay =

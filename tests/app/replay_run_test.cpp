@@ -154,6 +154,18 @@ TEST(ReplayRun, ARecordingThatCannotBePlayedStopsTheRunBeforeItStarts) {
   EXPECT_NE(r.output.find("replay " + cut.string() + " line "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("truncated"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(trace));
+  // A recorded scene this build does not have is refused naming the line that holds it.
+  std::string other = whole;
+  const auto scene_at = other.find("\"scene\":\"") + 9;
+  other.replace(scene_at, other.find('"', scene_at) - scene_at, "scenes/nothing_here");
+  auto elsewhere = TempPath("other_scene.rec.jsonl");
+  std::ofstream(elsewhere, std::ios::binary) << "\n" << other;
+  auto s = RunWithReplay("--replay " + elsewhere.string());
+  EXPECT_EQ(s.code, 2) << s.output;
+  EXPECT_NE(s.output.find("replay " + elsewhere.string() +
+                          " line 2: its \"scene\" scenes/nothing_here cannot be played"),
+            std::string::npos)
+      << s.output;
   // Options a replay takes from its recording are refused with it.
   auto seeded = RunWithReplay("--replay " + rec.string() + " --seed 4");
   EXPECT_EQ(seeded.code, 2);

@@ -98,6 +98,62 @@ TEST_F(ProfileFileTest, ADamagedFileIsMovedAsideNeverOverwrittenAndTheGamePlaysF
   EXPECT_EQ(problems_.size(), 1u);
 }
 
+// Damage that reading the rows does not meet -- a b-tree page whose keys are out of order, a
+// file of no bytes -- still counts as damage: the file is moved aside with a warning that says
+// what is wrong, and the game plays from memory instead of writing on it.
+TEST_F(ProfileFileTest, APageThatFailsTheIntegrityCheckOrAnEmptyFileCountsAsDamaged) {
+  const struct {
+    const char* name;
+    bool empty;
+    const char* detail;
+  } cases[] = {
+      {"a b-tree page out of order", false, "its pages fail SQLite's integrity check: "},
+      {"zero bytes", true, "it is empty, 0 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    problems_.clear();
+    if (c.empty) {
+      std::ofstream{file_};
+    } else {
+      {
+        // Enough keys for the table to span several pages, then one key rewritten in place so
+        // that its page is out of order.
+        auto store = Open();
+        store->SetInt(PlayerProfile::kContinueStageKey, 3);
+        for (int i = 0; i < 400; ++i)
+          store->SetInt("Played" + std::to_string(1000 + i), i);
+      }
+      std::string bytes = ReadBytes(file_);
+      const std::size_t at = bytes.rfind("Played1300");
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, 10, "Played1007");
+      std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
+      // Reading the rows alone takes it for a sound profile.
+      engine::Log quiet;
+      quiet.SetConsole(false);
+      engine::SqliteSettingsOptions read_only;
+      read_only.read_only = true;
+      ASSERT_TRUE(engine::SqliteSettings::Open(file_, quiet, read_only).store);
+    }
+    const std::string damaged = ReadBytes(file_);
+    auto store = Open();
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_THAT(problems_[0], StartsWith("profile: \"" + file_.string() + "\" is damaged"));
+    EXPECT_THAT(problems_[0], HasSubstr(c.detail));
+    EXPECT_THAT(problems_[0], HasSubstr("from the first stage"));
+    EXPECT_TRUE(IsFresh(*store));
+    store->SetInt(PlayerProfile::kContinueStageKey, 1);
+    store.reset();
+    const std::vector<fs::path> files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_THAT(files[0].string(), StartsWith("profile.db.damaged-"));
+    EXPECT_EQ(ReadBytes(folder_ / files[0]), damaged);
+  }
+}
+
 TEST_F(ProfileFileTest, AFileThatCannotBeUsedIsLeftAsItIsAndTheProfileStartsFresh) {
   struct Case {
     const char* what;

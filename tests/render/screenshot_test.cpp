@@ -156,15 +156,15 @@ TEST(Screenshot, TheShadowsOptionDrawsTheShadowMapOrBlobs) {
   EXPECT_EQ(blobs_output.find("shadows are drawn as blobs"), std::string::npos);
 }
 
-TEST(Screenshot, AnUnwritablePathFailsTheRunAndLeavesNoFile) {
-  std::string why;
-  if (!CanDraw(why)) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
+// A picture that could not be written is known before the run: it stops there, with one line.
+TEST(Screenshot, AnUnwritablePathStopsTheRunBeforeItStartsAndLeavesNoFile) {
   auto dir = test_support::TempPath("no-such-folder");
   auto r = test_support::RunGame(
       IRONSINK_BINARY, Common() + "--screenshot " + (dir / "x.png").string() + " --at 0.1");
-  EXPECT_EQ(r.code, 1) << r.output;
-  EXPECT_NE(r.output.find("cannot write " + (dir / "x.png").string()), std::string::npos)
-      << r.output;
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_EQ(r.output, "ironsink: --screenshot: the folder " + dir.string() + " of " +
+                          (dir / "x.png").string() +
+                          " does not exist; make it first, or name a file in a folder that does\n");
   EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
