@@ -21,6 +21,9 @@ void CheckGivenFolders(const Options& o) {
     add("--record", engine::WriteTarget(o.record_file).string() + ".partial",
         "a recording file (FILE.partial is where it is written until the run ends)");
   add("--trace", o.trace_file, "a trace file");
+  if (!o.trace_file.empty())
+    add("--trace", engine::WriteTarget(o.trace_file).string() + ".partial",
+        "a trace file (FILE.partial is where it is written until the run ends)");
   for (const ScreenshotRequest& shot : o.screenshots)
     add("--screenshot", shot.path, "a picture file");
   std::vector<engine::NamedPath> inputs;

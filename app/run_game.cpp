@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -141,8 +142,15 @@ int PickAndRun(RunParts& p) {
 // shows. 1 when screenshots failed or the recording could not be finished.
 int Close(engine::Runtime& runtime, const Options& options, ReplayRecorder* recorder,
           DrawingDevice& device, int failed_screenshots) {
-  if (runtime.trace()) runtime.trace()->Flush();
   int code = failed_screenshots > 0 ? 1 : 0;
+  if (runtime.trace()) {
+    try {
+      runtime.trace()->Finish();
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "ironsink: --trace: %s\n", e.what());
+      code = 1;
+    }
+  }
   if (recorder) {
     try {
       if (!recorder->full()) {
@@ -184,7 +192,8 @@ int RunGame(const Options& options, const std::filesystem::path& executable) {
   std::optional<engine::SoundDevice> sound;
   if (windowed) sound.emplace(runtime.log());
   if (!options.trace_file.empty())
-    runtime.SetTrace(std::make_unique<engine::Trace>(options.trace_file, runtime.time()));
+    runtime.SetTrace(std::make_unique<engine::Trace>(options.trace_file, runtime.time(),
+                                                     engine::Trace::Placement::kOnFinish));
   if (windowed)
     engine::PublisherSdk::Instance(runtime).SetAnalyticsFile(engine::DefaultSettingsFolder() /
                                                              "analytics.jsonl");
