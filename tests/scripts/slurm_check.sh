@@ -32,10 +32,12 @@ cleanup() {
     kill -0 "$p" 2>/dev/null && { echo "slurm check: pid $p did not stop; killed" >&2; kill -9 "$p" 2>/dev/null || true; }
     wait "$p" 2>/dev/null || true
   done
-  # A job step (slurmstepd) left by a job cut short runs in the spool folder: ended by its pid.
+  # A job's process left by a job cut short works in $work (the sweeps are submitted from
+  # there, and jobs start in the folder they were submitted from): ended by its pid.
   if [[ -d $work/spool ]]; then
     for d in /proc/[0-9]*; do
-      [[ $(readlink "$d/cwd" 2>/dev/null) == "$work"* ]] && kill -9 "${d#/proc/}" 2>/dev/null || true
+      cwd=$(readlink "$d/cwd" 2>/dev/null) || continue
+      if [[ $cwd == "$work" || $cwd == "$work/"* ]]; then kill -9 "${d#/proc/}" 2>/dev/null || true; fi
     done
   fi
   rm -rf "$work"
@@ -181,7 +183,7 @@ sweep_args=(--stages 0,1 --skills 0,1 --seeds 2 --attempts 2)
 "$game" balance "${sweep_args[@]}" -j 2 --out "$work/local" >"$work/local.log" 2>&1 ||
   { cat "$work/local.log"; fail "the local sweep failed"; }
 start=$SECONDS
-bash "$sweep" --wait "$game" "$work/report" 4 "${sweep_args[@]}" >"$work/sweep.log" 2>&1 ||
+(cd "$work" && bash "$sweep" --wait "$game" "$work/report" 4 "${sweep_args[@]}") >"$work/sweep.log" 2>&1 ||
   { cat "$work/sweep.log"; fail_logs "the sweep on the cluster failed"; }
 echo "slurm check: the sweep in 4 parts took $((SECONDS - start)) s: $(head -n 1 "$work/sweep.log")"
 for i in 1 2 3 4; do
@@ -202,7 +204,8 @@ mkdir "$work/report2"
 printf '#!/bin/sh\necho "a failing play" >&2\nexit 3\n' >"$work/failing_game"
 chmod +x "$work/failing_game"
 rc=0
-bash "$sweep" --wait "$work/failing_game" "$work/report2" 2 "${sweep_args[@]}" >"$work/sweep2.log" 2>&1 || rc=$?
+(cd "$work" && bash "$sweep" --wait "$work/failing_game" "$work/report2" 2 "${sweep_args[@]}") \
+  >"$work/sweep2.log" 2>&1 || rc=$?
 ((rc != 0)) || { cat "$work/sweep2.log"; fail_logs "--wait exited 0 although the parts failed"; }
 [[ ! -e $work/report2/results.csv ]] || fail "a merged report was written from failed parts"
 merge2=$(sed -n 's/.*merge job \([0-9]*\).*/\1/p' "$work/sweep2.log" | head -n 1)
