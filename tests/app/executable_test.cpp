@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -263,6 +264,36 @@ TEST(Executable, AnOutputThatIsALinkIsWrittenThroughToItsTarget) {
   EXPECT_FALSE(fs::exists(dir / "real" / "run.jsonl.partial"));
   auto again = RunExecutable("--replay " + (dir / "run.jsonl").string() + " --frames 5");
   EXPECT_EQ(again.code, 0) << again.output;
+}
+
+// A store in the data folder that is no regular file (here a FIFO, on which the store would
+// wait for ever) is left alone: the windowed run plays with that store in memory after one
+// warning, and ends.
+TEST(Executable, ADataFolderStoreThatIsNoFileIsLeftAloneAndTheRunPlays) {
+  if (std::system("command -v Xvfb >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb (scripts/deps.sh installs it)";
+  const std::filesystem::path data = test_support::TempPath("data-with-a-fifo");
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data / "ironsink");
+  const std::filesystem::path fifo = data / "ironsink" / "profile.db";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string script =
+      "n=170; while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n+1)); done; "
+      "Xvfb :$n -screen 0 800x1100x24 -nolisten tcp >/dev/null 2>&1 & x=$!; "
+      "trap 'kill $x 2>/dev/null' EXIT; "
+      "for i in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done; "
+      "DISPLAY=:$n XDG_DATA_HOME=" +
+      data.string() + " timeout 60 " + IRONSINK_BINARY + " --seconds 2";
+  const std::filesystem::path script_file = test_support::TempPath("data-with-a-fifo.sh");
+  std::ofstream(script_file) << script << "\n";
+  auto r = test_support::RunGame("bash", script_file.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("profile: " + fifo.string() + " is not a regular file"),
+            std::string::npos)
+      << r.output;
+  struct stat st {};
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
 TEST(Executable, MissingAssetsAreReported) {
