@@ -278,10 +278,11 @@ TEST(Executable, ADataFolderStoreThatIsNoFileIsLeftAloneAndTheRunPlays) {
   const std::filesystem::path fifo = data / "ironsink" / "profile.db";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const std::string script =
-      "n=170; while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n+1)); done; "
-      "Xvfb :$n -screen 0 800x1100x24 -nolisten tcp >/dev/null 2>&1 & x=$!; "
+      "d=" + data.string() +
+      "/display; "
+      "Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>$d >/dev/null 2>&1 & x=$!; "
       "trap 'kill $x 2>/dev/null' EXIT; "
-      "for i in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done; "
+      "for i in $(seq 600); do [ -s $d ] && break; sleep 0.05; done; n=$(head -n 1 $d); "
       "DISPLAY=:$n XDG_DATA_HOME=" +
       data.string() + " timeout 60 " + IRONSINK_BINARY + " --seconds 2";
   const std::filesystem::path script_file = test_support::TempPath("data-with-a-fifo.sh");

@@ -5,18 +5,18 @@
 # Writes OUT_DIR/window.jsonl (the recording), window_trace.jsonl, game.log.
 set -euo pipefail
 game=$1 out=$2 seconds=$3 delay=${4:-1}
-n=150
-while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do
-  n=$((n + 1))
-  ((n < 400)) || { echo "no free X display number"; exit 1; }
-done
-Xvfb ":$n" -screen 0 800x1100x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it takes connections, so that
+# two tests starting displays at once never share one, and a slow machine is waited for.
+Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X$n ]] && break
+for _ in $(seq 600); do
+  [[ -s "$out/xvfb.display" ]] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.05
 done
+n=$(head -n 1 "$out/xvfb.display" 2>/dev/null || true)
+[[ -n "$n" ]] || { echo "Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
 export DISPLAY=":$n" XDG_DATA_HOME="$out/data"
 mkdir -p "$out/data"
 "$game" --seconds "$seconds" --record "$out/window.jsonl" --trace "$out/window_trace.jsonl" \
