@@ -245,7 +245,9 @@ Replay ParseReplay(const std::string& text, const std::string& name, const std::
       if (why.rfind("values nest deeper", 0) == 0)
         r.Fail("not a line of a recording: its " + why + " (it begins " + TextExcerpt(raw) + ")");
       if (in.eof()) r.Fail("not JSON: the line is cut short (the file is truncated)");
-      r.Fail("not JSON: " + why);
+      // The parser quotes what it last read, which may be a whole line: only its start.
+      constexpr std::size_t kMaxWhy = 240;
+      r.Fail("not JSON: " + (why.size() > kMaxWhy ? why.substr(0, kMaxWhy) + "..." : why));
     }
     if (!started) {
       replay.start = ParseStart(j, r, version, content);
