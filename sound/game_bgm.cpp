@@ -1,5 +1,7 @@
 #include "sound/game_bgm.h"
 
+#include <algorithm>
+
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 
@@ -8,25 +10,66 @@ void GameBGM::HandleFirstFrame() {
   if (play_on_start_) PlayBgm();
 }
 
+namespace {
+
+bool Sounding(const GameBGM& bgm) {
+  return bgm.bgm_state != SoundBGMBase::BgmState::Stop &&
+         bgm.bgm_state != SoundBGMBase::BgmState::FadeOut;
+}
+
+// Plays `chosen` (unless it already plays or is on its way) and fades every other sounding
+// track out; with no track chosen, nothing changes.
+void Switch(const std::vector<GameBGM*>& all, GameBGM* chosen) {
+  if (chosen == nullptr) return;
+  for (GameBGM* bgm : all) {
+    if (bgm == chosen) {
+      if (!Sounding(*bgm)) bgm->PlayBgm();
+    } else if (Sounding(*bgm)) {
+      bgm->StopBgm(bgm->BGM_FADE_OUT_TIME_CLEAR);
+    }
+  }
+}
+
+}  // namespace
+
+bool GameBGM::PlaysOnStage(int stage) const {
+  if (battle_) return false;
+  if (stages_.empty() || stage < 0) return true;
+  return std::find(stages_.begin(), stages_.end(), stage) != stages_.end();
+}
+
 GameBGM* GameBGM::Of(const engine::Component& from) {
   if (!from.has_runtime()) return nullptr;
   return from.runtime().scene().FindFirst<GameBGM>();
 }
 
-void GameBGM::StageStartFrom(const engine::Component& from) {
-  // Already playing or on its way: a restart would only pause the track for the delay.
-  if (GameBGM* bgm = Of(from); bgm && bgm->bgm_state != BgmState::Play &&
-                               bgm->bgm_state != BgmState::FadeIn &&
-                               bgm->bgm_state != BgmState::Delay)
-    bgm->PlayBgm();
+std::vector<GameBGM*> GameBGM::AllOf(const engine::Component& from) {
+  if (!from.has_runtime()) return {};
+  return from.runtime().scene().FindAll<GameBGM>();
+}
+
+void GameBGM::StageStartFrom(const engine::Component& from, int stage) {
+  std::vector<GameBGM*> all = AllOf(from);
+  auto chosen = std::find_if(all.begin(), all.end(),
+                             [&](const GameBGM* bgm) { return bgm->PlaysOnStage(stage); });
+  Switch(all, chosen == all.end() ? nullptr : *chosen);
+}
+
+void GameBGM::BattleStartFrom(const engine::Component& from) {
+  std::vector<GameBGM*> all = AllOf(from);
+  auto chosen =
+      std::find_if(all.begin(), all.end(), [](const GameBGM* bgm) { return bgm->battle_; });
+  Switch(all, chosen == all.end() ? nullptr : *chosen);
 }
 
 void GameBGM::StageClearFrom(const engine::Component& from) {
-  if (GameBGM* bgm = Of(from)) bgm->StageClear();
+  for (GameBGM* bgm : AllOf(from))
+    if (bgm->bgm_state != BgmState::Stop) bgm->StageClear();
 }
 
 void GameBGM::StageFailFrom(const engine::Component& from) {
-  if (GameBGM* bgm = Of(from)) bgm->StageFail();
+  for (GameBGM* bgm : AllOf(from))
+    if (bgm->bgm_state != BgmState::Stop) bgm->StageFail();
 }
 
 IRONSINK_COMPONENT(GameBGM);

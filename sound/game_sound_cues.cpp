@@ -14,6 +14,7 @@ GameSoundCues::Seen GameSoundCues::Look(const StageController& stage) const {
   const HoleController* hole = Resolve(stage.hole_controller_);
   const PlayerController* player = Resolve(stage.player_controller_);
   now.mode = static_cast<int>(stage.mode_);
+  now.stage_num = stage.current_stage_num_;
   now.captures = stage.falled_.size();
   now.size_steps = hole ? hole->size_steps_ : 0;
   now.basket = stage.basket_in_cnt;
@@ -30,21 +31,29 @@ void GameSoundCues::HandleLateFrame() {
     return;
   }
   Seen now = Look(*stage);
-  if (now.stage != last_.stage) {  // first sight: nothing has happened yet
-    last_ = now;
-    return;
-  }
   const int hole = static_cast<int>(StageController::MODE::HOLE);
   const int battle = static_cast<int>(StageController::MODE::BATTLE);
-  if (now.mode == hole && last_.mode != hole) {
-    // A new stage: its counts start again from zero.
-    GameBGM::StageStartFrom(*this);
+  if (now.stage != last_.stage) {  // first sight: nothing has happened yet but the music
+    if (now.mode == hole) GameBGM::StageStartFrom(*this, now.stage_num);
     last_ = now;
     return;
   }
+  if (now.mode == hole && last_.mode != hole) {
+    // A new stage: its counts start again from zero.
+    GameBGM::StageStartFrom(*this, now.stage_num);
+    last_ = now;
+    return;
+  }
+  // The hole phase is over: the throwing, the lifts, the walk and the fight have the battle's
+  // music.
+  if (last_.mode == hole && now.mode != hole) GameBGM::BattleStartFrom(*this);
   if (now.captures > last_.captures) GameSE::PlayFrom(*this, GameSE::kCapture);
   if (now.size_steps > last_.size_steps) GameSE::PlayFrom(*this, GameSE::kSizeUp);
-  if (now.basket > last_.basket) GameSE::PlayFrom(*this, GameSE::kThrowLand);
+  const double time = runtime().time().game_time();
+  if (now.basket > last_.basket && time - last_throw_land_ >= throw_land_gap_) {
+    GameSE::PlayFrom(*this, GameSE::kThrowLand);
+    last_throw_land_ = time;
+  }
   if (now.lifts > last_.lifts) GameSE::PlayFrom(*this, GameSE::kLift);
   if (last_.mode == battle && now.boss_hp < last_.boss_hp) GameSE::PlayFrom(*this, GameSE::kBlow);
   if (now.boss_down && !last_.boss_down) {

@@ -33,14 +33,14 @@ void SoundBGMBase::PlayBgm() {
   if (!enableBGM) return;
   bgm_state = BgmState::Delay;
   bgm_vol_timer = BGM_DELAY_TIME;
-  runtime().TraceEvent("bgm", {{"play", true}});
+  runtime().TraceEvent("bgm", {{"play", true}, {"track", node().name()}});
   if (bgmSource && bgmSource->is_playing()) bgmSource->Pause();
 }
 
 void SoundBGMBase::StopBgm(float duration) {
   bgm_vol_timer = fade_out_duration = duration;
   bgm_state = BgmState::FadeOut;
-  runtime().TraceEvent("bgm", {{"fade_out", duration}});
+  runtime().TraceEvent("bgm", {{"fade_out", duration}, {"track", node().name()}});
 }
 
 void SoundBGMBase::SetEnableBgm(bool isEnableBgm) {

@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-constexpr const char* kEndings[] = {"", ".json", ".txt", ".csv", ".wav", ".png"};
+constexpr const char* kEndings[] = {"", ".json", ".txt", ".csv", ".ogg", ".wav", ".png"};
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

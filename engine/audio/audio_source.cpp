@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/asset_error.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/stream_window.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
 
@@ -41,7 +43,7 @@ void AudioSource::Play() {
     main_ = {};
     return;
   }
-  main_ = {clip_, 0, 1, true, CurrentFrame()};
+  main_ = {clip_, 0, 1, true, CurrentFrame(), nullptr, false};
 }
 
 void AudioSource::Pause() {
@@ -61,7 +63,8 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume_scale) {
   if (!clip) return;
   paused_ = false;
-  shots_.push_back({std::move(clip), 0, std::max(0.0f, volume_scale), true, CurrentFrame()});
+  shots_.push_back(
+      {std::move(clip), 0, std::max(0.0f, volume_scale), true, CurrentFrame(), nullptr, false});
 }
 
 bool AudioSource::is_playing() const {
@@ -100,6 +103,28 @@ void AudioSource::MixVoice(const Voice& v, bool loop, float* out, int frames, in
                            int rate) const {
   const AudioClip& c = *v.clip;
   if (c.frames == 0 || rate <= 0) return;
+  const float* whole = nullptr;  // the samples of a clip that does not stream
+  if (!v.window) {
+    if (v.window_failed) return;
+    try {
+      if (c.streams())
+        v.window = std::make_shared<StreamWindow>(c);
+      else
+        whole = c.Samples().data();
+    } catch (const AssetError& e) {
+      // Only an Ogg file's first and last pages are read when it loads: a fault found now
+      // leaves this voice silent, said once.
+      v.window_failed = true;
+      if (has_runtime())
+        runtime().log().Error("audio: " + std::string(e.what()) + "; it stays silent");
+      return;
+    }
+  }
+  const auto clip_channels = static_cast<std::size_t>(c.channels);
+  auto frame_at = [&](std::size_t index) -> const float* {
+    if (v.window) return v.window->Frame(index);
+    return whole + index * clip_channels;
+  };
   float gain = volume_ * v.scale;
   double step = static_cast<double>(c.sample_rate) / rate;
   double at = v.position * c.sample_rate;
@@ -110,16 +135,18 @@ void AudioSource::MixVoice(const Voice& v, bool loop, float* out, int frames, in
       at = std::fmod(at, static_cast<double>(c.frames));
       index = static_cast<std::size_t>(at);
     }
+    const float* in = frame_at(index);
+    if (in == nullptr) return;
     float* frame = out + static_cast<std::size_t>(i) * static_cast<std::size_t>(channels);
     if (c.channels == 1) {
-      float s = c.At(index, 0) * gain;
+      float s = in[0] * gain;
       for (int ch = 0; ch < channels; ++ch)
         frame[ch] += s;
     } else if (channels == 1) {
-      frame[0] += 0.5f * (c.At(index, 0) + c.At(index, 1)) * gain;
+      frame[0] += 0.5f * (in[0] + in[1]) * gain;
     } else {
-      frame[0] += c.At(index, 0) * gain;
-      frame[1] += c.At(index, 1) * gain;
+      frame[0] += in[0] * gain;
+      frame[1] += in[1] * gain;
     }
   }
 }

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class StreamWindow;
+
 class AudioSource : public Component {
  public:
   // Content fields.
@@ -74,6 +76,9 @@ class AudioSource : public Component {
     float scale = 1;
     bool sounding = false;
     std::int64_t started_frame = -1;
+    // An encoded clip's decoder, made when the voice is first mixed (a silent run makes none).
+    mutable std::shared_ptr<StreamWindow> window;
+    mutable bool window_failed = false;
   };
 
   std::int64_t CurrentFrame() const;

@@ -44,16 +44,21 @@ TEST(GameRunSound, MusicStartsEffectsFollowTheStageAndTheSwitchOutlivesTheLaunch
   auto trace = test_support::ReadTrace(first_trace);
   EXPECT_FALSE(Events(trace, "bgm").empty());
   EXPECT_EQ(Events(trace, "bgm").front()["play"], true);
+  EXPECT_EQ(Events(trace, "bgm").front()["track"], "MusicStreet");
   int captures = 0;
   for (const auto& e : Events(trace, "se"))
     captures += e["name"] == "capture";
   EXPECT_GT(captures, 0);
-  // The lost battle: the defeat and the long fade.
+  // The hole phase's end hands the music to the battle's; the lost battle: the defeat and the
+  // long fade.
   std::vector<engine::Json> fades;
   for (const auto& e : Events(trace, "bgm"))
     if (e.contains("fade_out")) fades.push_back(e);
-  ASSERT_EQ(fades.size(), 1u);
-  EXPECT_FLOAT_EQ(fades[0]["fade_out"].get<float>(), 3.0f);
+  ASSERT_EQ(fades.size(), 2u);
+  EXPECT_FLOAT_EQ(fades[0]["fade_out"].get<float>(), 0.5f);
+  EXPECT_EQ(fades[0]["track"], "MusicStreet");
+  EXPECT_FLOAT_EQ(fades[1]["fade_out"].get<float>(), 3.0f);
+  EXPECT_EQ(fades[1]["track"], "MusicBattle");
   EXPECT_NE(
       std::find_if(trace.begin(), trace.end(),
                    [](const engine::Json& e) { return e["ev"] == "se" && e["name"] == "defeat"; }),
@@ -89,11 +94,14 @@ TEST(GameRunSound, AWonGameSoundsEveryEffectAndFadesQuickly) {
             (std::set<std::string>{"capture", "size_up", "throw_land", "lift", "blow", "victory"}));
   std::vector<std::string> music;
   for (const auto& e : Events(trace, "bgm"))
-    music.push_back(e.contains("play") ? "play" : "fade " + e["fade_out"].dump());
-  ASSERT_GE(music.size(), 3u);
-  EXPECT_EQ(music[0], "play");
-  EXPECT_EQ(music[1], "fade 0.5");
-  EXPECT_EQ(music[2], "play");  // the next stage
+    music.push_back((e.contains("play") ? "play " : "fade " + e["fade_out"].dump() + " ") +
+                    e["track"].get<std::string>());
+  ASSERT_GE(music.size(), 5u);
+  EXPECT_EQ(music[0], "play MusicStreet");
+  EXPECT_EQ(music[1], "fade 0.5 MusicStreet");  // the hole phase is over
+  EXPECT_EQ(music[2], "play MusicBattle");
+  EXPECT_EQ(music[3], "fade 0.5 MusicBattle");  // the boss is down
+  EXPECT_EQ(music[4], "play MusicStreet");      // the next stage, in the same theme
 }
 
 }  // namespace

@@ -91,6 +91,16 @@ TEST_F(GameSoundCuesTest, AWonStagePlaysEveryCueOnceAndFadesTheMusicQuickly) {
   EXPECT_EQ(Cues(), std::vector<std::string>{"bgm play"});
 }
 
+TEST_F(GameSoundCuesTest, AShowerOfLandingsSoundsOnceAGap) {
+  runtime_.scene().FindFirst<GameSoundCues>()->throw_land_gap_ = 0.5f;
+  Step([&] { stage_->mode_ = Mode::GENERATE; });
+  Cues();
+  for (int i = 1; i <= 6; ++i)  // one landing a frame
+    Step([&] { stage_->basket_in_cnt = i; });
+  // Frames of a quarter second: the first landing, and one each half second after it.
+  EXPECT_EQ(Cues(), (std::vector<std::string>{"se throw_land", "se throw_land", "se throw_land"}));
+}
+
 TEST_F(GameSoundCuesTest, RunningOutOfBattleTimeIsADefeatWithTheLongFade) {
   Step([&] {
     stage_->mode_ = Mode::BATTLE;

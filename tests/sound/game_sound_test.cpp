@@ -1,10 +1,11 @@
-// The game's sound node as the scene embeds it: music from the start, every game effect
-// found, fades on a won or a lost stage, and the sound switch kept in the preferences store
-// across launches, apart from the game's own stored settings.
+// The game's sound node as the scene embeds it: a music track for each stage and one for the
+// battles, every game effect found, fades on a won or a lost stage, and the sound switch kept
+// in the preferences store across launches, apart from the game's own stored settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/audio/audio_source.h"
@@ -43,7 +44,7 @@ struct Launch {
           engine::OpenStoredSettings(preferences, runtime.log()));
     node = engine::ObjectTemplate::FromAsset(runtime.assets(), "templates/sound/sound")
                ->Instantiate(runtime.scene());
-    bgm = node->Get<GameBGM>();
+    tracks = runtime.scene().FindAll<GameBGM>();
     se = node->Get<GameSE>();
     mute = node->Get<SoundMute>();
   }
@@ -57,19 +58,47 @@ struct Launch {
 
   engine::Runtime runtime;
   std::vector<std::string> problems;
+  // The track that plays in the hole phase of `stage`, and the battle's.
+  GameBGM* Track(int stage) const {
+    for (GameBGM* t : tracks)
+      if (t->PlaysOnStage(stage)) return t;
+    return nullptr;
+  }
+  GameBGM* Battle() const {
+    for (GameBGM* t : tracks)
+      if (t->battle_) return t;
+    return nullptr;
+  }
+  bool Sounding(const GameBGM* t) const { return t->bgmSource && t->bgmSource->is_playing(); }
+
   engine::Node* node;
-  GameBGM* bgm;
+  std::vector<GameBGM*> tracks;
   GameSE* se;
   SoundMute* mute;
 };
 
-TEST(GameSoundTest, MusicStartsWithTheGameAndEveryGameEffectPlays) {
+TEST(GameSoundTest, EveryStageHasAThemeTrackTheBattleItsOwnAndEveryGameEffectPlays) {
   Launch game;
-  ASSERT_NE(game.bgm, nullptr);
   ASSERT_NE(game.se, nullptr);
+  ASSERT_NE(game.Battle(), nullptr);
+  std::set<const GameBGM*> themes;
+  for (int stage = 0; stage < 10; ++stage) {
+    SCOPED_TRACE(stage);
+    GameBGM* track = game.Track(stage);
+    ASSERT_NE(track, nullptr);
+    themes.insert(track);
+  }
+  EXPECT_GE(themes.size(), 3u);
+  for (GameBGM* t : game.tracks) {
+    SCOPED_TRACE(t->node().name());
+    ASSERT_NE(t->bgm, nullptr);
+    EXPECT_EQ(t->bgm->channels, 2);
+    EXPECT_EQ(t->bgm->sample_rate, 44100);
+    EXPECT_GE(t->bgm->duration(), 60.0);
+  }
   game.Frames(3);
-  EXPECT_TRUE(game.bgm->bgmSource->is_playing());
-  EXPECT_NE(game.bgm->bgm, nullptr);
+  for (GameBGM* t : game.tracks)
+    EXPECT_FALSE(game.Sounding(t));  // no music before a stage starts
   for (const char* name : GameSE::kNames) {
     SCOPED_TRACE(name);
     const SoundSEBase::SeInfo* info = game.se->FindSeInfo(name);
@@ -78,10 +107,44 @@ TEST(GameSoundTest, MusicStartsWithTheGameAndEveryGameEffectPlays) {
     EXPECT_GT(info->clip->duration(), 0.05);
     EXPECT_LT(info->clip->duration(), 3.0);
     std::size_t before = game.se->source()->one_shot_count();
-    GameSE::PlayFrom(*game.bgm, name);
+    GameSE::PlayFrom(*game.se, name);
     EXPECT_EQ(game.se->source()->one_shot_count(), before + 1);
   }
   EXPECT_TRUE(game.problems.empty()) << game.problems.front();
+}
+
+TEST(GameSoundTest, AStagesTrackGivesWayToTheBattlesAndTheNextThemeTakesOver) {
+  Launch game;
+  GameBGM* first = game.Track(0);
+  GameBGM* battle = game.Battle();
+  GameBGM* other = nullptr;  // the first stage with another theme
+  int other_stage = 1;
+  for (; other_stage < 10 && !other; ++other_stage)
+    if (game.Track(other_stage) != first) other = game.Track(other_stage);
+  ASSERT_NE(other, nullptr);
+  --other_stage;
+
+  GameBGM::StageStartFrom(*game.se, 0);
+  game.Frames(2 + 20);  // the delay and the whole first fade-in
+  EXPECT_EQ(first->bgm_state, SoundBGMBase::BgmState::Play);
+  EXPECT_FALSE(game.Sounding(battle));
+  GameBGM::BattleStartFrom(*game.se);
+  game.Frames(4);
+  EXPECT_FALSE(game.Sounding(first));
+  EXPECT_TRUE(game.Sounding(battle));
+  GameBGM::StageClearFrom(*game.se);
+  game.Frames(4);
+  EXPECT_FALSE(game.Sounding(battle));
+  // The same theme again picks up where it stopped; another theme starts its own track.
+  GameBGM::StageStartFrom(*game.se, other_stage);
+  game.Frames(4);
+  EXPECT_TRUE(game.Sounding(other));
+  EXPECT_FALSE(game.Sounding(first));
+  GameBGM::StageStartFrom(*game.se, 0);
+  game.Frames(4);
+  EXPECT_TRUE(game.Sounding(first));
+  EXPECT_FALSE(game.Sounding(other));
+  EXPECT_GT(first->bgmSource->time(), 5.0f);  // resumed, not restarted
 }
 
 TEST(GameSoundTest, AWonStageFadesQuicklyALostOneSlowlyAndTheNextStageBringsMusicBack) {
@@ -91,22 +154,24 @@ TEST(GameSoundTest, AWonStageFadesQuicklyALostOneSlowlyAndTheNextStageBringsMusi
   };
   for (Case c : {Case{&GameBGM::StageClearFrom, 2}, Case{&GameBGM::StageFailFrom, 12}}) {
     Launch game;
+    GameBGM* bgm = game.Track(0);
+    GameBGM::StageStartFrom(*game.se, 0);
     game.Frames(2 + 20);  // the delay and the whole first fade-in
-    ASSERT_EQ(game.bgm->bgm_state, SoundBGMBase::BgmState::Play);
+    ASSERT_EQ(bgm->bgm_state, SoundBGMBase::BgmState::Play);
     c.end(*game.se);
     game.Frames(c.frames_to_silence - 1);
-    EXPECT_TRUE(game.bgm->bgmSource->is_playing());
-    EXPECT_GT(game.bgm->bgmSource->volume(), 0.0f);
+    EXPECT_TRUE(bgm->bgmSource->is_playing());
+    EXPECT_GT(bgm->bgmSource->volume(), 0.0f);
     game.Frames(1);
-    EXPECT_FALSE(game.bgm->bgmSource->is_playing());
+    EXPECT_FALSE(bgm->bgmSource->is_playing());
 
-    GameBGM::StageStartFrom(*game.se);
+    GameBGM::StageStartFrom(*game.se, 0);
     game.Frames(2);
-    EXPECT_TRUE(game.bgm->bgmSource->is_playing());
+    EXPECT_TRUE(bgm->bgmSource->is_playing());
     // A stage start while the music plays leaves it alone.
     game.Frames(4);
-    GameBGM::StageStartFrom(*game.se);
-    EXPECT_EQ(game.bgm->bgm_state, SoundBGMBase::BgmState::Play);
+    GameBGM::StageStartFrom(*game.se, 0);
+    EXPECT_EQ(bgm->bgm_state, SoundBGMBase::BgmState::Play);
   }
 }
 
