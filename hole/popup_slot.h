@@ -5,7 +5,7 @@
 // the next ones go right, left, two right, two left, ... by step_.x for columns_ slots, then a
 // row further by step_.y. step_ is in the child's own units, so it grows with the child's scale.
 //
-// Content: {"type": "PopupSlot", "child_": "Size", "step_": [250, -110], "columns_": 3}.
+// Content: {"type": "PopupSlot", "child_": "Size", "step_": [240, -100], "columns_": 3}.
 #pragma once
 
 #include <string>
