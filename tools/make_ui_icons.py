@@ -3,7 +3,7 @@
 
 Every shape is a signed distance field (negative inside), sampled once a pixel with the
 coverage taken from the distance, so edges are smooth at any size. Only the standard library
-is used. Run from anywhere: python3 tools/ui_icons/make_ui_icons.py [OUT_DIR]
+is used. Run from anywhere: python3 tools/make_ui_icons.py [OUT_DIR]
 """
 import math
 import os
@@ -12,7 +12,7 @@ import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUT = os.path.join(HERE, "..", "..", "assets", "ui")
+DEFAULT_OUT = os.path.join(HERE, "..", "assets", "ui")
 
 WHITE = (1.0, 1.0, 1.0)
 INK = (0.10, 0.12, 0.20)  # the dark outline of the interface
