@@ -9,6 +9,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/settings/memory_settings.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "flow/app.h"
 #include "flow/game_view.h"
@@ -17,6 +18,7 @@
 #include "stage/coin_pay.h"
 #include "stage/stage_controller.h"
 #include "tests/flow/game_fixture.h"
+#include "ui/stage_hud.h"
 #include "util/number_text.h"
 
 namespace {
@@ -159,10 +161,19 @@ TEST(PlayerProfile, TheStageNumberCountsOnPastTheLastStageWhileTheContentComesRo
   auto current = [&](int pip) {
     return game.Node(strip + std::to_string(pip)).local_scale().x > 1.01f;
   };
+  // The boss mark takes the look of the stage's own boss.
+  StageHud& hud = *game.Find<StageHud>();
+  ASSERT_EQ(hud.boss_looks_.size(), 10u);
+  auto boss_look = [&] {
+    return game.Node(std::string(kSigns) + "StageCard/Panel/BossMark")
+        .Get<engine::Image>()
+        ->color();
+  };
   EXPECT_EQ(game.LastStarted(), "level_started 9");
   EXPECT_EQ(game.Text(kStageNumber), "STAGE 10");
   EXPECT_TRUE(current(9));
   EXPECT_FALSE(current(0));
+  EXPECT_EQ(boss_look(), hud.boss_looks_[9]);
 
   game.view().LevelClear();
   EXPECT_EQ(game.profile().stages_won(), 10);
@@ -174,6 +185,7 @@ TEST(PlayerProfile, TheStageNumberCountsOnPastTheLastStageWhileTheContentComesRo
   EXPECT_EQ(game.Text(std::string(kSigns) + "StageCard/Panel/Text"), "STAGE 11");
   EXPECT_TRUE(current(0));
   EXPECT_FALSE(current(9));
+  EXPECT_EQ(boss_look(), hud.boss_looks_[0]);
 
   game.view().LevelFail();
   game.StartedStages(3);
