@@ -10,6 +10,7 @@
 #include "engine/view/camera.h"
 #include "flow/game_main.h"
 #include "flow/player_profile.h"
+#include "flow/stage_number.h"
 #include "stage/coin_pay.h"
 #include "stage/stage_controller.h"
 #include "ui/fade.h"
@@ -111,7 +112,10 @@ void GameView::StartStage(CommandCallback _callback) {
   engine::PublisherSdk::Instance(runtime()).LevelStarted(current_stage_idx);
   Resolve(stage_controller_)->CreateStage(current_stage_idx);  // there are stages: it lives
   EnableHoleCamera();
-  ShowStageSigns(current_stage_idx, runtime().Service<PlayerProfile>().is_new());
+  const PlayerProfile& profile = runtime().Service<PlayerProfile>();
+  // The number counts on past the last stage while the content comes round again.
+  ShowStageSigns(current_stage_idx, ShownStageNumber(profile.stages_won(), current_stage_idx, n),
+                 profile.is_new());
 }
 
 void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) {
@@ -127,13 +131,13 @@ void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) 
   const int stage = DevelopStageIndex(dev_stage_idx);
   Resolve(stage_controller_)->CreateStage(stage);
   EnableHoleCamera();
-  ShowStageSigns(stage, false);
+  ShowStageSigns(stage, stage + 1, false);
 }
 
-void GameView::ShowStageSigns(int stage_idx, bool drag_hint) {
+void GameView::ShowStageSigns(int stage_idx, int number, bool drag_hint) {
   StageHud* hud = Resolve(stage_hud_);
   if (!hud) return;
-  hud->ShowStage(stage_idx);
+  hud->ShowStageNumber(stage_idx, number);
   hud->ShowCoins(runtime().Service<PlayerProfile>().coins());
   hud->ShowDragHint(drag_hint);
 }

@@ -109,6 +109,7 @@ class GameView : public engine::Component {
   // Pays what the attempt's end earns into the profile, tells the stage controller for its end
   // card, writes the payment to the trace and shows the new total.
   void PayCoins(bool won);
-  void ShowStageSigns(int stage_idx, bool drag_hint);
+  // The stage number (`number`, as the player sees it) and place on the HUD and the card.
+  void ShowStageSigns(int stage_idx, int number, bool drag_hint);
   int StageCount() const;
 };

@@ -18,11 +18,11 @@ std::unique_ptr<engine::StoredSettings> PlayerProfile::Checked(
                 ", which is no stage; it is left as it is" + kInMemoryNote);
     return std::make_unique<engine::MemorySettings>(log);
   }
-  if (store->HasKey(kCoinsKey) && store->GetInt(kCoinsKey) < 0) {
-    log.Warning("profile: " + where + " holds " + kCoinsKey + " " +
-                std::to_string(store->GetInt(kCoinsKey)) +
+  for (const char* key : {kCoinsKey, kStagesWonKey}) {
+    if (!store->HasKey(key) || store->GetInt(key) >= 0) continue;
+    log.Warning("profile: " + where + " holds " + key + " " + std::to_string(store->GetInt(key)) +
                 ", below zero; it is read and stored as 0");
-    store->SetInt(kCoinsKey, 0);
+    store->SetInt(key, 0);
   }
   return store;
 }
@@ -52,9 +52,16 @@ bool PlayerProfile::is_new() const {
 }
 
 void PlayerProfile::StageWon(int stage_idx) {
+  const int won = stages_won();
   const int next = std::max(0, stage_idx + 1);
   store_->SetInt(kContinueStageKey, next);
   if (next > highest_stage()) store_->SetInt(kHighestStageKey, next);
+  store_->SetInt(kStagesWonKey, won < kMaxStagesWon ? won + 1 : kMaxStagesWon);
+}
+
+int PlayerProfile::stages_won() const {
+  if (!store_->HasKey(kStagesWonKey)) return continue_stage();
+  return std::max(0, store_->GetInt(kStagesWonKey));
 }
 
 int PlayerProfile::coins() const {
@@ -76,4 +83,5 @@ void PlayerProfile::MarkDragHintSeen() {
 void PlayerProfile::ForgetStage() {
   store_->DeleteKey(kContinueStageKey);
   store_->DeleteKey(kHighestStageKey);
+  store_->DeleteKey(kStagesWonKey);
 }

@@ -1,14 +1,16 @@
-// The player's progress: the stage to continue from, the highest stage reached, whether the
-// first-time drag hint has been seen and the coins earned. A store of its own beside the
-// preferences, so that the game's stored settings (wiped at every normal start and every won stage)
-// never take it along.
+// The player's progress: the stage to continue from, the highest stage reached, how many stages
+// have been won in all, whether the first-time drag hint has been seen and the coins earned. A
+// store of its own beside the preferences, so that the game's stored settings (wiped at every
+// normal start and every won stage) never take it along.
 //
 // Reached as runtime().Service<PlayerProfile>(). Until the program gives it a store (UseStore,
 // for example the one OpenFile makes) it keeps the progress in memory, which is what headless
 // runs and tests want.
 //
 // Stage indices are 0-based and stored as the game counts them: the stage after the last one is
-// stored as it is and brought round to the first by the next start.
+// stored as it is and brought round to the first by the next start. The count of stages won
+// goes on past the last stage (the stage number the player sees, STAGE 11 and on, comes from it)
+// while the stages' content comes round again.
 #pragma once
 
 #include <filesystem>
@@ -32,8 +34,11 @@ class PlayerProfile {
   static constexpr const char* kHighestStageKey = "HighestStage";
   static constexpr const char* kDragHintSeenKey = "DragHintSeen";
   static constexpr const char* kCoinsKey = "Coins";
+  static constexpr const char* kStagesWonKey = "StagesWon";
   // The most coins the profile keeps: the largest integer its stores keep.
   static constexpr int kMaxCoins = std::numeric_limits<int>::max();
+  // The same bound for the count of stages won.
+  static constexpr int kMaxStagesWon = std::numeric_limits<int>::max();
   // Ends each warning about a profile that cannot be used.
   static constexpr const char* kInMemoryNote =
       "; the profile is kept in memory only for this run, from the first stage";
@@ -48,8 +53,9 @@ class PlayerProfile {
       const std::filesystem::path& file, engine::Log& log,
       const engine::SqliteSettingsOptions& options = {});
   // `store` as it is, or, when it holds a stage below 0, one warning line tagged "profile"
-  // naming `where` (the store is left untouched) and an empty profile in memory. A coin count
-  // below 0 is read as 0, with one warning line tagged "profile", and stored so.
+  // naming `where` (the store is left untouched) and an empty profile in memory. A coin count or
+  // a count of stages won below 0 is read as 0, with one warning line tagged "profile" each, and
+  // stored so.
   static std::unique_ptr<engine::StoredSettings> Checked(
       std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log);
 
@@ -65,16 +71,20 @@ class PlayerProfile {
   bool drag_hint_seen() const;
   // The coins earned; never below 0.
   int coins() const;
+  // The stages won in all, never below 0. A profile from before the count was kept counts its
+  // stage to continue from.
+  int stages_won() const;
   // A new profile: nothing won yet and the hint never seen.
   bool is_new() const;
 
-  // The stage `stage_idx` was won: the next one is where the player continues.
+  // The stage `stage_idx` was won: the next one is where the player continues, and one more
+  // stage is counted won (held at kMaxStagesWon).
   void StageWon(int stage_idx);
   void MarkDragHintSeen();
   // Adds `paid` coins (none when below 0), holding the total at kMaxCoins; the new total.
   int AddCoins(int paid);
-  // Back to the first stage (the highest stage reached goes too); the hint and the coins
-  // stay.
+  // Back to the first stage (the highest stage reached and the count of stages won go too); the
+  // hint and the coins stay.
   void ForgetStage();
 
  private:

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/text_label.h"
 #include "sound/sound_mute.h"
+#include "ui/haptic_cues.h"
 
 IRONSINK_COMPONENT(PauseMenu);
 
@@ -29,10 +30,12 @@ void PauseMenu::Describe(engine::ClassBuilder<PauseMenu>& c) {
   c.Field("card_", &PauseMenu::card_);
   c.Field("menu_", &PauseMenu::menu_);
   c.Field("mute_label_", &PauseMenu::mute_label_);
+  c.Field("vibration_label_", &PauseMenu::vibration_label_);
   c.Method("ShowCard", &PauseMenu::ShowCard);
   c.Method("OpenMenu", &PauseMenu::OpenMenu);
   c.Method("Resume", &PauseMenu::Resume);
   c.Method("ToggleMute", &PauseMenu::ToggleMute);
+  c.Method("ToggleVibration", &PauseMenu::ToggleVibration);
   c.Method("Quit", &PauseMenu::Quit);
 }
 
@@ -62,6 +65,7 @@ void PauseMenu::ShowCard() {
 void PauseMenu::OpenMenu() {
   Show(Shown::kMenu);
   ShowMuteState();
+  ShowVibrationState();
 }
 
 void PauseMenu::Resume() {
@@ -79,6 +83,17 @@ void PauseMenu::ToggleMute() {
   ShowMuteState();
 }
 
+void PauseMenu::ToggleVibration() {
+  if (HapticCues* vibration = Vibration()) {
+    vibration->Toggle();
+  } else {
+    runtime().log().Error(
+        "pause: the menu's vibration button has no vibration switch to work; add a HapticCues "
+        "to the scene");
+  }
+  ShowVibrationState();
+}
+
 void PauseMenu::Quit() {
   runtime().RequestQuit();
 }
@@ -93,6 +108,16 @@ void PauseMenu::Show(Shown shown) {
 
 SoundMute* PauseMenu::Mute() const {
   return runtime().scene().FindFirst<SoundMute>(true);
+}
+
+HapticCues* PauseMenu::Vibration() const {
+  return runtime().scene().FindFirst<HapticCues>(true);
+}
+
+void PauseMenu::ShowVibrationState() {
+  auto* label = Resolve(vibration_label_);
+  HapticCues* vibration = Vibration();
+  if (label && vibration) label->SetText(vibration->StateText());
 }
 
 void PauseMenu::ShowMuteState() {

@@ -3,13 +3,19 @@
 #include "engine/animation/animator.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "util/number_text.h"
 
 IRONSINK_COMPONENT(StageHud);
 
 std::string StageHud::StageText(int stage_idx) {
-  return "STAGE " + std::to_string(stage_idx + 1);
+  return NumberText(stage_idx + 1);
+}
+
+std::string StageHud::NumberText(int number) {
+  return "STAGE " + std::to_string(number);
 }
 
 void StageHud::SetLabel(const engine::NodeRef& ref, const std::string& text) {
@@ -25,8 +31,34 @@ void StageHud::SetLabel(const engine::NodeRef& ref, const std::string& text) {
 }
 
 void StageHud::ShowStage(int stage_idx) {
-  const std::string text = StageText(stage_idx);
+  ShowStageNumber(stage_idx, stage_idx + 1);
+}
+
+void StageHud::ShowPlace(int stage_idx) {
+  if (engine::Node* strip = Resolve(strip_)) {
+    for (std::size_t i = 0; i < strip->child_count(); ++i) {
+      engine::Node* pip = strip->child(i);
+      const int at = static_cast<int>(i);
+      const engine::Color color = at < stage_idx    ? pip_won_color_
+                                  : at == stage_idx ? pip_current_color_
+                                                    : pip_ahead_color_;
+      if (auto* image = pip->Get<engine::Image>()) image->SetColor(color);
+      const float s = at == stage_idx ? pip_current_scale_ : 1.0f;
+      pip->SetLocalScale({s, s, 1});
+    }
+  }
+  engine::Node* mark = Resolve(boss_mark_);
+  if (auto* image = mark ? mark->Get<engine::Image>() : nullptr) {
+    const bool known = stage_idx >= 0 && static_cast<std::size_t>(stage_idx) < boss_looks_.size();
+    image->SetColor(known ? boss_looks_[static_cast<std::size_t>(stage_idx)]
+                          : engine::Color{1, 1, 1, 1});
+  }
+}
+
+void StageHud::ShowStageNumber(int stage_idx, int number) {
+  const std::string text = NumberText(number);
   SetLabel(stage_number_, text);
+  ShowPlace(stage_idx);
   SetLabel(card_text_, text);
   engine::Node* card = Resolve(card_);
   if (!card) return;

@@ -28,8 +28,10 @@
 #include "engine/core/json.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/runtime.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/sound_device.h"
 #include "engine/platform/web/browser_storage.h"
+#include "engine/platform/web/browser_vibration.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/settings/preferences.h"
@@ -219,6 +221,7 @@ int Start(int argc, char** argv) {
   runtime.SetSettings(engine::OpenBrowserStorage("settings", runtime.log()));
   runtime.Service<engine::Preferences>().UseStore(
       engine::OpenBrowserStorage("preferences", runtime.log(), /*warn_when_blocked=*/false));
+  runtime.Service<engine::Haptics>().UseSink(engine::OpenBrowserVibration());
   runtime.Service<PlayerProfile>().UseStore(PlayerProfile::Checked(
       engine::OpenBrowserStorage("profile", runtime.log(), /*warn_when_blocked=*/false),
       "the page's storage", runtime.log()));

@@ -85,13 +85,15 @@ TEST(ReplayRun, TheStoredSettingsTheRunStartedFromAreInTheRecording) {
 }
 
 TEST(ReplayRun, TheProfileTheRunStartedFromIsInTheRecording) {
-  // A player who won the first two stages: the run continues at the third.
+  // A player who has won twelve stages, the last one the second of the second round: the run
+  // continues at the third stage's content, numbered 13, and its replay shows the same.
   auto db = TempPath("replay_profile.db");
   std::filesystem::remove(db);
   {
     engine::Log log;
     auto store = PlayerProfile::OpenFile(db, log);
     store->SetInt(PlayerProfile::kContinueStageKey, 2);
+    store->SetInt(PlayerProfile::kStagesWonKey, 12);
   }
   auto rec = TempPath("profile.rec.jsonl"), a = TempPath("profile.a.jsonl"),
        b = TempPath("profile.b.jsonl");
@@ -102,7 +104,8 @@ TEST(ReplayRun, TheProfileTheRunStartedFromIsInTheRecording) {
   std::filesystem::remove(db);  // the replay needs no profile file
   auto replayed = RunWithReplay("--replay " + rec.string() + " --trace " + b.string());
   ASSERT_EQ(replayed.code, 0) << replayed.output;
-  EXPECT_NE(ReadFile(a).find("\"text\":\"STAGE 3\""), std::string::npos);
+  EXPECT_NE(ReadFile(a).find("\"text\":\"STAGE 13\""), std::string::npos);
+  EXPECT_NE(ReadFile(a).find("\"level\":2"), std::string::npos);
   EXPECT_EQ(ReadFile(a), ReadFile(b));
   EXPECT_FALSE(std::filesystem::exists(db));
 }

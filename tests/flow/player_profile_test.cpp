@@ -9,6 +9,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/settings/memory_settings.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "flow/app.h"
 #include "flow/game_view.h"
@@ -17,6 +18,7 @@
 #include "stage/coin_pay.h"
 #include "stage/stage_controller.h"
 #include "tests/flow/game_fixture.h"
+#include "ui/stage_hud.h"
 #include "util/number_text.h"
 
 namespace {
@@ -96,10 +98,20 @@ TEST(PlayerProfile, ANormalStartContinuesFromTheStoredStage) {
   const Case cases[] = {
       {"a new profile", {}, "level_started 0", "STAGE 1"},
       {"the third stage", {{PlayerProfile::kContinueStageKey, 2}}, "level_started 2", "STAGE 3"},
+      // A profile from before the count of stages won was kept counts its stage to continue
+      // from as the stages won.
       {"past the last stage",
        {{PlayerProfile::kContinueStageKey, 10}},
        "level_started 0",
-       "STAGE 1"},
+       "STAGE 11"},
+      {"the third stage of the second round",
+       {{PlayerProfile::kContinueStageKey, 12}, {PlayerProfile::kStagesWonKey, 12}},
+       "level_started 2",
+       "STAGE 13"},
+      {"the third stage of the third round, continued as wrapped",
+       {{PlayerProfile::kContinueStageKey, 2}, {PlayerProfile::kStagesWonKey, 22}},
+       "level_started 2",
+       "STAGE 23"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,6 +152,59 @@ TEST(PlayerProfile, AWinStoresTheNextStageALossKeepsItAndTheNextLaunchContinues)
   EXPECT_EQ(next.Text(kStageNumber), "STAGE 3");
 }
 
+// Past the tenth stage the number goes on (STAGE 11, 12, ...) while the content, the stage
+// view's index and the levels told to the publisher's SDK come round to the first stage; the
+// strip on the card shows the place in the round. A loss counts nothing.
+TEST(PlayerProfile, TheStageNumberCountsOnPastTheLastStageWhileTheContentComesRound) {
+  Launch game({{PlayerProfile::kContinueStageKey, 9}, {PlayerProfile::kStagesWonKey, 9}});
+  const std::string strip = std::string(kSigns) + "StageCard/Panel/Strip/Pip";
+  auto current = [&](int pip) {
+    return game.Node(strip + std::to_string(pip)).local_scale().x > 1.01f;
+  };
+  // The boss mark takes the look of the stage's own boss.
+  StageHud& hud = *game.Find<StageHud>();
+  ASSERT_EQ(hud.boss_looks_.size(), 10u);
+  auto boss_look = [&] {
+    return game.Node(std::string(kSigns) + "StageCard/Panel/BossMark")
+        .Get<engine::Image>()
+        ->color();
+  };
+  EXPECT_EQ(game.LastStarted(), "level_started 9");
+  EXPECT_EQ(game.Text(kStageNumber), "STAGE 10");
+  EXPECT_TRUE(current(9));
+  EXPECT_FALSE(current(0));
+  EXPECT_EQ(boss_look(), hud.boss_looks_[9]);
+
+  game.view().LevelClear();
+  EXPECT_EQ(game.profile().stages_won(), 10);
+  EXPECT_EQ(game.SdkCalls().back(), "level_completed 9");
+  game.StartedStages(2);
+  EXPECT_EQ(game.LastStarted(), "level_started 0");
+  EXPECT_EQ(game.view().current_stage_idx, 0);
+  EXPECT_EQ(game.Text(kStageNumber), "STAGE 11");
+  EXPECT_EQ(game.Text(std::string(kSigns) + "StageCard/Panel/Text"), "STAGE 11");
+  EXPECT_TRUE(current(0));
+  EXPECT_FALSE(current(9));
+  EXPECT_EQ(boss_look(), hud.boss_looks_[0]);
+
+  game.view().LevelFail();
+  game.StartedStages(3);
+  EXPECT_EQ(game.profile().stages_won(), 10);
+  EXPECT_EQ(game.Text(kStageNumber), "STAGE 11");
+
+  game.view().LevelClear();
+  game.StartedStages(4);
+  EXPECT_EQ(game.LastStarted(), "level_started 1");
+  EXPECT_EQ(game.Text(kStageNumber), "STAGE 12");
+
+  Launch next(game.Saved());
+  EXPECT_EQ(next.LastStarted(), "level_started 1");
+  EXPECT_EQ(next.Text(kStageNumber), "STAGE 12");
+  next.profile().ForgetStage();
+  EXPECT_FALSE(next.profile().store().HasKey(PlayerProfile::kStagesWonKey));
+  EXPECT_EQ(next.profile().stages_won(), 0);
+}
+
 TEST(PlayerProfile, ADeveloperStageIsNoProgressAndShowsNoHint) {
   Launch game;
   game.Find<App>()->StartGameDevelopStage(3);
@@ -149,6 +214,7 @@ TEST(PlayerProfile, ADeveloperStageIsNoProgressAndShowsNoHint) {
   game.view().LevelClear();
   EXPECT_FALSE(game.profile().has_continue_stage());
   EXPECT_EQ(game.profile().highest_stage(), 0);
+  EXPECT_EQ(game.profile().stages_won(), 0);
 }
 
 // Each end of an attempt pays into the profile once, shows the new total on the HUD and is
@@ -201,6 +267,17 @@ TEST(PlayerProfile, TheCoinTotalStopsAtTheMostTheStoreKeeps) {
   EXPECT_EQ(profile.AddCoins(10), PlayerProfile::kMaxCoins);
   EXPECT_EQ(profile.AddCoins(1), PlayerProfile::kMaxCoins);
   EXPECT_EQ(profile.store().GetInt(PlayerProfile::kCoinsKey), PlayerProfile::kMaxCoins);
+}
+
+TEST(PlayerProfile, TheCountOfStagesWonStopsAtTheMostTheStoreKeeps) {
+  Launch game;
+  PlayerProfile& profile = game.profile();
+  profile.store().SetInt(PlayerProfile::kStagesWonKey, PlayerProfile::kMaxStagesWon - 1);
+  profile.StageWon(3);
+  EXPECT_EQ(profile.stages_won(), PlayerProfile::kMaxStagesWon);
+  profile.StageWon(4);
+  EXPECT_EQ(profile.stages_won(), PlayerProfile::kMaxStagesWon);
+  EXPECT_EQ(profile.continue_stage(), 5);
 }
 
 TEST(PlayerProfile, TheDragHintShowsOnANewProfileUntilTheFirstRealDrag) {
@@ -298,8 +375,8 @@ TEST(PlayerProfile, AStoreHoldingNoStageIsLeftAsItIsAndTheProfileStartsFresh) {
   }
 }
 
-// A coin count below zero is read, and stored, as none, with one warning; the rest of the
-// profile stays in use.
+// A coin count or a count of stages won below zero is read, and stored, as none, with one
+// warning; the rest of the profile stays in use.
 TEST(PlayerProfile, ACoinCountBelowZeroIsReadAsNoneWithOneWarning) {
   engine::Log log;
   log.SetConsole(false);
@@ -307,27 +384,32 @@ TEST(PlayerProfile, ACoinCountBelowZeroIsReadAsNoneWithOneWarning) {
   log.AddSink([&](engine::LogLevel level, const std::string& line) {
     if (level != engine::LogLevel::kInfo) warnings.push_back(line);
   });
-  for (int stored : {0, 3, PlayerProfile::kMaxCoins}) {
-    auto used = PlayerProfile::Checked(
-        std::make_unique<engine::MemorySettings>(log, Values{{PlayerProfile::kCoinsKey, stored}}),
-        "the page's storage", log);
-    EXPECT_EQ(used->GetInt(PlayerProfile::kCoinsKey), stored);
-  }
-  EXPECT_TRUE(warnings.empty());
-
-  for (int stored : {-1, std::numeric_limits<int>::min()}) {
-    SCOPED_TRACE(stored);
+  for (const char* key : {PlayerProfile::kCoinsKey, PlayerProfile::kStagesWonKey}) {
+    SCOPED_TRACE(key);
     warnings.clear();
-    auto given = std::make_unique<engine::MemorySettings>(
-        log, Values{{PlayerProfile::kContinueStageKey, 4}, {PlayerProfile::kCoinsKey, stored}});
-    engine::StoredSettings* given_at = given.get();
-    auto used = PlayerProfile::Checked(std::move(given), "the page's storage", log);
-    EXPECT_EQ(used.get(), given_at) << "the progress is kept";
-    EXPECT_EQ(used->GetInt(PlayerProfile::kContinueStageKey), 4);
-    EXPECT_EQ(used->GetInt(PlayerProfile::kCoinsKey), 0);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("profile: the page's storage holds Coins " + std::to_string(stored)),
-              std::string::npos)
-        << warnings[0];
+    for (int stored : {0, 3, std::numeric_limits<int>::max()}) {
+      auto used = PlayerProfile::Checked(
+          std::make_unique<engine::MemorySettings>(log, Values{{key, stored}}),
+          "the page's storage", log);
+      EXPECT_EQ(used->GetInt(key), stored);
+    }
+    EXPECT_TRUE(warnings.empty());
+
+    for (int stored : {-1, std::numeric_limits<int>::min()}) {
+      SCOPED_TRACE(stored);
+      warnings.clear();
+      auto given = std::make_unique<engine::MemorySettings>(
+          log, Values{{PlayerProfile::kContinueStageKey, 4}, {key, stored}});
+      engine::StoredSettings* given_at = given.get();
+      auto used = PlayerProfile::Checked(std::move(given), "the page's storage", log);
+      EXPECT_EQ(used.get(), given_at) << "the progress is kept";
+      EXPECT_EQ(used->GetInt(PlayerProfile::kContinueStageKey), 4);
+      EXPECT_EQ(used->GetInt(key), 0);
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(std::string("profile: the page's storage holds ") + key + " " +
+                                 std::to_string(stored)),
+                std::string::npos)
+          << warnings[0];
+    }
   }
 }

@@ -23,7 +23,7 @@ void ActiveRects(engine::Node& root, std::vector<engine::UiRect*>& out) {
     ActiveRects(*root.child(i), out);
 }
 
-bool OverlapPastHalfAPixel(const engine::Rect& a, const engine::Rect& b) {
+bool HudRectsOverlapPastHalfAPixel(const engine::Rect& a, const engine::Rect& b) {
   const float e = 0.5f;
   return a.x + e < b.x + b.width && b.x + e < a.x + a.width && a.y + e < b.y + b.height &&
          b.y + e < a.y + a.height;
@@ -58,7 +58,7 @@ TEST_P(StageHudLayoutTest, TheStageNumberAndTheHandCoverNoOtherHudElement) {
     for (engine::UiRect* rect : mine)
       for (engine::Node* other : others) {
         engine::Rect a = rect->PixelRect(), b = other->Get<engine::UiRect>()->PixelRect();
-        EXPECT_FALSE(OverlapPastHalfAPixel(a, b))
+        EXPECT_FALSE(HudRectsOverlapPastHalfAPixel(a, b))
             << rect->node().Path() << " (" << a.x << ", " << a.y << ", " << a.width << ", "
             << a.height << ") covers " << other->Path() << " at sample " << sample;
       }

@@ -1,0 +1,93 @@
+// Capture popups alive at the same time: what each shows is offset by a slot of its own, so no
+// two cover each other, while each popup's own place and drift stay as the hole gives them.
+#include "hole/popup_slot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "hole/ui_move.h"
+#include "tests/hole/hole_fixture.h"
+
+namespace hole_testing {
+namespace {
+
+class PopupSlotTest : public HoleFixture {
+ protected:
+  PopupSlotTest() { hole_->Init(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      runtime_.RunFrame(1.0f / 60);
+  }
+  engine::Rect Shown(std::size_t popup) {
+    return popups_->child(popup)->Find("Size")->Get<engine::UiRect>()->PixelRect();
+  }
+  int Slot(std::size_t popup) { return popups_->child(popup)->Get<PopupSlot>()->slot(); }
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  const float e = 0.01f;
+  return a.x + e < b.x_max() && b.x + e < a.x_max() && a.y + e < b.y_max() && b.y + e < a.y_max();
+}
+
+TEST_F(PopupSlotTest, PopupsAliveTogetherShowApartAndMoveAsTheHoleGivesThem) {
+  const engine::Vec3 screen = camera_->WorldToScreen(hole_node_->position());
+  for (int i = 0; i < 5; ++i) {
+    hole_->AddGauge(1.5f);
+    Frames(1);
+  }
+  ASSERT_EQ(popups_->child_count(), 5u);
+  std::vector<int> slots;
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    slots.push_back(Slot(i));
+    engine::Node* popup = popups_->child(i);
+    // The popup itself stays on the hole's column and drifts to 120 pixels above its point.
+    EXPECT_NEAR(popup->position().x, screen.x, 1e-3f);
+    EXPECT_EQ(popup->Get<UiMove>()->end_pos_, (engine::Vec2{screen.x, screen.y + 120}));
+    EXPECT_EQ(popup->Find("Size/TMP_AddWeight")->Get<engine::UiText>()->text(), "+1.5");
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(Overlap(Shown(i), Shown(j))) << "popups " << j << " and " << i << " overlap";
+  }
+  EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 3, 4}));
+  // The first goes alone in the middle; the next ones beside it, right then left.
+  EXPECT_NEAR(Shown(0).center().x, screen.x, 1e-2f);
+  EXPECT_GT(Shown(1).center().x, screen.x);
+  EXPECT_LT(Shown(2).center().x, screen.x);
+  EXPECT_LT(Shown(3).center().y, Shown(0).center().y) << "a fourth goes a row below";
+
+  // Once they are gone, the next capture shows in the middle again; one made while an older
+  // popup still holds the middle takes the first free slot.
+  Frames(30);
+  ASSERT_EQ(popups_->child_count(), 0u);
+  hole_->AddGauge(2);
+  hole_->AddGauge(2);
+  Frames(1);
+  EXPECT_EQ(Slot(0), 0);
+  EXPECT_EQ(Slot(1), 1);
+  EXPECT_NEAR(Shown(0).center().x, screen.x, 1e-2f);
+  EXPECT_FALSE(Overlap(Shown(0), Shown(1)));
+  EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+TEST(PopupSlot, SlotsGoRightLeftAndThenARowOn) {
+  const engine::Vec2 step{100, -50};
+  struct Case {
+    int slot, columns;
+    engine::Vec2 offset;
+  };
+  const Case cases[] = {
+      {0, 3, {0, 0}},   {1, 3, {100, 0}},  {2, 3, {-100, 0}}, {3, 3, {0, -50}}, {4, 3, {100, -50}},
+      {3, 5, {200, 0}}, {4, 5, {-200, 0}}, {2, 1, {0, -100}}, {-1, 3, {0, 0}},  {2, 0, {0, -100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " of " << c.columns);
+    EXPECT_EQ(PopupSlot::SlotOffset(c.slot, c.columns, step), c.offset);
+  }
+}
+
+}  // namespace
+}  // namespace hole_testing
