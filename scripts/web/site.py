@@ -5,7 +5,7 @@ bytes, its first 16 hex digits) goes into the names of the files that change wit
 (page.DIGEST.js, ironsink.DIGEST.js, .wasm, .data), so that a page can only ever fetch the
 files of its own build; index.html gets the build's description (the digest, those names, the
 sizes and SHA-256 of the wasm and data files, for the loading bar and the check of what
-arrived), and sw.js the cache name ironsink-DIGEST and the list of files it precaches. Each
+arrived, and the files kept for offline play), and sw.js the cache name ironsink-DIGEST and the list of files it precaches. Each
 file is also written precompressed beside itself (NAME.br with Debian's brotli, NAME.gz), for
 a server that sends them as they are (scripts/web/serve.py), where that makes it smaller.
 
@@ -97,12 +97,13 @@ def main():
         data = sources[name]
         return {"name": names[name], "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
 
+    precached = sorted(names[n] for n in sources if n != "sw.js")
     build = {"digest": digest, "page": names["page.js"], "js": names["ironsink.js"],
-             "wasm": described("ironsink.wasm"), "data": described("ironsink.data")}
+             "wasm": described("ironsink.wasm"), "data": described("ironsink.data"),
+             "kept": precached}
     index = sources["index.html"].decode().replace("page.js", names["page.js"])
     index = index.replace(BUILD_MARK, "<script>window.ironsinkBuild = " +
                           json.dumps(build, sort_keys=True) + ";</script>")
-    precached = sorted(names[n] for n in sources if n != "sw.js")
     sw = sources["sw.js"].decode().replace(
         SW_MARK, f"const kCache = \"ironsink-{digest}\";\nconst kFiles = " +
         json.dumps(precached, indent=0).replace("\n", " ") + ";")
