@@ -1004,7 +1004,10 @@ async function checkPhoneHabits() {
     await page.tap(195, 600);
     await waitFor(page, "full screen", async () => (await state(page)).fullScreen, 5000).catch(() => {});
     const tapped = await state(page);
-    await page.press("Escape");  // the pause menu
+    // Escape leaves full screen before the page hears it: out of it first, then the pause menu.
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForTimeout(300);
+    await page.press("Escape");
     await waitFor(page, "the wake lock let go", async () => !(await state(page)).wakeLock, 5000).catch(() => {});
     const paused = await state(page);
     await page.press("Escape");
@@ -1020,14 +1023,17 @@ async function checkPhoneHabits() {
 
     // Installed (its own window): the first tap leaves the page as it is.
     const installed = await openPage(browser, "installed");
-    await installed.send("Emulation.setEmulatedMedia", { features: [{ name: "display-mode", value: "standalone" }] });
+    // The window's display mode as an installed app's (the protocol does not emulate it).
+    await installed.addInitScript(() => {
+      const query = window.matchMedia.bind(window);
+      window.matchMedia = (q) => (/display-mode: *standalone/.test(q)
+        ? { matches: true, media: q, addEventListener() {}, removeEventListener() {} } : query(q));
+    });
     await installed.goto(`${siteUrl}?seed=1`);
     await waitFor(installed, "the first frame", () => installed.evaluate(() => !!Module.firstFrameMs), 60000);
-    const standalone = await installed.evaluate(() => matchMedia("(display-mode: standalone)").matches);
     await installed.tap(195, 600);
     await installed.waitForTimeout(500);
     const installedState = await state(installed);
-    if (!standalone) fail("the browser does not take the installed window's display mode");
     if (installedState.fullScreen) fail("installed, the first tap asked for full screen");
     await installed.close();
 
