@@ -69,6 +69,8 @@
     const m = window.Module;
     return m && m.SDL2 && m.SDL2.audioContext ? m.SDL2.audioContext : null;
   }
+  // For the checks: "running", "suspended", or "none" before the game has opened its sound.
+  window.ironsinkSoundState = () => (soundContext() ? soundContext().state : "none");
   // The sound runs while the game plays on a page shown, once the player has made a gesture
   // (browsers let sound start only after one); otherwise it is suspended.
   function followSound() {

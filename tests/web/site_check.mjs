@@ -178,8 +178,8 @@ async function checkDragCapturesAndStart() {
     figure("drag_stage_changed_share", { still: +stillShare.toFixed(4), after_drag: +movedShare.toFixed(4) });
     figure("drag_captures", captures);
     // The touch was the page's first gesture: the sound has started.
-    const audio = await page.evaluate(() =>
-      Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    const soundState = () => page.evaluate(() => window.ironsinkSoundState());
+    const audio = await soundState();
     figure("audio_after_first_touch", audio);
     if (audio !== "running") fail(`after the first touch the sound is "${audio}", not running`);
     // The page hidden is the focus lost: the game pauses behind its pause card and the sound
@@ -197,7 +197,7 @@ async function checkDragCapturesAndStart() {
     await setHidden(true);
     await page.waitForTimeout(300);
     const hiddenAt = await playTime(page);
-    const suspended = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const suspended = await soundState();
     const hiddenShows = await pauseShown();
     await page.waitForTimeout(1000);
     const hiddenLater = await playTime(page);
@@ -205,18 +205,24 @@ async function checkDragCapturesAndStart() {
     await page.waitForTimeout(1000);
     const shownLater = await playTime(page);
     const shownShows = await pauseShown();
+    const soundShown = await soundState();
     if (outDir) await page.screenshot(path.join(outDir, "web_pause_card.png"));
     await page.tap(180, 320);
     await page.waitForTimeout(1000);
     const tappedLater = await playTime(page);
     const tappedShows = await pauseShown();
+    const soundTapped = await soundState();
     figure("hidden_page", { game_time_while_hidden: +(hiddenLater - hiddenAt).toFixed(3),
                             game_time_shown_before_tap: +(shownLater - hiddenLater).toFixed(3),
                             game_time_after_tap: +(tappedLater - shownLater).toFixed(3),
                             pause_screen: [hiddenShows, shownShows, tappedShows],
-                            sound_while_hidden: suspended });
+                            sound_while_hidden: suspended, sound_shown_before_tap: soundShown,
+                            sound_after_tap: soundTapped });
     if (hiddenShows !== "card") fail(`the page hidden shows "${hiddenShows}", not the pause card`);
     if (suspended !== "suspended") fail(`the sound is "${suspended}" while the page is hidden`);
+    // Shown again, the game waits behind its pause card, and so does its sound.
+    if (soundShown !== "suspended") fail(`the sound is "${soundShown}" while the pause card waits for a tap`);
+    if (soundTapped !== "running") fail(`the sound is "${soundTapped}" once the game goes on`);
     if (hiddenLater !== hiddenAt) fail("the game went on while the page was hidden");
     if (shownShows !== "card" || shownLater !== hiddenLater)
       fail(`the page shown again did not wait behind the pause card for a tap (${shownShows})`);
