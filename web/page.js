@@ -67,7 +67,8 @@
   // The page's sound context, once the game has opened one.
   function soundContext() {
     const m = window.Module;
-    return m && m.SDL2 && m.SDL2.audioContext ? m.SDL2.audioContext : null;
+    if (m && m.ironsinkSound) return m.ironsinkSound.context;  // the AudioWorklet's
+    return m && m.SDL2 && m.SDL2.audioContext ? m.SDL2.audioContext : null;  // SDL's
   }
   // For the checks: "running", "suspended", or "none" before the game has opened its sound.
   window.ironsinkSoundState = () => (soundContext() ? soundContext().state : "none");

@@ -10,7 +10,8 @@
 // in it (engine/view/screen_frame.h), with bars on wide pages. The page hidden is the window's
 // focus lost: the game's own pause shows its card, and the sound stops. The sound starts at the
 // first touch, click or key, as browsers allow. The page is told each time the game goes on or
-// pauses: it keeps the screen on and its sound running only while the game plays. The pause menu's Quit ends the game on the page.
+// pauses: it keeps the screen on and its sound running only while the game plays. The pause menu's
+// Quit ends the game on the page.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>

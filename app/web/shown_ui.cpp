@@ -50,10 +50,10 @@ std::string ShownUiJson(engine::Runtime& runtime, engine::Rect frame) {
                      {"text", text},
                      {"rect", RectJson({r.x + frame.x, r.y + frame.y, r.width, r.height})}});
   }
-  engine::Json out = {{"frame", RectJson(frame)},
-                      {"safe", RectJson({safe.x + frame.x, safe.y + frame.y, safe.width,
-                                         safe.height})},
-                      {"items", items}};
+  engine::Json out = {
+      {"frame", RectJson(frame)},
+      {"safe", RectJson({safe.x + frame.x, safe.y + frame.y, safe.width, safe.height})},
+      {"items", items}};
   return out.dump();
 }
 

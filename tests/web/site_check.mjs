@@ -8,7 +8,11 @@
 // seed and time, that the trace of stage 1 matches the desktop's, and so does the trace of the
 // whole game played without drawing, that storage which is blocked
 // or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
-// and that no error reaches the console. Prints the figures it measures as JSON lines.
+// that the site is small and its precompressed copies and the server's headers right, that a
+// new build replaces a kept one whole, that a missing service worker or an origin that is not
+// secure costs one line while the game plays on, that a phone gets full screen, a wake lock
+// and a sideways hint, that a notch and a home bar keep every label and button out, and that
+// no error reaches the console. Prints the figures it measures as JSON lines.
 //
 // Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl
 //        DESKTOP_STAGES_TRACE.jsonl STAGES_FRAMES PICTURE_AT [OUT_DIR]
@@ -181,6 +185,27 @@ async function checkDragCapturesAndStart() {
     const soundState = () => page.evaluate(() => window.ironsinkSoundState());
     const audio = await soundState();
     figure("audio_after_first_touch", audio);
+    const output = await page.evaluate(() => (Module.ironsinkSound ? "AudioWorklet" : "ScriptProcessorNode"));
+    figure("sound_output", output);
+    if (output !== "AudioWorklet") fail(`the sound plays through the ${output}, not the page's AudioWorklet`);
+    // What the worklet plays, heard by an analyser beside the speakers over 1.5 s: the music.
+    const peak = output === "AudioWorklet" && await page.evaluate(async () => {
+      const { context, node } = Module.ironsinkSound;
+      const analyser = context.createAnalyser();
+      analyser.fftSize = 2048;
+      node.connect(analyser);
+      const data = new Float32Array(analyser.fftSize);
+      let peak = 0;
+      for (let i = 0; i < 30; ++i) {
+        await new Promise((r) => setTimeout(r, 50));
+        analyser.getFloatTimeDomainData(data);
+        for (const v of data) peak = Math.max(peak, Math.abs(v));
+      }
+      node.disconnect(analyser);
+      return peak;
+    });
+    figure("sound_peak", peak);
+    if (!(peak > 0.01)) fail(`the page's AudioWorklet plays silence (peak ${peak})`);
     if (audio !== "running") fail(`after the first touch the sound is "${audio}", not running`);
     // The page hidden is the focus lost: the game pauses behind its pause card and the sound
     // stops. Shown again, the card waits for a tap, which lets the game go on.
@@ -584,6 +609,7 @@ async function checkDownload() {
 // checks below: it counts the requests per file, sends a file's precompressed copy (NAME.br)
 // when the browser takes it and the file has no fault, serves a file with a fault (`server.faults`,
 // keyed by a pattern of the file's name: "404", "cut" (the connection dropped half-way), "damaged" (bytes changed, the size kept),
+// "failing" (a service worker whose install fails),
 // "other" (another build's file: other bytes, another size), "slow" (in small pieces)), and
 // with `server.offline` drops every connection, as a cut network does.
 async function startSiteServer(site) {
@@ -616,6 +642,8 @@ async function startSiteServer(site) {
       body = Buffer.from(body);
       for (let i = body.length >> 1; i < (body.length >> 1) + 64; ++i) body[i] ^= 0x5a;
     }
+    if (fault === "failing") body = Buffer.from("self.addEventListener('install', (e) => " +
+                                                "e.waitUntil(Promise.reject(new Error('no room'))));");
     if (fault === "other") body = Buffer.concat([body.subarray(0, body.length - 1000), Buffer.alloc(3000, 7)]);
     // A file's precompressed copy, as the site's own server sends it.
     const headers = { "Content-Type": types[path.extname(name)] || "application/octet-stream",
@@ -950,7 +978,8 @@ async function checkMissingOffline() {
   try {
     const cases = [
       ["no service worker on the server", { "^sw\\.js$": "404" }, "", /cannot be kept for offline play/],
-      ["a kept file missing", { "^icon\\.png$": "404" }, "", /service worker failed to install/],
+      ["a kept file missing", { "^icon\\.png$": "404" }, "", /cannot be kept for offline play/],
+      ["a service worker failing its install", { "^sw\\.js$": "failing" }, "", /service worker failed to install/],
       ["an origin that is not secure", {}, "ironsink.test", /need the page served over https or from localhost/],
     ];
     for (const [what, faults, host, said] of cases) {
@@ -974,7 +1003,15 @@ async function checkMissingOffline() {
         const captured = async () =>
           events(await traceOf(page)).some((e) => e.ev === "se" && e.name === "capture");
         await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, captured);
-        figure("missing_offline", { what, secure, lines });
+        await waitFor(page, "the sound", () => page.evaluate(() => window.ironsinkSoundState() === "running"), 3000)
+          .catch(() => {});
+        const sound = await page.evaluate(() => [Module.ironsinkSound ? "AudioWorklet" : "ScriptProcessorNode",
+                                                 window.ironsinkSoundState()]);
+        figure("missing_offline", { what, secure, lines, sound });
+        // Without a secure context there is no AudioWorklet: SDL's ScriptProcessorNode plays.
+        const wanted = [host ? "ScriptProcessorNode" : "AudioWorklet", "running"];
+        if (JSON.stringify(sound) !== JSON.stringify(wanted))
+          fail(`${what}: the sound is ${JSON.stringify(sound)}, not ${JSON.stringify(wanted)}`);
         if (!(await captured())) fail(`${what}: the touch drag captured no object`);
         if (lines.length !== 1 || !said.test(lines[0]))
           fail(`${what}: the page said ${JSON.stringify(lines)}, not one line matching ${said}`);
