@@ -162,6 +162,7 @@
         window.Module.firstFrameMs = performance.now();
         message.hidden = true;
       } else if (status === "ended") {
+        window.Module.onGamePlaying(false);
         say("IronSink has ended. Reload the page to play again.");
       } else if (status === "failed") {
         say("IronSink could not start: " + detail);

@@ -1190,6 +1190,27 @@ async function checkSafeArea() {
     const dev = await check(page, "developer menu", notch);
     if (!shows(dev, /DevTop/)) fail("the developer menu is not among the UI shown");
     if (outDir) await page.screenshot(path.join(outDir, "web_notch_dev_menu.png"));
+    // From it, the debug overlay switched on and a stage started under it.
+    const tapItem = async (ui, ending) => {
+      const item = ui.items.find((i) => i.kind === "button" && i.path.endsWith(ending));
+      if (!item) throw new Error(`the developer menu shows no button ${ending}`);
+      const [x, y, w, h] = item.rect;
+      const { H, ratio } = await page.evaluate(() => ({
+        H: Math.round(document.getElementById("canvas").clientHeight * devicePixelRatio), ratio: devicePixelRatio }));
+      await page.tap((x + w / 2) / ratio, (H - (y + h / 2)) / ratio);
+      await page.waitForTimeout(300);
+    };
+    await tapItem(dev, "/DebugUIDisplay");
+    await tapItem(dev, "/GameStartButton_Debug");
+    const overlay = await waitFor(page, "the debug overlay over the stage", async () => {
+      const ui = JSON.parse(await page.evaluate(() => Module.ccall("ironsink_shown_ui", "string", [], [])));
+      return shows(ui, /DebugUI\/Canvas\/Size\/Buttons/) && shows(ui, /ButtonTimer/) ? ui : null;
+    }, 20000).catch((e) => fail(e.message));
+    if (overlay) {
+      await page.waitForTimeout(2500);  // the stage card passes over everything at the start
+      await check(page, "debug buttons over the upgrade buttons", notch);
+      if (outDir) await page.screenshot(path.join(outDir, "web_notch_debug_overlay.png"));
+    }
     figure("safe_area_checks", { checked, moments: [...moments] });
   } finally {
     await browser.close();
