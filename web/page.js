@@ -131,8 +131,11 @@
   }
 
   // Sound may start only after the player's first gesture on the page. A finger counts when it
-  // is lifted, not when it comes down: the first touch starts the sound at its end.
+  // is lifted, not when it comes down: the first touch starts the sound at its end (a sound
+  // context made before that would be refused its start).
   function gesture(event) {
+    const down = event.type === "touchstart" || (event.type === "pointerdown" && event.pointerType !== "mouse");
+    if (down) return;
     window.Module.gestureSeen = true;
     askFullScreen(event);
     followSound();
