@@ -969,9 +969,10 @@ async function checkNewBuild() {
   }
 }
 
-// What a page may lack: a service worker that the server does not have, one that fails to
-// install (a file it keeps is missing), an origin that is not secure (plain http from another
-// host, where the browser offers no service worker, cache or wake lock). Each time the game
+// What a page may lack: a service worker that the server does not have, a file to keep for
+// offline play, a service worker that fails to install, an origin that is not secure (plain
+// http from another host, where the browser offers no service worker, cache or wake lock),
+// storage that refuses to keep anything (full). Each time the game
 // plays, after one line saying what is missing.
 async function checkMissingOffline() {
   const server = await startSiteServer(kSiteDir);
@@ -981,7 +982,16 @@ async function checkMissingOffline() {
       ["a kept file missing", { "^icon\\.png$": "404" }, "", /cannot be kept for offline play/],
       ["a service worker failing its install", { "^sw\\.js$": "failing" }, "", /service worker failed to install/],
       ["an origin that is not secure", {}, "ironsink.test", /need the page served over https or from localhost/],
+      ["the storage full", {}, "", /cannot be kept for offline play \(.*quota/],
     ];
+    // The browser's storage refusing every write: its cache and its local storage.
+    const full = () => {
+      CacheStorage.prototype.open = () =>
+        Promise.reject(new DOMException("The quota has been exceeded.", "QuotaExceededError"));
+      Storage.prototype.setItem = function () {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    };
     for (const [what, faults, host, said] of cases) {
       server.faults = faults;
       const port = new URL(server.url).port;
@@ -994,6 +1004,7 @@ async function checkMissingOffline() {
           if (m.type === "error" && m.text.startsWith("ironsink")) lines.push("error: " + m.text);
         });
         await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
+        if (what === "the storage full") await page.addInitScript(full);
         await page.goto(`http://${host || "127.0.0.1"}:${port}/?seed=1&trace`);
         await waitForHolePhase(page);
         const secure = await page.evaluate(() => window.isSecureContext);
