@@ -120,11 +120,13 @@
   let fullScreenAsked = false;
   function askFullScreen(event) {
     if (fullScreenAsked) return;
-    const finger = event.type === "touchend" || (event.type === "pointerup" && event.pointerType === "touch");
+    const finger = event.type === "touchend" ||
+                   (event.type === "pointerup" && event.pointerType === "touch");
     if (!finger) return;
     fullScreenAsked = true;
     const root = document.documentElement;
-    if (installed() || !document.fullscreenEnabled || !root.requestFullscreen || document.fullscreenElement)
+    if (installed() || !document.fullscreenEnabled || !root.requestFullscreen ||
+        document.fullscreenElement)
       return;
     root.requestFullscreen({ navigationUI: "hide" }).catch((e) =>
       console.log("ironsink: the browser keeps the page out of full screen (" + e.message + ")"));
@@ -134,7 +136,8 @@
   // is lifted, not when it comes down: the first touch starts the sound at its end (a sound
   // context made before that would be refused its start).
   function gesture(event) {
-    const down = event.type === "touchstart" || (event.type === "pointerdown" && event.pointerType !== "mouse");
+    const down = event.type === "touchstart" ||
+                 (event.type === "pointerdown" && event.pointerType !== "mouse");
     if (down) return;
     window.Module.gestureSeen = true;
     askFullScreen(event);

@@ -5,11 +5,11 @@
 // any build's cache is the right one. The page itself (index.html) and the other files named
 // as they are (the manifest, the icons) are asked of the network first, so a new build is seen
 // as soon as it is served and never mixed with an older build's page; without a network the
-// cached copy answers, from the one build's cache there is (a page of a new build keeps its own files and
-// deletes the older caches itself, perhaps before its worker takes over). A new build's worker
-// takes over at once and deletes the older caches whole. The page puts the wasm and data files
-// it has just loaded into the cache before it registers this worker, so a first visit
-// downloads them once.
+// cached copy answers, from the one build's cache there is (a page of a new build keeps its
+// own files and deletes the older caches itself, perhaps before its worker takes over). A new
+// build's worker takes over at once and deletes the older caches whole. The page puts the wasm
+// and data files it has just loaded into the cache before it registers this worker, so a
+// first visit downloads them once.
 "use strict";
 
 /* the build's cache and files */
@@ -68,7 +68,8 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === "navigate")
-    event.respondWith(fromNetworkOrCache(request, new URL("index.html", self.registration.scope).href));
+    event.respondWith(fromNetworkOrCache(request,
+                                         new URL("index.html", self.registration.scope).href));
   else if (buildOf(request.url)) event.respondWith(fromCacheOrNetwork(request));
   else event.respondWith(fromNetworkOrCache(request, request.url));
 });

@@ -5,7 +5,8 @@ bytes, its first 16 hex digits) goes into the names of the files that change wit
 (page.DIGEST.js, ironsink.DIGEST.js, .wasm, .data), so that a page can only ever fetch the
 files of its own build; index.html gets the build's description (the digest, those names, the
 sizes and SHA-256 of the wasm and data files, for the loading bar and the check of what
-arrived, and the files kept for offline play), and sw.js the cache name ironsink-DIGEST and the list of files it precaches. Each
+arrived, and the files kept for offline play), and sw.js the cache name ironsink-DIGEST and the
+list of files it precaches. Each
 file is also written precompressed beside itself (NAME.br with Debian's brotli, NAME.gz), for
 a server that sends them as they are (scripts/web/serve.py), where that makes it smaller.
 

@@ -23,7 +23,8 @@ while (args.length) {
   if (a.startsWith("--")) {
     const name = a.slice(2);
     const value = Number(args.shift());
-    if (!(name in opts) || !(value > 0)) usage(`${a} needs a number above 0 (known: --runs, --kbit, --latency)`);
+    if (!(name in opts) || !(value > 0))
+      usage(`${a} needs a number above 0 (known: --runs, --kbit, --latency)`);
     opts[name] = value;
   } else {
     try {
