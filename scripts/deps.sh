@@ -11,6 +11,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libstb-dev libtinygltf-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-noto-cjk fonts-dejavu-core
   python3
+  # the browser build's precompressed site files (scripts/web/site.py)
+  brotli
   # the install and package checks, and the windowed replay test on a virtual display
   appstream desktop-file-utils dpkg-dev file debootstrap xvfb xdotool
 )

@@ -22,10 +22,10 @@ add_compile_options(${WEB_FLAGS} -Wno-deprecated-experimental-coroutine)
 add_link_options(${WEB_FLAGS})
 
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-# The desktop platform's window and its curl download, and the SQLite store, have browser
-# counterparts in engine/platform/web/.
+# The desktop platform's window, its sound device and its curl download, and the SQLite store,
+# have browser counterparts in engine/platform/web/.
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-     "/engine/(platform/window|web/web_request|settings/sqlite_settings|settings/open_stored_settings)\\.cpp$")
+     "/engine/(platform/window|platform/sound_device|web/web_request|settings/sqlite_settings|settings/open_stored_settings)\\.cpp$")
 set(WEB_GAME_SOURCES)
 foreach(dir flow stage hole sound ui util data map)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

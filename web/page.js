@@ -6,6 +6,13 @@
 // gives a page that says which and offers Retry. Once the game runs, its files go into the
 // build's cache and the service worker (sw.js) is registered, for offline play. The trace of a
 // run started with ?trace is read with ironsinkTrace() or saved with ironsinkDownloadTrace().
+//
+// A phone's habits: the first tap asks for full screen (not when the game runs installed, in a
+// window of its own), the screen is kept on while the game plays (Wake Lock) and let go when it
+// pauses, and the page's sound runs only while the game plays: it stops with a hidden page and
+// starts again when the game goes on, not when the page shows again behind the pause card.
+// What the page cannot have (an origin that is not secure: plain http from another host) costs
+// one line on the console; the game plays on.
 "use strict";
 
 (function () {
@@ -57,22 +64,94 @@
     else console.log(line);
   }
 
+  // The page's sound context, once the game has opened one.
+  function soundContext() {
+    const m = window.Module;
+    if (m && m.ironsinkSound) return m.ironsinkSound.context;  // the AudioWorklet's
+    return m && m.SDL2 && m.SDL2.audioContext ? m.SDL2.audioContext : null;  // SDL's
+  }
+  // For the checks: "running", "suspended", or "none" before the game has opened its sound.
+  window.ironsinkSoundState = () => (soundContext() ? soundContext().state : "none");
+  // The sound runs while the game plays on a page shown, once the player has made a gesture
+  // (browsers let sound start only after one); otherwise it is suspended.
+  function followSound() {
+    const context = soundContext();
+    if (!context) return;
+    const wanted = window.Module.gamePlaying && window.Module.gestureSeen && !document.hidden;
+    if (wanted && context.state === "suspended") context.resume();
+    else if (!wanted && context.state === "running") context.suspend();
+  }
+
+  // The screen kept on while the game plays, let go when it pauses. The browser lets go by
+  // itself when the page is hidden; the game is paused then, and asks again when it goes on.
+  let wakeLockAsked = false;
+  function followWakeLock() {
+    const m = window.Module;
+    if (!("wakeLock" in navigator)) return;
+    if (m.gamePlaying && !document.hidden && !m.wakeLock && !wakeLockAsked) {
+      wakeLockAsked = true;
+      navigator.wakeLock.request("screen").then((lock) => {
+        wakeLockAsked = false;
+        m.wakeLock = lock;
+        lock.addEventListener("release", () => {
+          if (m.wakeLock === lock) m.wakeLock = null;
+        });
+        if (!m.gamePlaying || document.hidden) lock.release();
+      }, (e) => {
+        wakeLockAsked = false;
+        if (!m.wakeLockRefused) console.warn("ironsink: the screen may dim while playing: the " +
+                                             "browser keeps no wake lock (" + e.message + ")");
+        m.wakeLockRefused = true;
+      });
+    } else if ((!m.gamePlaying || document.hidden) && m.wakeLock) {
+      const lock = m.wakeLock;
+      m.wakeLock = null;
+      lock.release();
+    }
+  }
+
+  // Installed and opened from the home screen: a window of its own, never full screen.
+  function installed() {
+    return navigator.standalone === true ||
+           ["standalone", "fullscreen", "minimal-ui"].some((mode) =>
+             window.matchMedia(`(display-mode: ${mode})`).matches);
+  }
+  // The first tap of a finger asks for full screen, where the browser offers it.
+  let fullScreenAsked = false;
+  function askFullScreen(event) {
+    if (fullScreenAsked) return;
+    const finger = event.type === "touchend" ||
+                   (event.type === "pointerup" && event.pointerType === "touch");
+    if (!finger) return;
+    fullScreenAsked = true;
+    const root = document.documentElement;
+    if (installed() || !document.fullscreenEnabled || !root.requestFullscreen ||
+        document.fullscreenElement)
+      return;
+    root.requestFullscreen({ navigationUI: "hide" }).catch((e) =>
+      console.log("ironsink: the browser keeps the page out of full screen (" + e.message + ")"));
+  }
+
   // Sound may start only after the player's first gesture on the page. A finger counts when it
-  // is lifted, not when it comes down: the first touch starts the sound at its end.
-  function gesture() {
+  // is lifted, not when it comes down: the first touch starts the sound at its end (a sound
+  // context made before that would be refused its start).
+  function gesture(event) {
+    const down = event.type === "touchstart" ||
+                 (event.type === "pointerdown" && event.pointerType !== "mouse");
+    if (down) return;
     window.Module.gestureSeen = true;
-    const sdl = window.Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+    askFullScreen(event);
+    followSound();
   }
   for (const type of ["pointerdown", "pointerup", "touchstart", "touchend", "keydown"])
     window.addEventListener(type, gesture, { capture: true, passive: true });
   // A hidden page gets no animation frames, so the game cannot stop its sound itself: the
-  // page's sound stops here and starts again with the game's next frames.
+  // page's sound stops here. Shown again, the game waits behind its pause card, and the sound
+  // with it, until the game goes on (onGamePlaying).
   document.addEventListener("visibilitychange", () => {
-    const sdl = window.Module.SDL2;
-    if (!sdl || !sdl.audioContext) return;
-    if (document.hidden) sdl.audioContext.suspend();
-    else if (window.Module.gestureSeen) sdl.audioContext.resume();
+    if (document.hidden) window.Module.gamePlaying = false;
+    followSound();
+    followWakeLock();
   });
 
   window.Module = {
@@ -89,11 +168,18 @@
         window.Module.firstFrameMs = performance.now();
         message.hidden = true;
       } else if (status === "ended") {
+        window.Module.onGamePlaying(false);
         say("IronSink has ended. Reload the page to play again.");
       } else if (status === "failed") {
         say("IronSink could not start: " + detail);
         console.error("ironsink: " + detail);
       }
+    },
+    // The game going on (true) or pausing (false), and once more when its sound has opened.
+    onGamePlaying(playing) {
+      window.Module.gamePlaying = playing;
+      followSound();
+      followWakeLock();
     },
     onAbort(what) {
       console.error("ironsink: the game stopped: " + what);
@@ -174,22 +260,34 @@
     return bytes.buffer;
   }
 
-  // The wasm and data files put into this build's cache and the service worker registered, so
-  // that the next visit plays without a network. Anything missing costs one warning.
+  // This build's files put into its cache (the wasm and data files as they arrived, the others
+  // asked for), the caches of other builds deleted once this one is whole, and the service
+  // worker registered, so that the next visit plays without a network. The page does this
+  // itself rather than wait for the worker of a new build: the browser may take many seconds
+  // to look for one. Anything missing costs one warning.
   async function keepForOffline(files) {
     const why = (e) => `(${e && e.message ? e.message : e}); it plays on, online only`;
-    if (!window.isSecureContext || !("serviceWorker" in navigator) || !window.caches) {
-      console.warn("ironsink: offline play and installing need the page served over https or " +
-                   "from localhost; the game plays on, online only");
+    if (!window.isSecureContext) {
+      console.warn("ironsink: offline play, installing and keeping the screen on need the page " +
+                   "served over https or from localhost; the game plays on, online only");
+      return;
+    }
+    if (!("serviceWorker" in navigator) || !window.caches) {
+      console.warn("ironsink: this browser keeps no files for offline play; the game plays on, " +
+                   "online only");
       return;
     }
     try {
-      const cache = await caches.open("ironsink-" + build.digest);
-      for (const [name, bytes, type] of files) {
-        const url = new URL(name, window.location.href).href;
-        if (!(await cache.match(url)))
-          await cache.put(url, new Response(bytes, { headers: { "Content-Type": type } }));
-      }
+      const mine = "ironsink-" + build.digest;
+      const cache = await caches.open(mine);
+      const url = (name) => new URL(name, window.location.href).href;
+      for (const [name, bytes, type] of files)
+        if (!(await cache.match(url(name))))
+          await cache.put(url(name), new Response(bytes, { headers: { "Content-Type": type } }));
+      for (const name of build.kept)
+        if (!(await cache.match(url(name)))) await cache.add(url(name));
+      for (const name of await caches.keys())
+        if (name.startsWith("ironsink-") && name !== mine) await caches.delete(name);
       const registration = await navigator.serviceWorker.register("sw.js");
       // A worker of another build already there is not replaced by register() alone.
       if (!registration.installing) await registration.update();

@@ -2,11 +2,14 @@
 // build's content digest (written in below by scripts/web/site.py), so that after one visit the
 // game loads and plays with no network. The files that change with a build carry the digest
 // in their names, so a page only ever asks for the files of its own build, and a file found in
-// any build's cache is the right one. The page itself (index.html) is asked of the network
-// first, so a new build is seen as soon as it is served; without a network the cached page of
-// this build answers. A new build's worker takes over at once and deletes the older caches
-// whole. The page puts the wasm and data files it has just loaded into the cache before it
-// registers this worker, so a first visit downloads them once.
+// any build's cache is the right one. The page itself (index.html) and the other files named
+// as they are (the manifest, the icons) are asked of the network first, so a new build is seen
+// as soon as it is served and never mixed with an older build's page; without a network the
+// cached copy answers, from the one build's cache there is (a page of a new build keeps its
+// own files and deletes the older caches itself, perhaps before its worker takes over). A new
+// build's worker takes over at once and deletes the older caches whole. The page puts the wasm
+// and data files it has just loaded into the cache before it registers this worker, so a
+// first visit downloads them once.
 "use strict";
 
 /* the build's cache and files */
@@ -37,25 +40,26 @@ function buildOf(url) {
   return m ? m[1] : "";
 }
 
+// A file of a build: the cached copy, or the network's, kept in that build's cache.
 async function fromCacheOrNetwork(request) {
   const cached = await caches.match(request, { ignoreSearch: true });
   if (cached) return cached;
   const response = await fetch(request);
   const build = buildOf(request.url);
-  if (response.ok && build) {
+  if (response.ok) {
     const copy = response.clone();
     caches.open(kPrefix + build).then((cache) => cache.put(request, copy)).catch(() => {});
   }
   return response;
 }
 
-async function pageFromNetworkOrCache(request) {
+// The network's answer, or without one the cached copy of `cachedUrl`.
+async function fromNetworkOrCache(request, cachedUrl) {
   try {
     return await fetch(request);
   } catch (e) {
-    const cache = await caches.open(kCache);
-    const page = await cache.match(new URL("index.html", self.registration.scope).href);
-    if (page) return page;
+    const cached = await caches.match(cachedUrl, { ignoreSearch: true });
+    if (cached) return cached;
     throw e;
   }
 }
@@ -63,6 +67,9 @@ async function pageFromNetworkOrCache(request) {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  if (request.mode === "navigate") event.respondWith(pageFromNetworkOrCache(request));
-  else event.respondWith(fromCacheOrNetwork(request));
+  if (request.mode === "navigate")
+    event.respondWith(fromNetworkOrCache(request,
+                                         new URL("index.html", self.registration.scope).href));
+  else if (buildOf(request.url)) event.respondWith(fromCacheOrNetwork(request));
+  else event.respondWith(fromNetworkOrCache(request, request.url));
 });

@@ -9,7 +9,9 @@
 // browser's storage. The page's canvas fills the page; the game's screen is its portrait frame
 // in it (engine/view/screen_frame.h), with bars on wide pages. The page hidden is the window's
 // focus lost: the game's own pause shows its card, and the sound stops. The sound starts at the
-// first touch, click or key, as browsers allow. The pause menu's Quit ends the game on the page.
+// first touch, click or key, as browsers allow. The page is told each time the game goes on or
+// pauses: it keeps the screen on and its sound running only while the game plays. The pause menu's
+// Quit ends the game on the page.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/options.h"
+#include "app/web/shown_ui.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/json.h"
 #include "engine/input/input_script.h"
@@ -60,6 +63,12 @@ EM_JS(void, ironsink_page_status, (const char* status, const char* detail), {
 
 EM_JS(double, ironsink_now_ms, (), { return performance.now(); });
 
+// Tells the page whether the game plays (not paused, its page in focus): the page keeps the
+// screen on and its sound running only then.
+EM_JS(void, ironsink_page_playing, (int playing), {
+  if (Module.onGamePlaying) Module.onGamePlaying(!!playing);
+});
+
 // Whether the player has touched, clicked or pressed a key on the page yet (the page keeps
 // the flag); browsers let sound start only after that.
 EM_JS(int, ironsink_page_gesture_seen, (), { return Module.gestureSeen ? 1 : 0; });
@@ -81,6 +90,7 @@ struct WebGame {
   bool first = true;
   bool ended = false;  // the player quit
   bool paused_at_time = false;
+  int playing_told = -1;  // what the page was last told (ironsink_page_playing), -1: nothing
   double last_ms = 0;
   std::int64_t frames = 0;
   // CPU time of the game frames so far: running them (input, sound, the frame) and drawing them.
@@ -134,6 +144,7 @@ void Frame(void*) {
   if (!g.gesture_seen && ironsink_page_gesture_seen()) {
     g.gesture_seen = true;
     g.sound.emplace(runtime.log());
+    g.playing_told = -1;  // the page's new sound follows the game from the start
   }
   MatchScreen(g);
 
@@ -158,7 +169,12 @@ void Frame(void*) {
   }
   const double cpu_start = ironsink_now_ms();
   RunOneFrame(g, dt);
-  if (g.sound) g.sound->SetPaused(runtime.paused() || !runtime.input().Focused());
+  const bool playing = !runtime.paused() && runtime.input().Focused();
+  if (g.sound) g.sound->SetPaused(!playing);
+  if (g.playing_told != static_cast<int>(playing)) {
+    g.playing_told = static_cast<int>(playing);
+    ironsink_page_playing(playing ? 1 : 0);
+  }
   const double run_end = ironsink_now_ms();
   Draw(g);
   g.run_ms_total += run_end - cpu_start;
@@ -305,6 +321,13 @@ EMSCRIPTEN_KEEPALIVE const char* ironsink_download_result(int number) {
                     {"error", r.Error()},
                     {"bytes", r.Text().size()}};
   text = j.dump();
+  return text.c_str();
+}
+// The labels and buttons the UI shows now, as JSON text (app/web/shown_ui.h).
+EMSCRIPTEN_KEEPALIVE const char* ironsink_shown_ui() {
+  static std::string text;
+  if (!game || !game->runtime) return "";
+  text = app::ShownUiJson(*game->runtime, game->frame);
   return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void ironsink_flush_trace() {

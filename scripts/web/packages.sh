@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages of the browser build and its test are present: Emscripten and
-# what it needs, the fonts cut for the site, and Chromium for the test. As root it installs the
-# missing ones with apt-get; otherwise it stops with the one apt-get line to run.
+# what it needs, the fonts cut for the site, brotli for its precompressed files, and Chromium for
+# the test. As root it installs the missing ones with apt-get; otherwise it stops with the one
+# apt-get line to run.
 set -euo pipefail
-packages=(emscripten node-acorn dpkg-dev python3-fonttools fonts-noto-cjk chromium ccache)
+packages=(emscripten node-acorn dpkg-dev python3-fonttools fonts-noto-cjk chromium ccache brotli)
 # Node (the test's DevTools client needs its own modules only) may come from elsewhere than Debian.
 command -v node >/dev/null || packages+=(nodejs)
 missing=()

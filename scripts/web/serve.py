@@ -1,13 +1,25 @@
 #!/usr/bin/env python3
 """Serves the browser build's static site on this machine only (127.0.0.1) or, with --all, on
-every address (for a phone on the same network), and prints the address to open.
+every address (for a phone on the same network), and prints the address to open. A file with
+a precompressed copy beside it (NAME.br, NAME.gz: scripts/web/site.py) is sent as that copy
+when the browser takes its encoding, with the file's own type. The files whose names carry the
+build's digest (ironsink.DIGEST.wasm) never change: they may be kept a year and never asked
+again (immutable); everything else (the page, sw.js, the manifest, the icons) is asked again
+each time (no-cache), so that a new build is seen at once.
 
 Usage: serve.py SITE_DIR [--port N] [--all] [--quiet]"""
 import argparse
 import functools
 import http.server
+import os
+import re
 import socket
 import sys
+
+# A file name with the build's digest in it: page.0123456789abcdef.js.
+DIGESTED = re.compile(r"\.[0-9a-f]{16}\.[a-z]+$")
+# The precompressed copies, best first: (the name's ending, the Content-Encoding).
+ENCODINGS = [(".br", "br"), (".gz", "gzip")]
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -16,12 +28,51 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".webmanifest": "application/manifest+json",
     }
 
-    def end_headers(self):
-        # Always the build just made, never a stale copy.
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+    def accepted(self):
+        """The encodings the request's Accept-Encoding takes (q=0 refuses one)."""
+        taken = set()
+        for part in self.headers.get("Accept-Encoding", "").split(","):
+            name, _, params = part.strip().partition(";")
+            q = params.strip()
+            if q.startswith("q=") and q[2:].strip() in ("0", "0.0", "0.00", "0.000"):
+                continue
+            taken.add(name.strip().lower())
+        return taken
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split("?", 1)[0].endswith("/"):
+                return super().send_head()  # the redirect to the folder's address
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path) or path.endswith((".br", ".gz")):
+            return super().send_head()
+        taken = self.accepted()
+        sent, encoding = path, None
+        for ending, name in ENCODINGS:
+            if name in taken and os.path.isfile(path + ending):
+                sent, encoding = path + ending, name
+                break
+        try:
+            f = open(sent, "rb")
+        except OSError:
+            self.send_error(404, "File not found")
+            return None
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        if DIGESTED.search(os.path.basename(path)):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
+        self.end_headers()
+        return f
 
     def log_message(self, fmt, *args):
         if not self.server.quiet:

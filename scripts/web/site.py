@@ -5,7 +5,10 @@ bytes, its first 16 hex digits) goes into the names of the files that change wit
 (page.DIGEST.js, ironsink.DIGEST.js, .wasm, .data), so that a page can only ever fetch the
 files of its own build; index.html gets the build's description (the digest, those names, the
 sizes and SHA-256 of the wasm and data files, for the loading bar and the check of what
-arrived), and sw.js the cache name ironsink-DIGEST and the list of files it precaches.
+arrived, and the files kept for offline play), and sw.js the cache name ironsink-DIGEST and the
+list of files it precaches. Each
+file is also written precompressed beside itself (NAME.br with Debian's brotli, NAME.gz), for
+a server that sends them as they are (scripts/web/serve.py), where that makes it smaller.
 
 Usage: site.py WEB_DIR GAME_DIR ICON_64_PNG OUT_DIR [--stamp TEXT]
 --stamp puts TEXT into index.html as a comment: a build of different content from the same
@@ -14,7 +17,10 @@ import argparse
 import hashlib
 import json
 import os
+import concurrent.futures
+import gzip
 import shutil
+import subprocess
 import sys
 
 # Files named as they are: the page's address, the service worker (whose address must stay to be
@@ -38,6 +44,27 @@ def read(path):
 def digested_name(name, digest):
     stem, ext = os.path.splitext(name)
     return f"{stem}.{digest}{ext}"
+
+
+def compressed(path):
+    """Writes PATH.br and PATH.gz beside PATH, each only when it is smaller than the file."""
+    size = os.path.getsize(path)
+    try:
+        subprocess.run(["brotli", "--quality=11", "--force", "--output=" + path + ".br", path],
+                       check=True)
+    except FileNotFoundError:
+        sys.exit("site.py: brotli is not installed (the Debian package brotli; "
+                 "scripts/web/packages.sh installs it)")
+    except subprocess.CalledProcessError as e:
+        sys.exit(f"site.py: brotli failed on {path} (exit status {e.returncode})")
+    with open(path, "rb") as f:
+        data = f.read()
+    # No name or time in the header: the same build gives the same bytes.
+    with open(path + ".gz", "wb") as f:
+        f.write(gzip.compress(data, compresslevel=9, mtime=0))
+    for packed in (path + ".br", path + ".gz"):
+        if os.path.getsize(packed) >= size:
+            os.remove(packed)
 
 
 def main():
@@ -71,12 +98,13 @@ def main():
         data = sources[name]
         return {"name": names[name], "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
 
+    precached = sorted(names[n] for n in sources if n != "sw.js")
     build = {"digest": digest, "page": names["page.js"], "js": names["ironsink.js"],
-             "wasm": described("ironsink.wasm"), "data": described("ironsink.data")}
+             "wasm": described("ironsink.wasm"), "data": described("ironsink.data"),
+             "kept": precached}
     index = sources["index.html"].decode().replace("page.js", names["page.js"])
     index = index.replace(BUILD_MARK, "<script>window.ironsinkBuild = " +
                           json.dumps(build, sort_keys=True) + ";</script>")
-    precached = sorted(names[n] for n in sources if n != "sw.js")
     sw = sources["sw.js"].decode().replace(
         SW_MARK, f"const kCache = \"ironsink-{digest}\";\nconst kFiles = " +
         json.dumps(precached, indent=0).replace("\n", " ") + ";")
@@ -91,6 +119,8 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(compressed, [os.path.join(tmp, name) for name in sorted(out_files)]))
     shutil.rmtree(a.out, ignore_errors=True)
     os.rename(tmp, a.out)
     print(f"The site: {a.out} (build {digest})")

@@ -8,7 +8,11 @@
 // seed and time, that the trace of stage 1 matches the desktop's, and so does the trace of the
 // whole game played without drawing, that storage which is blocked
 // or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
-// and that no error reaches the console. Prints the figures it measures as JSON lines.
+// that the site is small and its precompressed copies and the server's headers right, that a
+// new build replaces a kept one whole, that a missing service worker or an origin that is not
+// secure costs one line while the game plays on, that a phone gets full screen, a wake lock
+// and a sideways hint, that a notch and a home bar keep every label and button out, and that
+// no error reaches the console. Prints the figures it measures as JSON lines.
 //
 // Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl
 //        DESKTOP_STAGES_TRACE.jsonl STAGES_FRAMES PICTURE_AT [OUT_DIR]
@@ -17,6 +21,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import http from "node:http";
+import zlib from "node:zlib";
 import { launchBrowser } from "./devtools.mjs";
 import { kCheckArgs, kSteadyStateJsFlags } from "./check_flags.mjs";
 
@@ -177,9 +182,30 @@ async function checkDragCapturesAndStart() {
     figure("drag_stage_changed_share", { still: +stillShare.toFixed(4), after_drag: +movedShare.toFixed(4) });
     figure("drag_captures", captures);
     // The touch was the page's first gesture: the sound has started.
-    const audio = await page.evaluate(() =>
-      Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    const soundState = () => page.evaluate(() => window.ironsinkSoundState());
+    const audio = await soundState();
     figure("audio_after_first_touch", audio);
+    const output = await page.evaluate(() => (Module.ironsinkSound ? "AudioWorklet" : "ScriptProcessorNode"));
+    figure("sound_output", output);
+    if (output !== "AudioWorklet") fail(`the sound plays through the ${output}, not the page's AudioWorklet`);
+    // What the worklet plays, heard by an analyser beside the speakers over 1.5 s: the music.
+    const peak = output === "AudioWorklet" && await page.evaluate(async () => {
+      const { context, node } = Module.ironsinkSound;
+      const analyser = context.createAnalyser();
+      analyser.fftSize = 2048;
+      node.connect(analyser);
+      const data = new Float32Array(analyser.fftSize);
+      let peak = 0;
+      for (let i = 0; i < 30; ++i) {
+        await new Promise((r) => setTimeout(r, 50));
+        analyser.getFloatTimeDomainData(data);
+        for (const v of data) peak = Math.max(peak, Math.abs(v));
+      }
+      node.disconnect(analyser);
+      return peak;
+    });
+    figure("sound_peak", peak);
+    if (!(peak > 0.01)) fail(`the page's AudioWorklet plays silence (peak ${peak})`);
     if (audio !== "running") fail(`after the first touch the sound is "${audio}", not running`);
     // The page hidden is the focus lost: the game pauses behind its pause card and the sound
     // stops. Shown again, the card waits for a tap, which lets the game go on.
@@ -196,7 +222,7 @@ async function checkDragCapturesAndStart() {
     await setHidden(true);
     await page.waitForTimeout(300);
     const hiddenAt = await playTime(page);
-    const suspended = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const suspended = await soundState();
     const hiddenShows = await pauseShown();
     await page.waitForTimeout(1000);
     const hiddenLater = await playTime(page);
@@ -204,18 +230,24 @@ async function checkDragCapturesAndStart() {
     await page.waitForTimeout(1000);
     const shownLater = await playTime(page);
     const shownShows = await pauseShown();
+    const soundShown = await soundState();
     if (outDir) await page.screenshot(path.join(outDir, "web_pause_card.png"));
     await page.tap(180, 320);
     await page.waitForTimeout(1000);
     const tappedLater = await playTime(page);
     const tappedShows = await pauseShown();
+    const soundTapped = await soundState();
     figure("hidden_page", { game_time_while_hidden: +(hiddenLater - hiddenAt).toFixed(3),
                             game_time_shown_before_tap: +(shownLater - hiddenLater).toFixed(3),
                             game_time_after_tap: +(tappedLater - shownLater).toFixed(3),
                             pause_screen: [hiddenShows, shownShows, tappedShows],
-                            sound_while_hidden: suspended });
+                            sound_while_hidden: suspended, sound_shown_before_tap: soundShown,
+                            sound_after_tap: soundTapped });
     if (hiddenShows !== "card") fail(`the page hidden shows "${hiddenShows}", not the pause card`);
     if (suspended !== "suspended") fail(`the sound is "${suspended}" while the page is hidden`);
+    // Shown again, the game waits behind its pause card, and so does its sound.
+    if (soundShown !== "suspended") fail(`the sound is "${soundShown}" while the pause card waits for a tap`);
+    if (soundTapped !== "running") fail(`the sound is "${soundTapped}" once the game goes on`);
     if (hiddenLater !== hiddenAt) fail("the game went on while the page was hidden");
     if (shownShows !== "card" || shownLater !== hiddenLater)
       fail(`the page shown again did not wait behind the pause card for a tap (${shownShows})`);
@@ -574,8 +606,10 @@ async function checkDownload() {
 
 
 // A server of the site's folder made for the
-// checks below: it counts the requests per file, serves a file with a fault (`server.faults`,
+// checks below: it counts the requests per file, sends a file's precompressed copy (NAME.br)
+// when the browser takes it and the file has no fault, serves a file with a fault (`server.faults`,
 // keyed by a pattern of the file's name: "404", "cut" (the connection dropped half-way), "damaged" (bytes changed, the size kept),
+// "failing" (a service worker whose install fails),
 // "other" (another build's file: other bytes, another size), "slow" (in small pieces)), and
 // with `server.offline` drops every connection, as a cut network does.
 async function startSiteServer(site) {
@@ -608,9 +642,18 @@ async function startSiteServer(site) {
       body = Buffer.from(body);
       for (let i = body.length >> 1; i < (body.length >> 1) + 64; ++i) body[i] ^= 0x5a;
     }
+    if (fault === "failing") body = Buffer.from("self.addEventListener('install', (e) => " +
+                                                "e.waitUntil(Promise.reject(new Error('no room'))));");
     if (fault === "other") body = Buffer.concat([body.subarray(0, body.length - 1000), Buffer.alloc(3000, 7)]);
-    res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream",
-                         "Content-Length": body.length, "Cache-Control": "no-store" });
+    // A file's precompressed copy, as the site's own server sends it.
+    const headers = { "Content-Type": types[path.extname(name)] || "application/octet-stream",
+                      "Cache-Control": "no-store" };
+    if (!fault && /\bbr\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".br")) {
+      body = fs.readFileSync(file + ".br");
+      headers["Content-Encoding"] = "br";
+    }
+    headers["Content-Length"] = body.length;
+    res.writeHead(200, headers);
     if (fault === "cut") {
       res.write(body.subarray(0, body.length >> 1), () => setTimeout(() => req.socket.destroy(), 100));
       return;
@@ -797,7 +840,405 @@ async function checkBadOptions() {
   }
 }
 
+
+// The build's description written into a site's index.html (window.ironsinkBuild).
+function siteBuild(site) {
+  const m = /window\.ironsinkBuild = (\{.*?\});<\/script>/.exec(fs.readFileSync(path.join(site, "index.html"), "utf8"));
+  if (!m) throw new Error(`${site}/index.html holds no build description`);
+  return JSON.parse(m[1]);
+}
+
+const serviceWorkerActive = (page) => page.evaluate(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  return !!(r && r.active && r.active.state === "activated");
+});
+
+// The site's files: at most 8 MB gzip-compressed, each precompressed copy (.br, .gz) the file
+// itself once unpacked; the site's own server (scripts/web/serve.py, at SITE_URL) sends a
+// file's best copy that the browser takes with its Content-Encoding, the files named with the
+// build's digest as immutable for a year, the page and its service worker as no-cache.
+async function checkDelivery() {
+  const files = [];
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (!/\.(br|gz)$/.test(e.name)) files.push(p);
+    }
+  };
+  walk(kSiteDir);
+  let raw = 0, gzip = 0, brotli = 0;
+  const size = (f) => fs.statSync(f).size;
+  for (const f of files) {
+    raw += size(f);
+    gzip += fs.existsSync(f + ".gz") ? size(f + ".gz") : size(f);
+    brotli += fs.existsSync(f + ".br") ? size(f + ".br") : size(f);
+    const bytes = fs.readFileSync(f);
+    for (const [ending, unpack] of [[".br", zlib.brotliDecompressSync], [".gz", zlib.gunzipSync]])
+      if (fs.existsSync(f + ending) && !unpack(fs.readFileSync(f + ending)).equals(bytes))
+        fail(`${path.relative(kSiteDir, f)}${ending} is not the file compressed`);
+  }
+  figure("site_bytes", { raw, gzip, brotli });
+  if (gzip > 8 * 1024 * 1024) fail(`the site is ${gzip} bytes gzip-compressed, over 8 MB`);
+
+  const build = siteBuild(kSiteDir);
+  const get = (name, acceptEncoding) => new Promise((resolve, reject) => {
+    http.get(new URL(name, siteUrl), { headers: { "Accept-Encoding": acceptEncoding } }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+  const immutable = /^public, max-age=31536000, immutable$/;
+  const cases = [
+    [build.wasm.name, "gzip, deflate, br", "br", immutable],
+    [build.wasm.name, "gzip", "gzip", immutable],
+    [build.wasm.name, "br;q=0, gzip", "gzip", immutable],
+    [build.wasm.name, "identity", undefined, immutable],
+    [build.data.name, "br", "br", immutable],
+    [build.js, "br", "br", immutable],
+    [build.page, "gzip, br", "br", immutable],
+    ["", "gzip, br", "br", /^no-cache$/],
+    ["sw.js", "gzip, br", "br", /^no-cache$/],
+  ];
+  for (const [name, accept, encoding, cache] of cases) {
+    const r = await get(name, accept);
+    const file = path.join(kSiteDir, name || "index.html");
+    const want = fs.readFileSync(encoding ? file + { br: ".br", gzip: ".gz" }[encoding] : file);
+    const said = `/${name} asked with "${accept}"`;
+    if (r.headers["content-encoding"] !== encoding)
+      fail(`${said}: Content-Encoding ${r.headers["content-encoding"]}, not ${encoding}`);
+    if (!cache.test(r.headers["cache-control"] || ""))
+      fail(`${said}: Cache-Control "${r.headers["cache-control"]}"`);
+    if (!r.body.equals(want)) fail(`${said}: the body is not the file's ${encoding || "plain"} copy`);
+  }
+}
+
+// A new build served in place of the one a browser has kept: the next visit runs the new build
+// whole (its page, loader, program and content, none of the old), and the old build's cache
+// is gone whole; offline, the new build is what plays.
+async function checkNewBuild() {
+  const secondSite = process.env.IRONSINK_SECOND_SITE_DIR;
+  const [one, two] = [siteBuild(kSiteDir), siteBuild(secondSite)];
+  if (one.digest === two.digest) throw new Error("the two builds of the check have one digest");
+  const server = await startSiteServer(kSiteDir);
+  const browser = await openBrowser([], 1);
+  try {
+    const page = await openPage(browser, "new build");
+    const address = `${server.url}?seed=1`;
+    const caches = () => page.evaluate(async () => (await caches.keys()).sort());
+    await page.goto(address);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    await waitFor(page, "the service worker", () => serviceWorkerActive(page), 30000);
+    await waitFor(page, "the first build's cache", async () =>
+      JSON.stringify(await caches()) === JSON.stringify([`ironsink-${one.digest}`]), 20000);
+
+    server.site = secondSite;
+    const asked = server.requests.length;
+    await page.goto(address);
+    await waitFor(page, "the first frame of the new build", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const seen = await page.evaluate(() => ({
+      digest: window.ironsinkBuild.digest,
+      files: [...[...document.scripts].map((s) => s.src),
+              ...performance.getEntriesByType("resource").map((e) => e.name)].filter(Boolean),
+    }));
+    figure("new_build", { first: one.digest, second: two.digest, page_runs: seen.digest });
+    if (seen.digest !== two.digest) fail(`after a new build the page runs build ${seen.digest}, not ${two.digest}`);
+    const old = seen.files.filter((f) => f.includes(one.digest));
+    if (old.length) fail(`the new build's page took files of the old one: ${old.join(", ")}`);
+    for (const name of [two.page, two.js, two.wasm.name, two.data.name])
+      if (!seen.files.some((f) => f.endsWith("/" + name))) fail(`the new build's page did not load ${name}`);
+    const oldAsked = server.requests.slice(asked).filter((n) => n.includes(one.digest));
+    if (oldAsked.length) fail(`after the new build the browser asked for old files: ${oldAsked.join(", ")}`);
+    await waitFor(page, "the old build's cache to go", async () =>
+      JSON.stringify(await caches()) === JSON.stringify([`ironsink-${two.digest}`]), 30000)
+      .catch(async (e) => fail(`${e.message}: the caches are ${JSON.stringify(await caches())}`));
+    await waitFor(page, "the new service worker", () => serviceWorkerActive(page), 30000);
+
+    server.offline = true;
+    await page.send("Network.enable");
+    await page.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1,
+                                                          uploadThroughput: -1 });
+    await page.goto(address);
+    await waitFor(page, "the first frame offline", () => page.evaluate(() => !!(window.Module && Module.firstFrameMs)), 60000);
+    const offline = await page.evaluate(() => window.ironsinkBuild.digest);
+    if (offline !== two.digest) fail(`offline after the new build the page runs build ${offline}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// What a page may lack: a service worker that the server does not have, a file to keep for
+// offline play, a service worker that fails to install, an origin that is not secure (plain
+// http from another host, where the browser offers no service worker, cache or wake lock),
+// storage that refuses to keep anything (full). Each time the game
+// plays, after one line saying what is missing.
+async function checkMissingOffline() {
+  const server = await startSiteServer(kSiteDir);
+  try {
+    const cases = [
+      ["no service worker on the server", { "^sw\\.js$": "404" }, "", /cannot be kept for offline play/],
+      ["a kept file missing", { "^icon\\.png$": "404" }, "", /cannot be kept for offline play/],
+      ["a service worker failing its install", { "^sw\\.js$": "failing" }, "", /service worker failed to install/],
+      ["an origin that is not secure", {}, "ironsink.test", /need the page served over https or from localhost/],
+      ["the storage full", {}, "", /cannot be kept for offline play \(.*quota/],
+    ];
+    // The browser's storage refusing every write: its cache and its local storage.
+    const full = () => {
+      CacheStorage.prototype.open = () =>
+        Promise.reject(new DOMException("The quota has been exceeded.", "QuotaExceededError"));
+      Storage.prototype.setItem = function () {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    };
+    for (const [what, faults, host, said] of cases) {
+      server.faults = faults;
+      const port = new URL(server.url).port;
+      const browser = await openBrowser(host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [], 1);
+      try {
+        const page = await browser.newPage();  // its own console: a file missing is meant
+        const lines = [];
+        page.on("console", (m) => {
+          if (m.type === "warning" && m.text.startsWith("ironsink:")) lines.push(m.text);
+          if (m.type === "error" && m.text.startsWith("ironsink")) lines.push("error: " + m.text);
+        });
+        await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
+        if (what === "the storage full") await page.addInitScript(full);
+        await page.goto(`http://${host || "127.0.0.1"}:${port}/?seed=1&trace`);
+        await waitForHolePhase(page);
+        const secure = await page.evaluate(() => window.isSecureContext);
+        await waitFor(page, `the line for ${what}`, async () => lines.some((l) => said.test(l)), 20000)
+          .catch(() => {});
+        await waitFor(page, "the cover and the stage card to go", async () => (await gameTime(page)) > 2.5, 30000);
+        // The game plays: a touch drag captures (on the origin that is not secure, where the
+        // page has the least), or at least moves the hole and runs the countdown.
+        const captured = async () =>
+          events(await traceOf(page)).some((e) => e.ev === "se" && e.name === "capture");
+        const counted = async () =>
+          events(await traceOf(page)).some((e) => e.ev === "text" && /TMP_Time$/.test(e.node) && e.text === "0:14");
+        await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, host ? captured : counted);
+        await waitFor(page, "the sound", () => page.evaluate(() => window.ironsinkSoundState() === "running"), 3000)
+          .catch(() => {});
+        const sound = await page.evaluate(() => [Module.ironsinkSound ? "AudioWorklet" : "ScriptProcessorNode",
+                                                 window.ironsinkSoundState()]);
+        figure("missing_offline", { what, secure, lines, sound });
+        // Without a secure context there is no AudioWorklet: SDL's ScriptProcessorNode plays.
+        const wanted = [host ? "ScriptProcessorNode" : "AudioWorklet", "running"];
+        if (JSON.stringify(sound) !== JSON.stringify(wanted))
+          fail(`${what}: the sound is ${JSON.stringify(sound)}, not ${JSON.stringify(wanted)}`);
+        if (host && !(await captured())) fail(`${what}: the touch drag captured no object`);
+        if (!(await counted())) fail(`${what}: the countdown did not run with the touch drag`);
+        if (lines.length !== 1 || !said.test(lines[0]))
+          fail(`${what}: the page said ${JSON.stringify(lines)}, not one line matching ${said}`);
+        if (host && secure) fail(`${what}: the page at ${host} counts as a secure context`);
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+// A phone's habits: the first tap asks for full screen (not when the game runs installed), the
+// screen is kept on while the game plays and let go while its pause menu is open, and a phone
+// held sideways shows the hint to turn it upright over the portrait frame.
+async function checkPhoneHabits() {
+  const browser = await openBrowser([], 1, { width: 390, height: 844 });
+  try {
+    await browser.connection.send("Browser.grantPermissions",
+                                  { origin: new URL(siteUrl).origin, permissions: ["wakeLockScreen"] });
+    const state = (page) => page.evaluate(() => ({
+      fullScreen: !!document.fullscreenElement,
+      wakeLock: !!(Module.wakeLock && !Module.wakeLock.released),
+      hint: getComputedStyle(document.getElementById("upright")).display !== "none",
+    }));
+    const page = await openPage(browser, "phone");
+    await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
+    await page.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(page);
+    await waitFor(page, "the wake lock", async () => (await state(page)).wakeLock, 5000).catch(() => {});
+    const before = await state(page);
+    await page.tap(195, 600);
+    await waitFor(page, "full screen", async () => (await state(page)).fullScreen, 5000).catch(() => {});
+    const tapped = await state(page);
+    // Escape leaves full screen before the page hears it: out of it first, then the pause menu.
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForTimeout(300);
+    await page.press("Escape");
+    await waitFor(page, "the wake lock let go", async () => !(await state(page)).wakeLock, 5000).catch(() => {});
+    const paused = await state(page);
+    await page.press("Escape");
+    await waitFor(page, "the wake lock again", async () => (await state(page)).wakeLock, 5000).catch(() => {});
+    const resumed = await state(page);
+    figure("phone_habits", { before, tapped, paused, resumed });
+    if (!before.wakeLock) fail("the screen is not kept on while the game plays");
+    if (before.fullScreen || !tapped.fullScreen) fail(`full screen: before the first tap ${before.fullScreen}, after it ${tapped.fullScreen}`);
+    if (paused.wakeLock) fail("the wake lock is kept while the pause menu is open");
+    if (!resumed.wakeLock) fail("the wake lock is not taken again when the game goes on");
+    if (before.hint) fail("the hint to turn the phone upright shows on a phone held upright");
+    await page.close();
+
+    // Installed (its own window): the first tap leaves the page as it is.
+    const installed = await openPage(browser, "installed");
+    // The window's display mode as an installed app's (the protocol does not emulate it).
+    await installed.addInitScript(() => {
+      const query = window.matchMedia.bind(window);
+      window.matchMedia = (q) => (/display-mode: *standalone/.test(q)
+        ? { matches: true, media: q, addEventListener() {}, removeEventListener() {} } : query(q));
+    });
+    await installed.goto(`${siteUrl}?seed=1`);
+    await waitFor(installed, "the first frame", () => installed.evaluate(() => !!Module.firstFrameMs), 60000);
+    await installed.tap(195, 600);
+    await installed.waitForTimeout(500);
+    const installedState = await state(installed);
+    if (installedState.fullScreen) fail("installed, the first tap asked for full screen");
+    await installed.close();
+
+    // Held sideways: the hint, over the middle of the portrait frame.
+    const sideways = await openPage(browser, "sideways");
+    await sideways.send("Emulation.setDeviceMetricsOverride", {
+      width: 844, height: 390, screenWidth: 844, screenHeight: 390, deviceScaleFactor: 1, mobile: true,
+      screenOrientation: { angle: 90, type: "landscapePrimary" } });
+    await sideways.goto(`${siteUrl}?seed=1`);
+    await waitFor(sideways, "the first frame", () => sideways.evaluate(() => !!Module.firstFrameMs), 60000);
+    const hint = await sideways.evaluate(() => {
+      const e = document.getElementById("upright");
+      const r = e.getBoundingClientRect();
+      return { shown: getComputedStyle(e).display !== "none", text: e.innerText,
+               box: [r.left, r.top, r.width, r.height].map(Math.round) };
+    });
+    figure("upright_hint", hint);
+    if (outDir) await sideways.screenshot(path.join(outDir, "web_sideways.png"));
+    const frameWidth = (390 * 9) / 16;
+    if (!hint.shown || !/upright/.test(hint.text)) fail(`held sideways, the hint is not shown: ${JSON.stringify(hint)}`);
+    if (Math.abs(hint.box[0] - (844 - frameWidth) / 2) > 2 || Math.abs(hint.box[2] - frameWidth) > 2 || hint.box[3] !== 390)
+      fail(`held sideways, the hint ${JSON.stringify(hint.box)} is not over the portrait frame`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page's safe-area insets (a notch of 47 CSS pixels at the top, a home bar of 34 at the
+// bottom, set before the page loads) keep every visible label and button of the game out of
+// them, on each screen the game's layout test covers; new insets (as a rotation brings) refit
+// the screen at once.
+async function checkSafeArea() {
+  const browser = await openBrowser([], 3, { width: 390, height: 844 });
+  const setInsets = (page, insets) => page.send("Emulation.setSafeAreaInsetsOverride", { insets });
+  const notch = { top: 47, bottom: 34, left: 0, right: 0 };
+  let checked = 0;
+  const moments = new Set();
+  // The faults of the UI shown now against `insets` (CSS pixels), in the window's pixels.
+  const check = async (page, moment, insets) => {
+    const ui = JSON.parse(await page.evaluate(() => Module.ccall("ironsink_shown_ui", "string", [], [])));
+    const { w, h, ratio } = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { w: c.clientWidth, h: c.clientHeight, ratio: devicePixelRatio };
+    });
+    const W = Math.round(w * ratio), H = Math.round(h * ratio);
+    const inner = { x0: insets.left * ratio, y0: insets.bottom * ratio,
+                    x1: W - insets.right * ratio, y1: H - insets.top * ratio };
+    const e = 0.5;
+    const [sx, sy, sw, sh] = ui.safe;
+    if (Math.abs(sx - inner.x0) > 1 || Math.abs(sy - inner.y0) > 1 || Math.abs(sx + sw - inner.x1) > 1 ||
+        Math.abs(sy + sh - inner.y1) > 1)
+      fail(`${moment}: the game's safe area ${JSON.stringify(ui.safe)} is not the page's less its insets ` +
+           `${JSON.stringify(insets)} at ${W}x${H}`);
+    for (const item of ui.items) {
+      const [x, y, iw, ih] = item.rect;
+      if (x < inner.x0 - e || y < inner.y0 - e || x + iw > inner.x1 + e || y + ih > inner.y1 + e)
+        fail(`${moment}: the ${item.kind} ${item.path} "${item.text}" ${JSON.stringify(item.rect)} reaches into an inset`);
+    }
+    ++checked;
+    moments.add(moment);
+    return ui;
+  };
+  const shows = (ui, pattern) => ui.items.some((i) => pattern.test(i.path));
+  try {
+    // The hole phase: the upgrade buttons, then the countdown running; then new insets.
+    let page = await openPage(browser, "insets");
+    await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
+    await setInsets(page, notch);
+    await page.goto(`${siteUrl}?seed=1&trace`);
+    await waitForHolePhase(page);
+    await waitFor(page, "the cover and the stage card to go", async () => (await gameTime(page)) > 2.5, 30000);
+    const upgrades = await check(page, "upgrade buttons", notch);
+    if (!shows(upgrades, /ButtonTimer/)) fail("the upgrade buttons are not among the UI shown");
+    if (outDir) await page.screenshot(path.join(outDir, "web_notch_upgrades.png"));
+    await touchDrag(page, { x: 195, y: 500 }, { x: 230, y: 520 }, 10, 40, 1000);
+    await page.waitForTimeout(300);
+    await check(page, "countdown running", notch);
+    if (outDir) await page.screenshot(path.join(outDir, "web_notch_countdown.png"));
+    const turned = { top: 0, bottom: 21, left: 47, right: 47 };
+    await setInsets(page, turned);
+    await page.waitForTimeout(500);
+    await check(page, "insets changed", turned);
+    await setInsets(page, notch);
+    await page.waitForTimeout(500);
+    await check(page, "insets changed back", notch);
+    await page.close();
+
+    // The battle, played by the bot: its frames run in blocks, the UI checked after each.
+    page = await openPage(browser, "insets battle");
+    await setInsets(page, notch);
+    await page.goto(`${siteUrl}?seed=1&autoplay&fixed-step`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const seen = { pound: false, boss: false, victory: false };
+    for (let block = 0; block < 200 && !seen.victory; ++block) {
+      await page.evaluate(() => Module._ironsink_run_frames(30));
+      const ui = await check(page, "battle", notch);
+      seen.pound ||= shows(ui, /\/Battle\/Pound/);
+      seen.boss ||= shows(ui, /\/Battle\/BossHp/);
+      seen.victory ||= shows(ui, /\/Battle\/Victory/);
+    }
+    if (outDir) await page.screenshot(path.join(outDir, "web_notch_battle.png"));
+    if (!seen.pound || !seen.boss || !seen.victory) fail(`the battle's screens were not all seen: ${JSON.stringify(seen)}`);
+    await page.close();
+
+    // The developer menu.
+    page = await openPage(browser, "insets dev menu");
+    await setInsets(page, notch);
+    await page.goto(`${siteUrl}?seed=1&dev-menu`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    await page.waitForTimeout(500);
+    const dev = await check(page, "developer menu", notch);
+    if (!shows(dev, /DevTop/)) fail("the developer menu is not among the UI shown");
+    if (outDir) await page.screenshot(path.join(outDir, "web_notch_dev_menu.png"));
+    // From it, the debug overlay switched on and a stage started under it.
+    const tapItem = async (ui, ending) => {
+      const item = ui.items.find((i) => i.kind === "button" && i.path.endsWith(ending));
+      if (!item) throw new Error(`the developer menu shows no button ${ending}`);
+      const [x, y, w, h] = item.rect;
+      const { H, ratio } = await page.evaluate(() => ({
+        H: Math.round(document.getElementById("canvas").clientHeight * devicePixelRatio), ratio: devicePixelRatio }));
+      await page.tap((x + w / 2) / ratio, (H - (y + h / 2)) / ratio);
+      await page.waitForTimeout(300);
+    };
+    await tapItem(dev, "/DebugUIDisplay");
+    await tapItem(dev, "/GameStartButton_Debug");
+    const overlay = await waitFor(page, "the debug overlay over the stage", async () => {
+      const ui = JSON.parse(await page.evaluate(() => Module.ccall("ironsink_shown_ui", "string", [], [])));
+      return shows(ui, /DebugUI\/Canvas\/Size\/Buttons/) && shows(ui, /ButtonTimer/) ? ui : null;
+    }, 20000).catch((e) => fail(e.message));
+    if (overlay) {
+      await page.waitForTimeout(2500);  // the stage card passes over everything at the start
+      await check(page, "debug buttons over the upgrade buttons", notch);
+      if (outDir) await page.screenshot(path.join(outDir, "web_notch_debug_overlay.png"));
+    }
+    figure("safe_area_checks", { checked, moments: [...moments] });
+  } finally {
+    await browser.close();
+  }
+}
+
 const checks = [
+  ["delivery", checkDelivery],
+  ["update", checkNewBuild],
+  ["missing", checkMissingOffline],
+  ["phone", checkPhoneHabits],
+  ["insets", checkSafeArea],
   ["install", checkInstallable],
   ["offline", checkOffline],
   ["loading", checkLoadFailures],

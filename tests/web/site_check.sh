@@ -50,6 +50,12 @@ stages_frames=21000
   cp "$work/desktop_trace.jsonl" "$out/desktop_trace.jsonl";
   cp "$work/desktop_stages_trace.jsonl" "$out/desktop_stages_trace.jsonl"; }
 
+# A second build of different content (the same game, a page of other bytes): the check of a
+# new build replacing the one a browser keeps.
+python3 "$here/scripts/web/site.py" "$here/web" "$web_build/game" "$here/packaging/icons/ironsink-64.png" \
+  "$work/second_site" --stamp "the second build of the check" >"$work/second_site.log" 2>&1 ||
+  { cat "$work/second_site.log"; exit 1; }
+
 python3 "$here/scripts/web/serve.py" "$web_build/site" --port 0 --quiet >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
@@ -58,6 +64,6 @@ for _ in $(seq 50); do
 done
 url=$(sed -n 's/^IronSink is served at \(http[^ ]*\)$/\1/p' "$work/server.log")
 [[ -n "$url" ]] || { cat "$work/server.log"; echo "site_check.sh: the local server did not start"; exit 1; }
-IRONSINK_SITE_DIR=$web_build/site IRONSINK_NATIVE=$native IRONSINK_CONTROL_PNG=$work/control.png node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
+IRONSINK_SITE_DIR=$web_build/site IRONSINK_SECOND_SITE_DIR=$work/second_site IRONSINK_NATIVE=$native IRONSINK_CONTROL_PNG=$work/control.png node "$here/tests/web/site_check.mjs" "$url" "$work/desktop.png" "$work/desktop_trace.jsonl" \
   "$work/desktop_stages_trace.jsonl" "$stages_frames" \
   "$picture_at" ${out:+"$out"}
