@@ -225,9 +225,13 @@ std::vector<TargetResult> JudgeTargets(const std::vector<BalanceTarget>& targets
           stages.push_back(r.attempt.stage);
     // The figures: one a stage, or one for all of them.
     std::vector<std::vector<int>> groups;
-    if (t.pooled && !stages.empty())
-      groups.push_back(stages);
-    else
+    if (t.pooled) {
+      // The stages of it the sweep played, so that the figure names what it covers.
+      std::vector<int> played;
+      for (int stage : stages)
+        if (MeasureOf(t.measure, rows, {stage}, t.skill)) played.push_back(stage);
+      if (!played.empty()) groups.push_back(played);
+    } else
       for (int stage : stages)
         groups.push_back({stage});
     std::string measured, missed, too_few;
