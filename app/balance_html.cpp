@@ -403,8 +403,11 @@ std::string ReportHtml(const ReportInfo& info, const std::vector<ResultRow>& row
   }
   auto bands_of = [&](BalanceMeasure measure) {
     std::vector<Band> bands;
+    // A chart shows a figure a stage and skill: a pooled target's or one of every skill is in
+    // the list of targets only.
     for (const BalanceTarget& t : targets)
-      if (t.measure == measure) bands.push_back({t.stages, t.skill, t.min, t.max, t.name});
+      if (t.measure == measure && t.skill && !t.pooled)
+        bands.push_back({t.stages, *t.skill, t.min, t.max, t.name});
     return bands;
   };
 

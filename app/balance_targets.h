@@ -1,7 +1,8 @@
 // What a balance sweep is judged against: targets read from the content
 // (assets/balance/targets.json), each a measure of the report (the first-try win rate, the
-// attempts to clear, the stage's or a won battle's length) that must lie in a band for some
-// stages at one skill.
+// attempts to clear and the most of them, the stage's or a won battle's length, the longest
+// battle, the stalled attempts) that must lie in a band for some stages at one skill or at
+// every skill, stage by stage or pooled over the stages.
 #pragma once
 
 #include <filesystem>
@@ -13,14 +14,24 @@
 
 namespace app {
 
-enum class BalanceMeasure { kFirstTryWinRate, kAttemptsToClear, kStageSeconds, kBattleSecondsWon };
+enum class BalanceMeasure {
+  kFirstTryWinRate,      // percent of plays won at the first attempt
+  kAttemptsToClear,      // mean of the plays that cleared
+  kStageSeconds,         // median of every attempt
+  kBattleSecondsWon,     // median of the battles won
+  kMostAttemptsToClear,  // the most a play took; a play not cleared counts one more than it played
+  kLongestBattle,        // seconds, of every attempt
+  kStalledAttempts,      // how many
+};
 
 struct BalanceTarget {
   std::string name;
   BalanceMeasure measure = BalanceMeasure::kFirstTryWinRate;
-  std::vector<int> stages;  // stage indexes (the file numbers them from 1); empty: every stage
-  double skill = 1;
-  double min = 0, max = 0;  // the band
+  std::vector<int> stages;      // stage indexes (the file numbers them from 1); empty: every stage
+  std::optional<double> skill;  // none: every skill the sweep played
+  bool pooled = false;          // one figure over all its stages instead of one a stage
+  int min_plays = 0;            // a figure of fewer plays is not measured
+  double min = 0, max = 0;      // the band
 };
 
 // The content file of the targets, under the assets folder.
@@ -31,9 +42,14 @@ inline constexpr const char* kBalanceTargetsFile = "balance/targets.json";
 std::vector<BalanceTarget> LoadBalanceTargets(const std::filesystem::path& assets_root,
                                               int stage_count);
 
-// A measure of one stage and skill in `rows` (sorted); nothing when no play measured it.
-std::optional<double> MeasureOf(BalanceMeasure measure, const std::vector<ResultRow>& rows,
-                                int stage, double skill);
+// A measure over the plays of `stages` at `skill` (none: every skill) in `rows` (sorted), and
+// how many plays it covers; nothing when no play measured it.
+struct BalanceFigure {
+  double value = 0;
+  int plays = 0;
+};
+std::optional<BalanceFigure> MeasureOf(BalanceMeasure measure, const std::vector<ResultRow>& rows,
+                                       const std::vector<int>& stages, std::optional<double> skill);
 
 struct TargetResult {
   enum class Outcome { kPass, kMiss, kNotMeasured };
@@ -41,8 +57,10 @@ struct TargetResult {
   std::string line;  // "pass: NAME (...)", "MISS: NAME (...)", "not measured: NAME (...)"
 };
 
-// Each target against the sweep: it passes when every stage of it that the sweep played lies
-// in its band, and is not measured when the sweep played none of them at its skill.
+// Each target against the sweep: it passes when every figure of it (one a stage, or one for
+// all its stages when pooled) that the sweep measured lies in its band, and is not measured
+// when the sweep measured none (it played none of its stages at its skill, or fewer plays than
+// the target's min_plays).
 std::vector<TargetResult> JudgeTargets(const std::vector<BalanceTarget>& targets,
                                        const std::vector<ResultRow>& rows);
 

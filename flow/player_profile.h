@@ -55,7 +55,8 @@ class PlayerProfile {
   // `store` as it is, or, when it holds a stage below 0, one warning line tagged "profile"
   // naming `where` (the store is left untouched) and an empty profile in memory. A coin count or
   // a count of stages won below 0 is read as 0, with one warning line tagged "profile" each, and
-  // stored so.
+  // stored so. (A count past the ints a store keeps reaches here as the nearest of them, the
+  // store having warned.)
   static std::unique_ptr<engine::StoredSettings> Checked(
       std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log);
 

@@ -7,7 +7,9 @@ in a pattern of its own: rows, rings, a spiral, a grid, a star, a mix of a ring,
 rows, piles, a winding path and a cross. The patterns put the small objects near the start,
 in the middle, and the big ones farther out, so the hole grows on its way to them.
 
-The counts of each kind per stage are balance numbers: change them here, run
+The counts of each kind per stage and the reach of its layout (the share of the pattern's size
+it is drawn in to, toward the start, before the objects are pushed apart) are balance numbers:
+a layout drawn in lets a slow player gather more of it. Change them here, run
 `python3 tools/make_stages.py [FOLDER]` and check the curve with `ironsink balance`.
 """
 
@@ -269,6 +271,9 @@ def finale(kinds, rng):
     return out
 
 
+# The share of its pattern's size a stage's layout is drawn in to, toward the start.
+REACH = 0.7
+
 # Stage number: (layout, objects per kind 0 to 7). The order follows the weight a slow player
 # gathers, so that the bosses' hit points, which follow it, grow from stage to stage.
 STAGE_TABLE = {
@@ -288,7 +293,7 @@ def build(number, layout, counts):
     rng = random.Random(1000 + number)
     placed = layout(kinds_of(counts), rng)
     kinds = [p[0] for p in placed]
-    points = spread([(p[1], p[2]) for p in placed], kinds, rng)
+    points = spread([(p[1] * REACH, p[2] * REACH) for p in placed], kinds, rng)
     children, next_index = [], {}
     order = sorted(range(len(placed)), key=lambda i: (kinds[i], i))
     for i in order:

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -80,8 +81,9 @@ bool ReadOnlyFailure(const std::optional<Failure>& failure) {
   return failure && Classify(failure->code) == SettingsFileProblem::kReadOnly;
 }
 
-// Reads one row into `values`; false when the row is not a well-formed int or float.
-bool ReadRow(sqlite3_stmt* row, MemorySettings::Values& values) {
+// Reads one row into `values`; false when the row is not a well-formed int or float. An int
+// past the ints a store keeps is read as the nearest of them, and its key named in `clamped`.
+bool ReadRow(sqlite3_stmt* row, MemorySettings::Values& values, std::string& clamped) {
   const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
   if (key_text == nullptr) return false;
   std::string key(key_text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
@@ -90,10 +92,13 @@ bool ReadRow(sqlite3_stmt* row, MemorySettings::Values& values) {
   const int type = sqlite3_column_type(row, 2);
   if (kind == "int" && type == SQLITE_INTEGER) {
     const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-      return false;
-    }
-    values[std::move(key)] = static_cast<int>(number);
+    constexpr sqlite3_int64 kLeast = std::numeric_limits<int>::min();
+    constexpr sqlite3_int64 kMost = std::numeric_limits<int>::max();
+    const sqlite3_int64 kept = std::clamp(number, kLeast, kMost);
+    if (kept != number)
+      clamped += (clamped.empty() ? "" : ", ") + key + " " + std::to_string(number) + " as " +
+                 std::to_string(kept);
+    values[std::move(key)] = static_cast<int>(kept);
     return true;
   }
   if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
@@ -268,11 +273,16 @@ SqliteSettings::OpenResult SqliteSettings::Open(const std::filesystem::path& fil
     Statement rows(raw, "SELECT key, kind, value FROM settings");
     if (rows.prepare_code() != SQLITE_OK) return failed(FailureOf(raw, rows.prepare_code()));
     int unreadable = 0;
+    std::string clamped;
     int step;
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
-      if (!ReadRow(rows.get(), result.values_read)) ++unreadable;
+      if (!ReadRow(rows.get(), result.values_read, clamped)) ++unreadable;
     }
     if (step != SQLITE_DONE) return failed(FailureOf(raw, step));
+    if (!clamped.empty()) {
+      log.Warning("stored settings: \"" + path.string() +
+                  "\" holds ints past the ones it keeps; they are read as the nearest: " + clamped);
+    }
     if (unreadable > 0) {
       log.Warning("stored settings: \"" + path.string() + "\" holds " + std::to_string(unreadable) +
                   " entries that are not an int or a float; they are ignored");

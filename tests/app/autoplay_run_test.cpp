@@ -169,10 +169,11 @@ TEST(Autoplay, BuysUpgradesThroughTheButtonsAsItsSkillAllows) {
   EXPECT_GT(first_drag, clicks.back());
   EXPECT_EQ(size_level, 5);
 
-  // Skill 0 buys nothing on its first attempt, and one upgrade after each loss.
+  // Skill 0 buys nothing on a stage's first attempt, and one upgrade after each loss.
   PlayedRun poor = Play("--autoplay-skill 0 --seed 1 --seconds 250", "autoplay_poor_shop.jsonl");
   auto started = poor.Reports("level_started");
   ASSERT_GE(started.size(), 3u);
+  int retries = 0;
   for (std::size_t i = 0; i + 1 < started.size(); ++i) {
     SCOPED_TRACE(i);
     int in_attempt = 0;
@@ -180,8 +181,11 @@ TEST(Autoplay, BuysUpgradesThroughTheButtonsAsItsSkillAllows) {
       double t = e["t"];
       if (t >= started[i].first && t < started[i + 1].first && IsUpgradeClick(e)) ++in_attempt;
     }
-    EXPECT_EQ(in_attempt, i == 0 ? 0 : 1);
+    const bool retry = i > 0 && started[i].second == started[i - 1].second;
+    retries += retry;
+    EXPECT_EQ(in_attempt, retry ? 1 : 0);
   }
+  EXPECT_GT(retries, 0) << "the run lost no attempt";
 }
 
 TEST(Autoplay, RefusesASkillOutsideZeroToOne) {

@@ -96,16 +96,17 @@ TEST_F(BalanceSweep, EveryPlayRetriesItsStageUntilClearedOrOutOfAttempts) {
     EXPECT_TRUE(attempts.back().second == 1 || attempts.size() == 2u);
   }
   // The full-skill bot clears both stages at once; the one that never taps loses its first
-  // attempt (whether the upgrades bought for the retry then carry it is the game's balance).
+  // attempt at the second stage (whether the upgrades bought for the retry then carry it is the
+  // game's balance).
   using Attempts = std::vector<std::pair<int, int>>;
   const Attempts cleared_at_once{{1, 1}};
   for (const char* stage : {"0", "1"})
     for (const char* seed : {"1", "2"}) {
       EXPECT_EQ(plays[std::make_tuple(stage, "1", seed)], cleared_at_once) << stage << seed;
-      const Attempts& poor = plays[std::make_tuple(stage, "0", seed)];
-      ASSERT_FALSE(poor.empty()) << stage << seed;
-      EXPECT_EQ(poor.front(), std::make_pair(1, 0)) << stage << seed;
+      ASSERT_FALSE(plays[std::make_tuple(stage, "0", seed)].empty()) << stage << seed;
     }
+  for (const char* seed : {"1", "2"})
+    EXPECT_EQ(plays[std::make_tuple("1", "0", seed)].front(), std::make_pair(1, 0)) << seed;
   const std::string html = ReadFile(*whole_ / "index.html");
   EXPECT_NE(html.find("<svg"), std::string::npos);
   EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg")) << "nothing fetched";
@@ -253,7 +254,14 @@ TEST_F(BalanceSweep, CheckFailsTheSweepThatMissesATargetAndTheReportSaysWhich) {
     {"name": "nobody clears stage 2 at once", "measure": "first_try_win_rate", "stages": [2],
      "skill": 1, "min": 0, "max": 10},
     {"name": "stage 10 takes a while", "measure": "stage_seconds", "stages": [10],
-     "skill": 1, "min": 1, "max": 2}]})");
+     "skill": 1, "min": 1, "max": 2},
+    {"name": "strong players win at once, pooled", "measure": "first_try_win_rate",
+     "stages": [1, 2, 3], "skill": 1, "pooled": true, "min": 100, "max": 100},
+    {"name": "a pooled band of many plays", "measure": "first_try_win_rate", "stages": [1, 2],
+     "skill": 1, "pooled": true, "min_plays": 100, "min": 0, "max": 100},
+    {"name": "the slow player clears stage 2 within two attempts",
+     "measure": "most_attempts_to_clear", "stages": [2], "skill": 0, "min": 1, "max": 2},
+    {"name": "no attempt stalls", "measure": "stalled_attempts", "min": 0, "max": 0}]})");
   const struct {
     const char* name;
     std::string args;
@@ -275,6 +283,29 @@ TEST_F(BalanceSweep, CheckFailsTheSweepThatMissesATargetAndTheReportSaysWhich) {
         << r.output;
     EXPECT_NE(r.output.find("balance: not measured: stage 10 takes a while"), std::string::npos)
         << r.output;
+    // A pooled figure covers the stages the sweep played, and names its plays; one of fewer
+    // plays than its band needs is not judged.
+    EXPECT_NE(r.output.find("balance: pass: strong players win at once, pooled "
+                            "(first_try_win_rate at skill 1, pooled, from 100 to 100; STAGES 1-2: "
+                            "100 (4 plays))"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(
+        r.output.find("balance: not measured: a pooled band of many plays (first_try_win_rate "
+                      "at skill 1, pooled, from 0 to 100, of at least 100 plays; the sweep "
+                      "played too few: STAGES 1-2: 4 plays)"),
+        std::string::npos)
+        << r.output;
+    // The player who never taps does not clear stage 2 in the sweep's two attempts: a play not
+    // cleared counts one attempt more than it played.
+    EXPECT_NE(r.output.find("balance: MISS: the slow player clears stage 2 within two attempts "
+                            "(most_attempts_to_clear at skill 0 from 1 to 2; STAGE 2: 3)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("balance: pass: no attempt stalls (stalled_attempts at every skill "
+                            "from 0 to 0; STAGE 1: 0, STAGE 2: 0)"),
+              std::string::npos)
+        << r.output;
     const std::string html = ReadFile(out / "index.html");
     const auto targets_at = html.find("<h2>Targets</h2>");
     ASSERT_NE(targets_at, std::string::npos);
@@ -289,6 +320,37 @@ TEST_F(BalanceSweep, CheckFailsTheSweepThatMissesATargetAndTheReportSaysWhich) {
         "Battle length, battles lost", "No play stalled.", "url(#skill1)"})
     EXPECT_NE(html.find(text), std::string::npos) << text;
   EXPECT_EQ(html.find(">stage 0<"), std::string::npos);
+}
+
+// The game's own curve (assets/balance/targets.json) on a sweep small enough for every run of
+// the tests: the first and the last stage at five skills. The bands pooled over many plays are
+// left to a designer's whole sweep; every other target of those stages and skills is judged.
+TEST(Balance, TheGameKeepsItsCurveOnASmallSweep) {
+  const fs::path out = TempPath("curve");
+  fs::remove_all(out);
+  auto r = Balance("--stages 0,9 --skills 0,0.25,0.5,0.75,1 --seeds 3 -j 2 --check --out " +
+                   out.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  for (const char* target : {
+           "A strong player wins every stage at the first try",
+           "A good player wins every stage at the first try",
+           "A fair player wins the first stages at the first try",
+           "A fair player clears every stage within three attempts",
+           "A weak player clears every stage within six attempts",
+           "A player who never taps clears the first stage within three attempts",
+           "No battle of the first stage lasts longer than 30 s",
+           "A fair player's first battle lasts 4 to 6 s",
+           "A fair player's last battle lasts 8 to 12 s",
+           "No attempt stalls",
+       })
+    EXPECT_NE(r.output.find(std::string("balance: pass: ") + target), std::string::npos)
+        << target << "\n"
+        << r.output;
+  EXPECT_NE(r.output.find("balance: not measured: A fair player loses some first tries of the "
+                          "late stages"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("MISS"), std::string::npos) << r.output;
 }
 
 TEST(Balance, ATargetsFileThatCannotBeReadStopsTheSweepBeforeItPlays) {

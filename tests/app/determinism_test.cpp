@@ -123,13 +123,14 @@ TEST(Determinism, APlayGivesTheSameRowsInEveryMemoryLayout) {
 }
 
 // A recording made in one process is played again, byte for byte, in processes laid out
-// otherwise: the run's trace and every replay's trace are the same file.
+// otherwise: the run's trace and every replay's trace are the same file. The bot's skill is one
+// that wins the first two stages within the run, so that it covers stage changes.
 TEST(Determinism, ARecordingReplaysExactlyInEveryMemoryLayout) {
   const fs::path recording = test_support::TempPath("determinism-run.rec.jsonl");
   const fs::path recorded_trace = test_support::TempPath("determinism-run.trace.jsonl");
   auto run = test_support::RunGame(
       IRONSINK_BINARY,
-      "--headless --autoplay --autoplay-skill 0.1 --seed 9 --seconds 150 --record " +
+      "--headless --autoplay --autoplay-skill 0.15 --seed 9 --seconds 150 --record " +
           recording.string() + " --trace " + recorded_trace.string());
   ASSERT_EQ(run.code, 0) << run.output;
   const std::string expected = test_support::ReadFile(recorded_trace);

@@ -595,21 +595,28 @@ TEST_F(SqliteSettingsTest, PathThatCannotBeOpenedWarnsOnceAndIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(file_ / "inside"));
 }
 
-TEST_F(SqliteSettingsTest, EntriesThatAreNeitherIntNorFloatAreSkippedWithAWarning) {
+// An int past the ones a store keeps is read as the nearest of them, with one warning naming
+// each; an entry that is neither an int nor a float is skipped, with one warning.
+TEST_F(SqliteSettingsTest, IntsPastTheKeptRangeAreReadAsTheNearestAndOtherEntriesSkipped) {
   {
     OtherConnection other(file_);
     other.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT, value)");
     other.Exec(
         "INSERT INTO settings VALUES ('TimerLevel', 'int', 2), ('text', 'int', 'two'), "
-        "('too_big', 'int', 3000000000), ('other_kind', 'bool', 1), "
-        "('Time', 'float', 25.5)");
+        "('too_big', 'int', 3000000000), ('too_small', 'int', -3000000000), "
+        "('other_kind', 'bool', 1), ('Time', 'float', 25.5)");
   }
   auto store = Open();
-  ASSERT_EQ(log_.warnings.size(), 1u);
-  EXPECT_THAT(log_.warnings[0], HasSubstr("\"" + file_.string() + "\" holds 3 entries"));
+  ASSERT_EQ(log_.warnings.size(), 2u);
+  EXPECT_THAT(log_.warnings[0], HasSubstr("\"" + file_.string() + "\" holds ints past"));
+  EXPECT_THAT(log_.warnings[0], HasSubstr("too_big 3000000000 as 2147483647"));
+  EXPECT_THAT(log_.warnings[0], HasSubstr("too_small -3000000000 as -2147483648"));
+  EXPECT_THAT(log_.warnings[1], HasSubstr("\"" + file_.string() + "\" holds 2 entries"));
   EXPECT_EQ(store->GetInt("TimerLevel"), 2);
   EXPECT_EQ(store->GetFloat("Time"), 25.5f);
-  for (const char* key : {"text", "too_big", "other_kind"})
+  EXPECT_EQ(store->GetInt("too_big"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store->GetInt("too_small"), std::numeric_limits<int>::min());
+  for (const char* key : {"text", "other_kind"})
     EXPECT_FALSE(store->HasKey(key)) << key;
 }
 

@@ -2,6 +2,7 @@
 // profile in memory and the file left alone (a damaged one moved aside) when it cannot.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,44 @@ TEST_F(ProfileFileTest, AFileThatCannotBeUsedIsLeftAsItIsAndTheProfileStartsFres
     }
     for (const fs::path& f : Files())
       EXPECT_THAT(f.string(), ::testing::Not(HasSubstr("damaged"))) << "only a damaged file moves";
+  }
+}
+
+// A coin count past the ints the store keeps, as another program may write it: the nearest
+// sound count, with the progress kept and the file in its place. Past the most, the most, with
+// one warning; past the least, no coins (the count below zero is warned of as well).
+TEST_F(ProfileFileTest, ACoinCountPastTheIntsKeptIsReadAsTheNearestSoundCount) {
+  const struct {
+    const char* stored;
+    int coins;
+    std::size_t warnings;
+  } cases[] = {
+      {"5000000000", PlayerProfile::kMaxCoins, 1},
+      {"-5000000000", 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    problems_.clear();
+    MakeFile();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("INSERT INTO settings (key, kind, value) VALUES ('") +
+                            PlayerProfile::kCoinsKey + "', 'int', " + c.stored + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = Open();
+    EXPECT_EQ(store->GetInt(PlayerProfile::kCoinsKey), c.coins);
+    EXPECT_EQ(store->GetInt(PlayerProfile::kContinueStageKey), 3) << "the progress is kept";
+    ASSERT_EQ(problems_.size(), c.warnings);
+    EXPECT_THAT(problems_[0], HasSubstr(std::string("Coins ") + c.stored + " as "));
+    EXPECT_TRUE(fs::exists(file_));
+    for (const fs::path& f : Files())
+      EXPECT_THAT(f.string(), ::testing::Not(HasSubstr("damaged"))) << "nothing moved aside";
+    store.reset();
+    EXPECT_GE(Open()->GetInt(PlayerProfile::kCoinsKey), 0);
   }
 }
 

@@ -20,7 +20,7 @@ grep -q 'Traceback' help.txt "$work/stderr.log" && fail "--help ended in a trace
 mkdir runs
 printf 'not run.sh'"'"'s' >runs/holiday.png
 export IRONSINK_RUN_DIR=$work/runs
-run --headless --seconds 30 --trace my_trace.jsonl --screenshot mine.png --at 5 >out.txt ||
+run --headless --seconds 35 --trace my_trace.jsonl --screenshot mine.png --at 5 >out.txt ||
   { cat out.txt "$work/stderr.log"; fail "a headless run exited $?"; }
 [[ "$(cat runs/holiday.png)" == "not run.sh's" ]] || fail "a file run.sh did not write was touched"
 grep -q 'stage 1 (index 0) started' out.txt || fail "no summary from the user's trace: $(cat out.txt)"

@@ -79,8 +79,10 @@ TEST_F(StageCapture, ObjectsRestOnTheGroundUntilTheHoleComes) {
   EXPECT_TRUE(problems_.empty()) << problems_.front();
 }
 
+// On the eighth stage, whose piles lie far out from the start (the first stage's heap lies all
+// round it).
 TEST_F(StageCapture, TheHoleSwallowsWhatItPassesUnderAndNothingElse) {
-  BuildAndSettle(0);
+  BuildAndSettle(7);
   engine::Node* target = Nearest("1");
   ASSERT_NE(target, nullptr);
   std::string name = target->name();
@@ -118,7 +120,7 @@ namespace {
 
 TEST_F(StageCapture, SweepingTheStageGrowsTheHoleEveryThirdCaptureAndBacksTheCameraOff) {
   settings().SetFloat("Time", 120);  // time enough for the whole sweep
-  BuildAndSettle(0);
+  BuildAndSettle(1);                 // rows over the stage, not the first stage's heap at the start
   engine::Node* zoom = hole_rig_->Find("Center/Rot/Zoom");
   // A sweep over the stage in rows.
   for (float z : {-9.0f, -5.0f, -1.0f, 3.0f, 7.0f, 10.0f})
@@ -130,8 +132,13 @@ TEST_F(StageCapture, SweepingTheStageGrowsTheHoleEveryThirdCaptureAndBacksTheCam
   RecordProperty("captured", static_cast<int>(captured));
   ASSERT_GE(captured, 9u) << "a sweep over the whole stage should catch most of it";
   int steps = static_cast<int>(captured) / 3;
-  EXPECT_NEAR(hole_->current_scale_, 2 + 0.35f * steps, 1e-3f);
-  EXPECT_NEAR(hole_node_->local_scale().x, 2 + 0.35f * steps, 1e-3f);
+  EXPECT_EQ(hole_->size_steps_, steps);
+  // Each step grows the hole by 0.35 from where it stands; one that starts while another still
+  // grows replaces its end, so captures close together grow it by less.
+  EXPECT_LE(hole_->current_scale_, 2 + 0.35f * steps + 1e-3f);
+  EXPECT_GE(hole_->current_scale_, 2 + 0.35f);
+  EXPECT_FLOAT_EQ(hole_node_->local_scale().x, hole_->current_scale_);
+  EXPECT_FALSE(hole_->is_addscale_) << "the last step has ended";
   EXPECT_GE(banners_, 1u);
   // Every third size step backs the camera off by 2.5.
   EXPECT_NEAR(zoom->local_position().z, -2.5f * static_cast<float>(steps / 3), 1e-3f);

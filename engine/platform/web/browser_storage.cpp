@@ -2,8 +2,12 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 #include "engine/core/json.h"
 #include "engine/settings/memory_settings.h"
@@ -145,6 +149,7 @@ std::unique_ptr<StoredSettings> OpenBrowserStorage(const std::string& store, Log
   }
   MemorySettings::Values values;
   int unreadable = 0;
+  std::string clamped;  // ints past the ones a store keeps, read as the nearest
   const Json all = Json::parse(text, nullptr, false);
   std::free(text);
   if (all.is_object()) {
@@ -153,15 +158,29 @@ std::unique_ptr<StoredSettings> OpenBrowserStorage(const std::string& store, Log
                              ? Json::parse(entry_text.get<std::string>(), nullptr, false)
                              : Json();
       if (entry.is_object() && entry.size() == 1 && entry.contains("int") &&
-          entry["int"].is_number_integer())
-        values[key] = entry["int"].get<int>();
-      else if (entry.is_object() && entry.size() == 1 && entry.contains("float") &&
-               entry["float"].is_number())
+          entry["int"].is_number_integer()) {
+        constexpr std::int64_t kLeast = std::numeric_limits<int>::min();
+        constexpr std::int64_t kMost = std::numeric_limits<int>::max();
+        const Json& number = entry["int"];
+        const std::int64_t kept = number.is_number_unsigned()
+                                      ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                            number.get<std::uint64_t>(), kMost))
+                                      : std::clamp(number.get<std::int64_t>(), kLeast, kMost);
+        if (number.dump() != std::to_string(kept))
+          clamped += (clamped.empty() ? "" : ", ") + key + " " + number.dump() + " as " +
+                     std::to_string(kept);
+        values[key] = static_cast<int>(kept);
+      } else if (entry.is_object() && entry.size() == 1 && entry.contains("float") &&
+                 entry["float"].is_number())
         values[key] = entry["float"].get<float>();
       else
         ++unreadable;
     }
   }
+  if (!clamped.empty())
+    log.Warning(
+        "stored settings: the browser's storage holds ints past the ones it keeps under \"" +
+        prefix + "\"; they are read as the nearest: " + clamped);
   if (unreadable > 0)
     log.Warning("stored settings: the browser's storage holds " + std::to_string(unreadable) +
                 " unreadable entr" + (unreadable == 1 ? "y" : "ies") + " under \"" + prefix +
