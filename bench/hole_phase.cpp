@@ -122,10 +122,11 @@ struct HoleStage {
   }
 };
 
-// This thread's processor time: the time switched out on a loaded machine counts for neither.
-double ThreadSeconds() {
+// The monotonic clock, which is read without a system call: the thread's processor time costs
+// one, a large part of the few microseconds the rebuild takes. Run pinned.
+double Now() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
@@ -137,9 +138,9 @@ class TimedRebuild : public engine::Component {
   HoleColliderUpdater* updater = nullptr;
   double seconds = 0;
   void HandlePhysicsStep() {
-    double t0 = ThreadSeconds();
+    double t0 = Now();
     updater->HandlePhysicsStep();
-    seconds += ThreadSeconds() - t0;
+    seconds += Now() - t0;
   }
 };
 
@@ -201,9 +202,9 @@ void BM_HoledGroundRebuild(benchmark::State& state) {
   std::int64_t on_holed_ground = 0;
   int i = 0;
   for (auto _ : state) {
-    double t0 = ThreadSeconds();
+    double t0 = Now();
     h.Step(i++);
-    frames += ThreadSeconds() - t0;
+    frames += Now() - t0;
     for (engine::RigidBody* p : plates)
       on_holed_ground += !world.IsCollisionIgnored(*p->node().Get<engine::BoxCollider>(), *h.holed);
   }

@@ -30,26 +30,30 @@ bool Inside(const std::vector<Vec2>& path, Vec2 p) {
   return inside;
 }
 
+std::string PathName(std::size_t k) {
+  return k == 0 ? "the border (path 0)" : "hole path " + std::to_string(k);
+}
+
 std::string CheckOutline(const std::vector<std::vector<Vec2>>& paths) {
   if (paths.empty()) return "the polygon has no paths";
   for (std::size_t k = 0; k < paths.size(); ++k) {
     const auto& path = paths[k];
-    std::string name = k == 0 ? "the border (path 0)" : "hole path " + std::to_string(k);
     if (path.size() < 3)
-      return name + " has " + std::to_string(path.size()) + " points; a path needs at least 3";
+      return PathName(k) + " has " + std::to_string(path.size()) +
+             " points; a path needs at least 3";
     float min_x = path[0].x, max_x = path[0].x, min_y = path[0].y, max_y = path[0].y;
     for (Vec2 p : path) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y))
-        return name + " has a point that is not a finite number";
+        return PathName(k) + " has a point that is not a finite number";
       min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
       min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
     }
     double extent = std::max(max_x - min_x, max_y - min_y);
     if (std::abs(SignedArea(path)) <= 1e-9 * extent * extent || extent == 0)
-      return name + " has no area";
+      return PathName(k) + " has no area";
     if (k > 0)
       for (Vec2 p : path)
-        if (!Inside(paths[0], p)) return name + " is not inside the border";
+        if (!Inside(paths[0], p)) return PathName(k) + " is not inside the border";
   }
   return {};
 }
@@ -97,8 +101,10 @@ double PseudoAngle(double x, double y) {
 // (the hole's for a border edge, the border's for a hole edge). That point is always on the
 // far side of the edge, so the triangles fill the region between the paths once. False when
 // the paths are not of that kind; `out` is then left empty.
+// `outer_facing` and `inner_facing` are scratch the caller keeps between calls.
 bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& hole,
-                      std::vector<int>& out) {
+                      std::vector<int>& out, std::vector<double>& outer_facing,
+                      std::vector<double>& inner_facing) {
   if (!StrictlyConvex(border) || !StrictlyConvex(hole)) return false;
   struct Ring {
     const std::vector<Vec2>* points;
@@ -112,18 +118,18 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
     }
     Vec2 At(std::size_t k) const { return (*points)[static_cast<std::size_t>(Index(k) - offset)]; }
     // The direction edge k (point k to point k + 1) faces outwards, as a pseudo-angle.
-    std::vector<double> facing;
+    std::vector<double>* facing;
     void Face() {
-      facing.resize(size());
+      facing->resize(size());
       for (std::size_t k = 0; k < size(); ++k) {
         Vec2 a = At(k), b = At(k + 1);
-        facing[k] = PseudoAngle(double(b.y) - a.y, -(double(b.x) - a.x));
+        (*facing)[k] = PseudoAngle(double(b.y) - a.y, -(double(b.x) - a.x));
       }
     }
-    double Facing(std::size_t k) const { return facing[k % size()]; }
+    double Facing(std::size_t k) const { return (*facing)[k % size()]; }
   };
-  Ring outer{&border, 0, SignedArea(border) > 0, {}};
-  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0, {}};
+  Ring outer{&border, 0, SignedArea(border) > 0, &outer_facing};
+  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0, &inner_facing};
   outer.Face();
   inner.Face();
 
@@ -171,6 +177,7 @@ struct PolygonTriangulator::Impl {
   GLUtesselator* tess = nullptr;
   std::vector<GLdouble> coords;
   std::vector<int>* out = nullptr;
+  std::vector<double> outer_facing, inner_facing;  // JoinNestedConvex's scratch
   bool crossing = false;
   GLenum error = 0;
 
@@ -219,7 +226,9 @@ std::string PolygonTriangulator::TriangulateInto(const std::vector<std::vector<V
   out.clear();
   std::string error = CheckOutline(paths);
   if (!error.empty()) return error;
-  if (paths.size() == 2 && JoinNestedConvex(paths[0], paths[1], out)) return {};
+  if (paths.size() == 2 &&
+      JoinNestedConvex(paths[0], paths[1], out, impl_->outer_facing, impl_->inner_facing))
+    return {};
   out.clear();
   if (!impl_->tess) return "the tessellator could not be made";
 

@@ -119,8 +119,19 @@ void TreeMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 }
 
 SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
-                               const std::vector<int>& indices, const FlatMesh& how) {
+                               const std::vector<int>& indices, std::optional<FlatMesh>& how)
+    : vertices_(&vertices), indices_(&indices), how_(&how) {
   m_shapeType = kSmallMeshShapeType;
+  Bounds();
+}
+
+void SmallMeshShape::Build() const {
+  if (built_) return;
+  built_ = true;
+  const std::vector<btScalar>& vertices = *vertices_;
+  const std::vector<int>& indices = *indices_;
+  if (!*how_) *how_ = DescribeMesh(vertices, indices);
+  const FlatMesh& how = **how_;
   flat_ = how.flat;
   if (flat_) unscaled_border_.reserve(2 * how.border.size());
   if (flat_)
@@ -136,12 +147,30 @@ SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
   Place();
 }
 
-void SmallMeshShape::setLocalScaling(const btVector3& scaling) {
-  scaling_ = scaling;
-  Place();
+// The same bounds as Place finds, over the corners of every triangle.
+void SmallMeshShape::Bounds() {
+  const std::vector<btScalar>& vertices = *vertices_;
+  const std::vector<int>& indices = *indices_;
+  local_lo_ = local_hi_ = btVector3(0, 0, 0);
+  const std::size_t corners = indices.size() / 3 * 3;
+  for (std::size_t i = 0; i < corners; ++i) {
+    std::size_t at = 3 * static_cast<std::size_t>(indices[i]);
+    btVector3 p = btVector3(vertices[at], vertices[at + 1], vertices[at + 2]) * scaling_;
+    if (i == 0) local_lo_ = local_hi_ = p;
+    local_lo_.setMin(p);
+    local_hi_.setMax(p);
+  }
 }
 
-void SmallMeshShape::Place() {
+void SmallMeshShape::setLocalScaling(const btVector3& scaling) {
+  scaling_ = scaling;
+  if (built_)
+    Place();
+  else
+    Bounds();
+}
+
+void SmallMeshShape::Place() const {
   corners_.resize(unscaled_.size());
   for (std::size_t i = 0; i < unscaled_.size(); ++i)
     corners_[i] = unscaled_[i] * scaling_;
@@ -234,6 +263,7 @@ void SmallMeshShape::getAabb(const btTransform& t, btVector3& aabb_min, btVector
 
 void SmallMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
                                          const btVector3& aabb_max) const {
+  Build();
   btVector3 plane[3];
   if (flat_ && PlaneUnder(aabb_min, aabb_max, plane)) {
     callback->processTriangle(plane, 0, 0);

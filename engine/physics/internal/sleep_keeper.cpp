@@ -56,6 +56,15 @@ void SleepKeeper::WakeTouching(btOverlappingPairCache& cache, btCollisionObject&
   }
 }
 
+bool SleepKeeper::AnyTouching(btOverlappingPairCache& cache, const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return false;
+  const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i)
+    if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) return true;
+  return false;
+}
+
 void SleepKeeper::FlushContacts(btOverlappingPairCache& cache, btCollisionObject& object,
                                 const ChangedRegion* changed) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();

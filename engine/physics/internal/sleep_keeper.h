@@ -30,6 +30,8 @@ class SleepKeeper {
 
   // Wakes every body that touches `object`, so none is left resting on a shape that goes.
   static void WakeTouching(btOverlappingPairCache& pairs, btCollisionObject& object);
+  // True when some object's box meets `object`'s (the pairs the broadphase keeps for it).
+  static bool AnyTouching(btOverlappingPairCache& pairs, const btCollisionObject& object);
   // Wakes the bodies touching `object` and drops the contact points of those pairs; with a
   // changed region, only the bodies whose box touches it: the others rest on a part of the
   // surface that stayed as it was.
