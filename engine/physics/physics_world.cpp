@@ -254,6 +254,9 @@ void PhysicsWorld::Simulate(float fixed_delta) {
 }
 
 void PhysicsWorld::AfterSimulate() {
+  // A world without triggers, and with no pair left inside one, has no entries or exits to
+  // find: the walk over every contact is spared.
+  if (impl_->trigger_objects == 0 && impl_->triggers.size() == 0) return;
   impl_->triggers.Update(impl_->dispatcher, impl_->filter);
 }
 

@@ -68,6 +68,7 @@ struct PhysicsWorld::Impl {
   physics_detail::NodeRecords records;
   std::unordered_set<Collider*> known;  // colliders that point at this world
   physics_detail::TriggerPairs triggers;
+  std::size_t trigger_objects = 0;  // trigger pieces in the world
   physics_detail::SleepKeeper sleep_keeper;
   physics_detail::ChangedRegion changed;   // scratch for SwapMesh
   std::vector<btCollisionObject*> moved_;  // scratch for FollowNodes
