@@ -1,16 +1,21 @@
 // Physics layer speed, each figure as a ratio to the plain libraries in the same run (the
 // reference worlds are set up as bench/support/reference_runs.h says):
 //   Step500Boxes       our full physics step (handlers, simulation, trigger bookkeeping) with
-//                      500 boxes settling on a plain ground, over the library stepping them
+//                      500 boxes dropped on a plain ground, over the library stepping them:
+//                      while they fall and tumble (moving_ratio) and once all have come to
+//                      rest (settled_ratio); the goal for both is at most 1.15
 //   RebuildHoledGround rebuilding and installing the holed ground, over our own physics step
 //                      of the 50 awake bodies resting on it (ratio) and over one library step
-//                      of them (raw_ratio)
-//   MovingHole200      200 bodies with the hole moving (ground rebuilt every step), over the
-//                      library stepping them on a still holed ground
+//                      of them (raw_ratio); its share of the game's own settled hole-phase
+//                      frame is measured by bench_hole_phase
+//   MovingHole200      200 bodies, 20 of them where the hole passes, with the hole moving
+//                      (our ground rebuilt every step; the reference moves its rim), so that
+//                      bodies wake and fall through on both sides (the awake and fallen counts
+//                      are counters), over the library; the goal is at most 1.3
 //   TriangulateHoles   our triangulation of a concave outline with two holes, which takes the
 //                      tessellator (the convex shortcut wants one hole in a convex border),
 //                      over the bare tessellator call
-// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true and read the
+// Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true and read the
 // medians of the ratio counters.
 #include <benchmark/benchmark.h>
 
