@@ -10,10 +10,18 @@ namespace engine {
 
 namespace {
 
+// k modulo n for the k these walks use (a few turns at most), without a division: the walks
+// below take it several times per point.
+std::size_t Wrap(std::size_t k, std::size_t n) {
+  while (k >= n)
+    k -= n;
+  return k;
+}
+
 double SignedArea(const std::vector<Vec2>& path) {
   double area = 0;
   for (std::size_t i = 0, n = path.size(); i < n; ++i) {
-    Vec2 a = path[i], b = path[(i + 1) % n];
+    Vec2 a = path[i], b = path[Wrap(i + 1, n)];
     area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return area / 2;
@@ -72,7 +80,7 @@ bool StrictlyConvex(const std::vector<Vec2>& path) {
   int sign = 0;
   int passes = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    Vec2 a = path[i], b = path[(i + 1) % n], c = path[(i + 2) % n];
+    Vec2 a = path[i], b = path[Wrap(i + 1, n)], c = path[Wrap(i + 2, n)];
     double ux = double(b.x) - a.x, uy = double(b.y) - a.y, vx = double(c.x) - b.x,
            vy = double(c.y) - b.y;
     double cross = ux * vy - uy * vx;
@@ -114,7 +122,8 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
     // The k-th point counter-clockwise, as an output index and as a point.
     int Index(std::size_t k) const {
       std::size_t n = size();
-      return offset + static_cast<int>(forward ? k % n : (n - k % n) % n);
+      std::size_t at = Wrap(k, n);
+      return offset + static_cast<int>(forward ? at : Wrap(n - at, n));
     }
     Vec2 At(std::size_t k) const { return (*points)[static_cast<std::size_t>(Index(k) - offset)]; }
     // The direction edge k (point k to point k + 1) faces outwards, as a pseudo-angle.
@@ -126,7 +135,7 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
         (*facing)[k] = PseudoAngle(double(b.y) - a.y, -(double(b.x) - a.x));
       }
     }
-    double Facing(std::size_t k) const { return (*facing)[k % size()]; }
+    double Facing(std::size_t k) const { return (*facing)[Wrap(k, size())]; }
   };
   Ring outer{&border, 0, SignedArea(border) > 0, &outer_facing};
   Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0, &inner_facing};
