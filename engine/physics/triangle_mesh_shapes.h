@@ -49,9 +49,18 @@ struct FlatMesh {
   btVector3 normal{0, 0, 0};  // of the first triangle with an area, as its corners turn
   btVector3 origin{0, 0, 0};
   std::vector<std::pair<int, int>> border;
+  bool distinct = false;  // a flat mesh whose vertices each have a place of their own
 };
 inline constexpr btScalar kFlatTolerance = 1e-4f;
 FlatMesh DescribeMesh(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
+// DescribeMesh of a mesh with the triangles of one described before (`before`, of
+// `before_indices` over `before_vertices` vertices) whose vertices, as there, each have a place
+// of their own: its border is that one's, and only its plane is worked out. Empty when that
+// does not hold; DescribeMesh then tells.
+std::optional<FlatMesh> DescribeLike(const FlatMesh& before, const std::vector<int>& before_indices,
+                                     std::size_t before_vertices,
+                                     const std::vector<btScalar>& vertices,
+                                     const std::vector<int>& indices);
 
 class TreeMeshShape : public btBvhTriangleMeshShape {
  public:

@@ -128,6 +128,20 @@ TEST_F(HoleWorldTest, MovingTheHoleLeavesAnObjectRestingOffItsCornerAsleep) {
   EXPECT_EQ(away_->node().position(), before);
 }
 
+TEST_F(HoleWorldTest, AHoleThatChangesShapeUnderARestingObjectWakesIt) {
+  // Beyond the hole's top point (world z = 1): only that point is pulled out, under it.
+  away_->node().SetPosition({0, 0.3f, 1.7f});
+  Steps(200);
+  RigidBody* away = away_->node().Get<RigidBody>();
+  ASSERT_TRUE(away->sleeping());
+  std::vector<Vec2> hole = hole_2d_->GetPath(0);
+  hole[2] = {0, 2.4f};
+  hole_2d_->SetPath(0, hole);
+  Rebuild();
+  Steps(1);
+  EXPECT_FALSE(away->sleeping());
+}
+
 TEST_F(HoleWorldTest, ABorderDrawnOutCatchesWhatFallsWhereItGrew) {
   // Beyond the ground's border (10) until it grows to 20: the world must hear of the new box.
   away_->node().SetPosition({15, 1, 0});
