@@ -154,8 +154,9 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
   // Each ring's edges from the one facing the smallest angle: then their angles rise.
   auto first_edge = [](const Ring& r) {
     std::size_t best = 0;
+    double least = r.Facing(0);
     for (std::size_t k = 1; k < r.size(); ++k)
-      if (r.Facing(k) < r.Facing(best)) best = k;
+      if (double f = r.Facing(k); f < least) best = k, least = f;
     return best;
   };
   std::size_t o0 = first_edge(outer), h0 = first_edge(inner);
