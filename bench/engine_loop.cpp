@@ -1,7 +1,8 @@
 // The engine loop's own costs: per-frame dispatch, routine resumption, an empty frame.
 //   RoutineResumeOverPlainLoop  one resumption of 10,000 routines that wait for the next frame,
 //                               over the plain loop of virtual calls doing the same work, timed
-//                               side by side in turns (ratio; the goal is at most 3)
+//                               side by side in turns, each after an untimed pass of its own
+//                               (ratio; the goal is at most 3)
 // Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true and read the
 // medians of the ratio counters.
 #include <benchmark/benchmark.h>
@@ -85,14 +86,16 @@ void BM_RoutinesWaitingForTheNextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesWaitingForTheNextFrame);
 
-double ThreadSeconds() {
+// The monotonic clock, read without a system call (the thread's processor time takes one, a
+// few per cent of a pass here); run pinned.
+double Now() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Both sides in one run, each timed in turns going first, so that the machine's load falls on
-// both alike.
+// both alike; each warm, as it would be run alone.
 void BM_RoutineResumeOverPlainLoop(benchmark::State& state) {
   auto plain_rt = MakeRuntime();
   std::vector<Ticker*> plain;
@@ -111,18 +114,23 @@ void BM_RoutineResumeOverPlainLoop(benchmark::State& state) {
   for (auto _ : state) {
     for (int turn = 0; turn < 2; ++turn) {
       bool routine_turn = (turn == 0) == routine_first;
-      double t0 = ThreadSeconds();
-      if (routine_turn) {
-        rt->routines().Tick(0, ++frame);
-      } else {
-        for (Ticker* o : plain)
-          o->Tick();
+      // Each side runs once untimed first, so that it is timed with its own objects in the
+      // caches, as a run of it alone would be, not after the other side pushed them out.
+      for (int pass = 0; pass < 2; ++pass) {
+        double t0 = Now();
+        if (routine_turn) {
+          rt->routines().Tick(0, ++frame);
+        } else {
+          for (Ticker* o : plain)
+            o->Tick();
+        }
+        if (pass == 1) (routine_turn ? routine_s : plain_s) += Now() - t0;
       }
-      (routine_turn ? routine_s : plain_s) += ThreadSeconds() - t0;
     }
     routine_first = !routine_first;
   }
   // Every routine ran once per frame, as every plain call did (and once more on its start).
+  // Two frames and two plain passes per iteration.
   if (routines.front()->ticks != routines.back()->ticks ||
       routines.front()->ticks != plain.front()->ticks + 1)
     state.SkipWithError("the routines did not run once in every frame");
