@@ -201,10 +201,13 @@ void BM_HoledGroundRebuild(benchmark::State& state) {
   double frames = 0;
   std::int64_t on_holed_ground = 0;
   int i = 0;
+  std::int64_t rebuilds = 0;
   for (auto _ : state) {
+    const engine::Mesh* before = h.holed->shared_mesh().get();
     double t0 = Now();
     h.Step(i++);
     frames += Now() - t0;
+    rebuilds += h.holed->shared_mesh().get() != before;
     for (engine::RigidBody* p : plates)
       on_holed_ground += !world.IsCollisionIgnored(*p->node().Get<engine::BoxCollider>(), *h.holed);
   }
@@ -215,6 +218,7 @@ void BM_HoledGroundRebuild(benchmark::State& state) {
   if (plates_on_rim && on_holed_ground == 0)
     state.SkipWithError("no plate ever stood on the holed ground");
   const auto n = static_cast<double>(state.iterations());
+  state.counters["rebuilt_share"] = static_cast<double>(rebuilds) / n;
   state.counters["frame_us"] = frames / n * 1e6;
   state.counters["rebuild_us"] = timer->seconds / n * 1e6;
   state.counters["share"] = timer->seconds / frames;
