@@ -1,6 +1,13 @@
 // The engine loop's own costs: per-frame dispatch, routine resumption, an empty frame.
+//   RoutineResumeOverPlainLoop  one resumption of 10,000 routines that wait for the next frame,
+//                               over the plain loop of virtual calls doing the same work, timed
+//                               side by side in turns, each after an untimed pass of its own
+//                               (ratio; the goal is at most 3)
+// Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true and read the
+// medians of the ratio counters.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -78,6 +85,60 @@ void BM_RoutinesWaitingForTheNextFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_RoutinesWaitingForTheNextFrame);
+
+// The monotonic clock, read without a system call (the thread's processor time takes one, a
+// few per cent of a pass here); run pinned.
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Both sides in one run, each timed in turns going first, so that the machine's load falls on
+// both alike; each warm, as it would be run alone.
+void BM_RoutineResumeOverPlainLoop(benchmark::State& state) {
+  auto plain_rt = MakeRuntime();
+  std::vector<Ticker*> plain;
+  for (int i = 0; i < kCount; ++i)
+    plain.push_back(plain_rt->scene().CreateNode("n")->AddComponent<Ticker>());
+  auto rt = MakeRuntime();
+  std::vector<Ticker*> routines;
+  for (int i = 0; i < kCount; ++i) {
+    auto* t = rt->scene().CreateNode("n")->AddComponent<Ticker>();
+    t->StartRoutine(t->EveryFrame());
+    routines.push_back(t);
+  }
+  std::int64_t frame = 1;
+  double plain_s = 0, routine_s = 0;
+  bool routine_first = false;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool routine_turn = (turn == 0) == routine_first;
+      // Each side runs once untimed first, so that it is timed with its own objects in the
+      // caches, as a run of it alone would be, not after the other side pushed them out.
+      for (int pass = 0; pass < 2; ++pass) {
+        double t0 = Now();
+        if (routine_turn) {
+          rt->routines().Tick(0, ++frame);
+        } else {
+          for (Ticker* o : plain)
+            o->Tick();
+        }
+        if (pass == 1) (routine_turn ? routine_s : plain_s) += Now() - t0;
+      }
+    }
+    routine_first = !routine_first;
+  }
+  // Every routine ran once per frame, as every plain call did (and once more on its start).
+  // Two frames and two plain passes per iteration.
+  if (routines.front()->ticks != routines.back()->ticks ||
+      routines.front()->ticks != plain.front()->ticks + 1)
+    state.SkipWithError("the routines did not run once in every frame");
+  state.counters["plain_ns"] = plain_s / static_cast<double>(state.iterations()) * 1e9;
+  state.counters["routines_ns"] = routine_s / static_cast<double>(state.iterations()) * 1e9;
+  state.counters["ratio"] = routine_s / plain_s;
+}
+BENCHMARK(BM_RoutineResumeOverPlainLoop);
 
 // The floor under any scheduler: resuming the same coroutines straight from a list.
 void BM_BareCoroutineResume(benchmark::State& state) {

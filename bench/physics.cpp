@@ -1,16 +1,21 @@
 // Physics layer speed, each figure as a ratio to the plain libraries in the same run (the
 // reference worlds are set up as bench/support/reference_runs.h says):
 //   Step500Boxes       our full physics step (handlers, simulation, trigger bookkeeping) with
-//                      500 boxes settling on a plain ground, over the library stepping them
+//                      500 boxes dropped on a plain ground, over the library stepping them:
+//                      while they fall and tumble (moving_ratio) and once all have come to
+//                      rest (settled_ratio); the goal for both is at most 1.15
 //   RebuildHoledGround rebuilding and installing the holed ground, over our own physics step
 //                      of the 50 awake bodies resting on it (ratio) and over one library step
-//                      of them (raw_ratio)
-//   MovingHole200      200 bodies with the hole moving (ground rebuilt every step), over the
-//                      library stepping them on a still holed ground
+//                      of them (raw_ratio); its share of the game's own settled hole-phase
+//                      frame is measured by bench_hole_phase
+//   MovingHole200      200 bodies, 20 of them where the hole passes, with the hole moving
+//                      (our ground rebuilt every step; the reference moves its rim), so that
+//                      bodies wake and fall through on both sides (the awake and fallen counts
+//                      are counters), over the library; the goal is at most 1.3
 //   TriangulateHoles   our triangulation of a concave outline with two holes, which takes the
 //                      tessellator (the convex shortcut wants one hole in a convex border),
 //                      over the bare tessellator call
-// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true and read the
+// Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true and read the
 // medians of the ratio counters.
 #include <benchmark/benchmark.h>
 
@@ -148,13 +153,28 @@ class HoleMover : public engine::Component {
  public:
   OurWorld* world = nullptr;
   int step = 0;
-  void HandlePhysicsStep() {
-    float a = 0.05f * step++;
-    world->hole_2d->node().SetPosition({std::cos(a), std::sin(a), 0});
-    world->Rebuild();
-  }
+  void HandlePhysicsStep();
 };
 
+Vec2 HoleAt(int step);
+
+void HoleMover::HandlePhysicsStep() {
+  Vec2 at = HoleAt(step++);
+  world->hole_2d->node().SetPosition({at.x, at.y, 0});
+  world->Rebuild();
+}
+
+std::size_t AwakeBodies(OurWorld& world) {
+  std::size_t n = 0;
+  for (auto* body : world.runtime.scene().FindAll<engine::RigidBody>())
+    n += body->sleeping() ? 0 : 1;
+  return n;
+}
+
+// Five layers of 100 boxes dropped onto the plain ground, each layer a little offset so that
+// they land on edges and tumble. Timed in two parts of one run: the first kMovingSteps steps,
+// while the boxes fall, land and tumble (moving_ratio), and kSettledSteps steps once every box
+// has come to rest (settled_ratio).
 void Step500Boxes(benchmark::State& state) {
   std::vector<bench::reference::BoxBody> bodies;
   for (int layer = 0; layer < 5; ++layer)
@@ -162,8 +182,10 @@ void Step500Boxes(benchmark::State& state) {
       for (int j = 0; j < 10; ++j)
         bodies.push_back(
             {{-9 + 2.0f * i + 0.1f * layer, 0.6f + 1.3f * layer, -9 + 2.0f * j}, {1, 1, 1}});
-  constexpr int kSteps = 100;
-  double ours = 0, raw = 0;
+  constexpr int kMovingSteps = 40, kRestSteps = 160, kSettledSteps = 100;
+  double ours_moving = 0, raw_moving = 0, ours_settled = 0, raw_settled = 0, ignored = 0;
+  double our_awake_moving = 0, raw_awake_moving = 0;
+  std::size_t our_awake_settled = 0, raw_awake_settled = 0;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -171,21 +193,46 @@ void Step500Boxes(benchmark::State& state) {
     our_world->AddBodies(bodies);
     auto raw_world = std::make_unique<bench::reference::RawWorld>(bodies, Vec3{20, 1, 20});
     state.ResumeTiming();
+    for (int i = 0; i < kMovingSteps; ++i) {
+      Interleaved(
+          1, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours_moving, raw_moving);
+      our_awake_moving += static_cast<double>(AwakeBodies(*our_world));
+      raw_awake_moving += static_cast<double>(raw_world->awake_count());
+    }
+    // Untimed: the rest of the fall, until the boxes are asleep.
     Interleaved(
-        kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
+        kRestSteps - kMovingSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); },
+        ignored, ignored);
+    Interleaved(
+        kSettledSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours_settled,
+        raw_settled);
     ++runs;
+    state.PauseTiming();
+    our_awake_settled = AwakeBodies(*our_world);
+    raw_awake_settled = raw_world->awake_count();
     // Both sides must have simulated the same thing.
     if (std::abs(raw_world->position(450).y - our_world->runtime.scene().root(451)->position().y) >
         0.01f)
       state.SkipWithError("our world and the reference parted ways");
-    state.PauseTiming();
     our_world.reset();
     raw_world.reset();
     state.ResumeTiming();
   }
-  state.counters["ours_ms_per_step"] = ours / (runs * kSteps) * 1e3;
-  state.counters["raw_ms_per_step"] = raw / (runs * kSteps) * 1e3;
-  state.counters["ratio"] = ours / raw;
+  const double moving_steps = runs * kMovingSteps, settled_steps = runs * kSettledSteps;
+  state.counters["ours_moving_ms_per_step"] = ours_moving / moving_steps * 1e3;
+  state.counters["raw_moving_ms_per_step"] = raw_moving / moving_steps * 1e3;
+  state.counters["moving_ratio"] = ours_moving / raw_moving;
+  state.counters["ours_settled_ms_per_step"] = ours_settled / settled_steps * 1e3;
+  state.counters["raw_settled_ms_per_step"] = raw_settled / settled_steps * 1e3;
+  state.counters["settled_ratio"] = ours_settled / raw_settled;
+  state.counters["our_awake_moving"] = our_awake_moving / moving_steps;
+  state.counters["raw_awake_moving"] = raw_awake_moving / moving_steps;
+  state.counters["our_awake_settled"] = static_cast<double>(our_awake_settled);
+  state.counters["raw_awake_settled"] = static_cast<double>(raw_awake_settled);
+  if (our_awake_moving < 0.9 * 500 * moving_steps || raw_awake_moving < 0.9 * 500 * moving_steps)
+    state.SkipWithError("the boxes came to rest within the moving part");
+  if (our_awake_settled != 0 || raw_awake_settled != 0)
+    state.SkipWithError("the boxes were still moving in the settled part");
 }
 BENCHMARK(Step500Boxes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -255,18 +302,34 @@ void RebuildHoledGround(benchmark::State& state) {
 }
 BENCHMARK(RebuildHoledGround)->Arg(24)->Arg(48)->Arg(64)->Unit(benchmark::kMillisecond);
 
+// Where the hole is in step `step` of the moving-hole runs: round a circle of radius 1.
+Vec2 HoleAt(int step) {
+  float a = 0.05f * static_cast<float>(step);
+  return {std::cos(a), std::sin(a)};
+}
+
 void MovingHole200(benchmark::State& state) {
-  // 20 bodies around the hole's path stand on the holed ground; 180 farther out on the plain.
-  auto bodies = RingOfBodies(20, 3.2f, true);
+  // 20 bodies stand where the hole passes: 10 on the circle its middle passes 1 from, which
+  // drop through as it goes under them, and 10 on the circle its rim passes under, which tip
+  // in or are left at the edge; 180 farther out stand on the plain ground.
+  std::vector<bench::reference::BoxBody> bodies;
+  for (int i = 0; i < 10; ++i)
+    for (float radius : {2.0f, 2.4f}) {
+      float a =
+          2 * std::numbers::pi_v<float> * (static_cast<float>(i) + (radius > 2.2f) * 0.5f) / 10;
+      bodies.push_back(
+          {{radius * std::cos(a), 0.25f, radius * std::sin(a)}, {0.4f, 0.5f, 0.4f}, true});
+    }
   for (int i = 0; i < 15; ++i)
     for (int j = 0; j < 12; ++j) {
       float x = -9.5f + 1.35f * i, z = 4.5f + 0.45f * j;
       bodies.push_back({{x, 0.25f, (i % 2 ? z : -z)}, {0.4f, 0.5f, 0.4f}, false});
     }
   constexpr int kSteps = 200;
+  constexpr float kFallen = -1;  // below the ground: through the hole
   double ours = 0, raw = 0;
   int runs = 0;
-  std::size_t raw_awake = 0, our_awake = 0;
+  std::size_t raw_awake = 0, our_awake = 0, raw_fallen = 0, our_fallen = 0;
   int rebuilds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -278,16 +341,25 @@ void MovingHole200(benchmark::State& state) {
     auto raw_world = std::make_unique<bench::reference::RawWorld>(bodies, Vec3{20, 1, 20});
     raw_world->AddHoledGround(kBorder, our_world->hole_2d->WorldPath(0),
                               engine::Quat::FromEuler({90, 0, 0}));
+    int raw_step = 0;
     state.ResumeTiming();
     Interleaved(
-        kSteps, [&] { our_world->Step(); }, [&] { raw_world->Step(kDelta); }, ours, raw);
+        kSteps, [&] { our_world->Step(); },
+        [&] {
+          raw_world->MoveHole(HoleAt(raw_step++));
+          raw_world->Step(kDelta);
+        },
+        ours, raw);
+    state.PauseTiming();
     raw_awake = raw_world->awake_count();
-    our_awake = 0;
-    for (auto* body : our_world->runtime.scene().FindAll<engine::RigidBody>())
+    raw_fallen = raw_world->count_below(kFallen);
+    our_awake = our_fallen = 0;
+    for (auto* body : our_world->runtime.scene().FindAll<engine::RigidBody>()) {
       our_awake += body->sleeping() ? 0 : 1;
+      our_fallen += body->node().position().y < kFallen ? 1 : 0;
+    }
     rebuilds = mover->step;
     ++runs;
-    state.PauseTiming();
     our_world.reset();
     raw_world.reset();
     state.ResumeTiming();
@@ -297,7 +369,11 @@ void MovingHole200(benchmark::State& state) {
   state.counters["ratio"] = ours / raw;
   state.counters["raw_awake_at_end"] = static_cast<double>(raw_awake);
   state.counters["our_awake_at_end"] = static_cast<double>(our_awake);
+  state.counters["raw_fallen"] = static_cast<double>(raw_fallen);
+  state.counters["our_fallen"] = static_cast<double>(our_fallen);
   if (rebuilds != kSteps) state.SkipWithError("the holed ground was not rebuilt in every step");
+  if (raw_fallen == 0 || our_fallen == 0)
+    state.SkipWithError("no body fell through the hole on one side: the run measures no hole");
 }
 BENCHMARK(MovingHole200)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -56,6 +56,34 @@ struct RawWorld::Impl {
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
 
+  // The holed ground: its border, the rim's square where it was added, its turn, the four
+  // boxes of the flat part (unit boxes scaled) and the rim's object.
+  Vec2 border_lo{}, border_hi{}, rim_lo{}, rim_hi{};
+  btTransform turn;
+  btRigidBody* slabs[4] = {};
+  btRigidBody* rim = nullptr;
+  Vec2 offset{};
+
+  // Places the four boxes of the flat part around the rim moved by `offset`.
+  void PlaceSlabs(Vec2 at) {
+    Vec2 lo{rim_lo.x + at.x, rim_lo.y + at.y}, hi{rim_hi.x + at.x, rim_hi.y + at.y};
+    if (!(lo.x > border_lo.x && lo.y > border_lo.y && hi.x < border_hi.x && hi.y < border_hi.y))
+      throw std::invalid_argument(
+          "reference holed ground: the hole's rim would leave the border; move it less far");
+    const Vec2 parts[4][2] = {{border_lo, {lo.x, border_hi.y}},
+                              {{hi.x, border_lo.y}, border_hi},
+                              {{lo.x, border_lo.y}, {hi.x, lo.y}},
+                              {{lo.x, hi.y}, {hi.x, border_hi.y}}};
+    for (int k = 0; k < 4; ++k) {
+      Vec2 a = parts[k][0], b = parts[k][1];
+      btRigidBody& slab = *slabs[k];
+      slab.getCollisionShape()->setLocalScaling(btVector3(b.x - a.x, b.y - a.y, 1));
+      slab.setWorldTransform(turn * btTransform(btQuaternion::getIdentity(),
+                                                btVector3((a.x + b.x) / 2, (a.y + b.y) / 2, 0.5f)));
+      if (slab.getBroadphaseHandle()) world.updateSingleAabb(&slab);
+    }
+  }
+
   // A static body that rests from the start, as a careful user adds a ground.
   void AddGround(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, int index) {
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape.get());
@@ -133,19 +161,15 @@ void RawWorld::AddHoledGround(const std::vector<Vec2>& border, const std::vector
                                 std::to_string(kRimMargin) +
                                 " do not lie inside the border; move the hole inwards");
 
-  btTransform turn(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+  m.turn = btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+  m.border_lo = b_lo, m.border_hi = b_hi, m.rim_lo = r_lo, m.rim_hi = r_hi;
   // The flat part: four boxes around the rim, their tops in the plane, solid on the +z side
   // (under the surface, which faces -z).
-  auto slab = [&](Vec2 lo, Vec2 hi) {
-    btVector3 half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, 0.5f);
-    btVector3 center((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.5f);
-    m.AddGround(std::make_unique<btBoxShape>(half),
-                turn * btTransform(btQuaternion::getIdentity(), center), 2);
-  };
-  slab(b_lo, {r_lo.x, b_hi.y});
-  slab({r_hi.x, b_lo.y}, b_hi);
-  slab({r_lo.x, b_lo.y}, {r_hi.x, r_lo.y});
-  slab({r_lo.x, r_hi.y}, {r_hi.x, b_hi.y});
+  for (btRigidBody*& slab : m.slabs) {
+    m.AddGround(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)), m.turn, 2);
+    slab = m.grounds.back().get();
+  }
+  m.PlaceSlabs({0, 0});
 
   // The rim: the square around the hole minus the hole, in a triangle mesh.
   std::vector<Vec2> square = {r_lo, {r_hi.x, r_lo.y}, r_hi, {r_lo.x, r_hi.y}};
@@ -159,7 +183,32 @@ void RawWorld::AddHoledGround(const std::vector<Vec2>& border, const std::vector
       static_cast<int>(m.indices.size() / 3), m.indices.data(), static_cast<int>(3 * sizeof(int)),
       static_cast<int>(m.vertices.size() / 3), m.vertices.data(),
       static_cast<int>(3 * sizeof(btScalar)));
-  m.AddGround(std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true), turn, 2);
+  m.AddGround(std::make_unique<btBvhTriangleMeshShape>(m.triangles.get(), true), m.turn, 2);
+  m.rim = m.grounds.back().get();
+}
+
+void RawWorld::MoveHole(Vec2 offset) {
+  Impl& m = *impl_;
+  if (!m.rim) throw std::invalid_argument("reference holed ground: MoveHole needs one added");
+  // The rim's square before and after, in the world, grown by the contact distance.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (Vec2 at : {m.offset, offset}) {
+    btVector3 a, b;
+    btTransformAabb(btVector3(m.rim_lo.x + at.x, m.rim_lo.y + at.y, 0),
+                    btVector3(m.rim_hi.x + at.x, m.rim_hi.y + at.y, 0), 0.05f, m.turn, a, b);
+    lo.setMin(a), hi.setMax(b);
+  }
+  m.PlaceSlabs(offset);
+  m.rim->setWorldTransform(
+      m.turn * btTransform(btQuaternion::getIdentity(), btVector3(offset.x, offset.y, 0)));
+  m.world.updateSingleAabb(m.rim);
+  m.offset = offset;
+  for (auto& b : m.bodies) {
+    if (b->getUserIndex2() != 2 || b->isActive()) continue;
+    btVector3 b_lo, b_hi;
+    b->getAabb(b_lo, b_hi);
+    if (TestAabbAgainstAabb2(b_lo, b_hi, lo, hi)) b->activate(true);
+  }
 }
 
 void RawWorld::KeepAwake() {
@@ -175,6 +224,13 @@ std::size_t RawWorld::awake_count() const {
   std::size_t n = 0;
   for (auto& b : impl_->bodies)
     n += b->isActive() ? 1 : 0;
+  return n;
+}
+
+std::size_t RawWorld::count_below(float y) const {
+  std::size_t n = 0;
+  for (auto& b : impl_->bodies)
+    n += b->getWorldTransform().getOrigin().y() < y ? 1 : 0;
   return n;
 }
 

@@ -47,10 +47,18 @@ class RawWorld {
   // axis-aligned rectangle or the hole does not lie inside it with room for the rim.
   void AddHoledGround(const std::vector<Vec2>& border, const std::vector<Vec2>& hole,
                       Quat rotation);
+  // Moves the hole of the holed ground to `offset` (in the polygon's plane) from where it was
+  // added, as a careful user moves it: the rim's mesh, the same around the hole wherever it
+  // is, is moved; the four boxes of the flat part are sized anew around it; and the bodies
+  // whose boxes meet the rim before or after the move are woken, so that none stays asleep
+  // over ground that went. Throws std::invalid_argument when the rim would leave the border.
+  void MoveHole(Vec2 offset);
   // Keeps every body awake.
   void KeepAwake();
   void Step(float delta);
   std::size_t awake_count() const;
+  // Bodies below `y`: fallen through the holed ground.
+  std::size_t count_below(float y) const;
   Vec3 position(std::size_t body) const;
 
  private:

@@ -1,5 +1,6 @@
 #include "engine/loop/routine_frame_pool.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <vector>
@@ -7,8 +8,12 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16;  // up to 1 KiB; larger frames use the general allocator
+// Blocks come in steps of the frames' own alignment: with steps of a cache line, a frame a
+// little over one line took two, and the scheduler's walk over every waiting routine read
+// twice the memory it needed.
+constexpr std::size_t kGranule = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+constexpr std::size_t kClasses =
+    1024 / kGranule;  // up to 1 KiB; larger frames use the general allocator
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct FreeBlock {

@@ -203,18 +203,20 @@ std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon)
   mesh->name = node.name();
   Vec3 position = node.position();
   Quat rotation = node.rotation();
-  std::vector<std::vector<Vec2>> paths;
-  paths.reserve(polygon.path_count());
+  // The placed paths go into buffers the world keeps, as a holed ground is made anew in every
+  // step its hole moves.
+  std::vector<std::vector<Vec2>>& paths = impl_->placed_paths;
+  paths.resize(polygon.path_count());
   std::size_t total = 0;
-  for (const auto& path : polygon.paths()) {
-    std::vector<Vec2> placed;
-    placed.reserve(path.size());
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    const auto& path = polygon.paths()[k];
+    std::vector<Vec2>& placed = paths[k];
+    placed.clear();
     for (Vec2 p : path) {
       Vec3 w = rotation.Rotate({p.x, p.y, 0}) + position;
       placed.push_back({w.x, w.y});
     }
     total += placed.size();
-    paths.push_back(std::move(placed));
   }
   std::string error = impl_->triangulator.TriangulateInto(paths, impl_->triangles);
   if (!error.empty()) {
@@ -254,6 +256,9 @@ void PhysicsWorld::Simulate(float fixed_delta) {
 }
 
 void PhysicsWorld::AfterSimulate() {
+  // A world without triggers, and with no pair left inside one, has no entries or exits to
+  // find: the walk over every contact is spared.
+  if (impl_->trigger_objects == 0 && impl_->triggers.size() == 0) return;
   impl_->triggers.Update(impl_->dispatcher, impl_->filter);
 }
 

@@ -10,10 +10,18 @@ namespace engine {
 
 namespace {
 
+// k modulo n for the k these walks use (a few turns at most), without a division: the walks
+// below take it several times per point.
+std::size_t Wrap(std::size_t k, std::size_t n) {
+  while (k >= n)
+    k -= n;
+  return k;
+}
+
 double SignedArea(const std::vector<Vec2>& path) {
   double area = 0;
   for (std::size_t i = 0, n = path.size(); i < n; ++i) {
-    Vec2 a = path[i], b = path[(i + 1) % n];
+    Vec2 a = path[i], b = path[Wrap(i + 1, n)];
     area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return area / 2;
@@ -30,26 +38,30 @@ bool Inside(const std::vector<Vec2>& path, Vec2 p) {
   return inside;
 }
 
+std::string PathName(std::size_t k) {
+  return k == 0 ? "the border (path 0)" : "hole path " + std::to_string(k);
+}
+
 std::string CheckOutline(const std::vector<std::vector<Vec2>>& paths) {
   if (paths.empty()) return "the polygon has no paths";
   for (std::size_t k = 0; k < paths.size(); ++k) {
     const auto& path = paths[k];
-    std::string name = k == 0 ? "the border (path 0)" : "hole path " + std::to_string(k);
     if (path.size() < 3)
-      return name + " has " + std::to_string(path.size()) + " points; a path needs at least 3";
+      return PathName(k) + " has " + std::to_string(path.size()) +
+             " points; a path needs at least 3";
     float min_x = path[0].x, max_x = path[0].x, min_y = path[0].y, max_y = path[0].y;
     for (Vec2 p : path) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y))
-        return name + " has a point that is not a finite number";
+        return PathName(k) + " has a point that is not a finite number";
       min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
       min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
     }
     double extent = std::max(max_x - min_x, max_y - min_y);
     if (std::abs(SignedArea(path)) <= 1e-9 * extent * extent || extent == 0)
-      return name + " has no area";
+      return PathName(k) + " has no area";
     if (k > 0)
       for (Vec2 p : path)
-        if (!Inside(paths[0], p)) return name + " is not inside the border";
+        if (!Inside(paths[0], p)) return PathName(k) + " is not inside the border";
   }
   return {};
 }
@@ -68,7 +80,7 @@ bool StrictlyConvex(const std::vector<Vec2>& path) {
   int sign = 0;
   int passes = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    Vec2 a = path[i], b = path[(i + 1) % n], c = path[(i + 2) % n];
+    Vec2 a = path[i], b = path[Wrap(i + 1, n)], c = path[Wrap(i + 2, n)];
     double ux = double(b.x) - a.x, uy = double(b.y) - a.y, vx = double(c.x) - b.x,
            vy = double(c.y) - b.y;
     double cross = ux * vy - uy * vx;
@@ -97,8 +109,10 @@ double PseudoAngle(double x, double y) {
 // (the hole's for a border edge, the border's for a hole edge). That point is always on the
 // far side of the edge, so the triangles fill the region between the paths once. False when
 // the paths are not of that kind; `out` is then left empty.
+// `outer_facing` and `inner_facing` are scratch the caller keeps between calls.
 bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& hole,
-                      std::vector<int>& out) {
+                      std::vector<int>& out, std::vector<double>& outer_facing,
+                      std::vector<double>& inner_facing) {
   if (!StrictlyConvex(border) || !StrictlyConvex(hole)) return false;
   struct Ring {
     const std::vector<Vec2>* points;
@@ -108,22 +122,23 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
     // The k-th point counter-clockwise, as an output index and as a point.
     int Index(std::size_t k) const {
       std::size_t n = size();
-      return offset + static_cast<int>(forward ? k % n : (n - k % n) % n);
+      std::size_t at = Wrap(k, n);
+      return offset + static_cast<int>(forward ? at : Wrap(n - at, n));
     }
     Vec2 At(std::size_t k) const { return (*points)[static_cast<std::size_t>(Index(k) - offset)]; }
     // The direction edge k (point k to point k + 1) faces outwards, as a pseudo-angle.
-    std::vector<double> facing;
+    std::vector<double>* facing;
     void Face() {
-      facing.resize(size());
+      facing->resize(size());
       for (std::size_t k = 0; k < size(); ++k) {
         Vec2 a = At(k), b = At(k + 1);
-        facing[k] = PseudoAngle(double(b.y) - a.y, -(double(b.x) - a.x));
+        (*facing)[k] = PseudoAngle(double(b.y) - a.y, -(double(b.x) - a.x));
       }
     }
-    double Facing(std::size_t k) const { return facing[k % size()]; }
+    double Facing(std::size_t k) const { return (*facing)[Wrap(k, size())]; }
   };
-  Ring outer{&border, 0, SignedArea(border) > 0, {}};
-  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0, {}};
+  Ring outer{&border, 0, SignedArea(border) > 0, &outer_facing};
+  Ring inner{&hole, static_cast<int>(border.size()), SignedArea(hole) > 0, &inner_facing};
   outer.Face();
   inner.Face();
 
@@ -139,8 +154,9 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
   // Each ring's edges from the one facing the smallest angle: then their angles rise.
   auto first_edge = [](const Ring& r) {
     std::size_t best = 0;
+    double least = r.Facing(0);
     for (std::size_t k = 1; k < r.size(); ++k)
-      if (r.Facing(k) < r.Facing(best)) best = k;
+      if (double f = r.Facing(k); f < least) best = k, least = f;
     return best;
   };
   std::size_t o0 = first_edge(outer), h0 = first_edge(inner);
@@ -171,6 +187,7 @@ struct PolygonTriangulator::Impl {
   GLUtesselator* tess = nullptr;
   std::vector<GLdouble> coords;
   std::vector<int>* out = nullptr;
+  std::vector<double> outer_facing, inner_facing;  // JoinNestedConvex's scratch
   bool crossing = false;
   GLenum error = 0;
 
@@ -219,7 +236,9 @@ std::string PolygonTriangulator::TriangulateInto(const std::vector<std::vector<V
   out.clear();
   std::string error = CheckOutline(paths);
   if (!error.empty()) return error;
-  if (paths.size() == 2 && JoinNestedConvex(paths[0], paths[1], out)) return {};
+  if (paths.size() == 2 &&
+      JoinNestedConvex(paths[0], paths[1], out, impl_->outer_facing, impl_->inner_facing))
+    return {};
   out.clear();
   if (!impl_->tess) return "the tessellator could not be made";
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace engine::physics_detail {
 
@@ -29,30 +30,18 @@ bool TriangleMeetsBox(const btVector3* t, const btVector3& center, const btVecto
   return true;
 }
 
-FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t) {
-  FlatMesh out;
-  auto at = [&](int i) { return btVector3(v[3 * i], v[3 * i + 1], v[3 * i + 2]); };
-  if (t.empty() || v.empty()) return out;
-  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-    btVector3 p0 = at(t[i]), n = (at(t[i + 1]) - p0).cross(at(t[i + 2]) - p0);
-    if (n.length2() > 1e-12f) {
-      out.normal = n.normalized();
-      out.origin = p0;
-      break;
-    }
-  }
-  if (out.normal.length2() == 0) return out;
+namespace {
+
+// A vertex's place beside its number, so that a sort by place reads them in order.
+struct Place {
+  btScalar x, y, z;
+  int i;
+  bool SameAs(const Place& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+// The vertices sorted by place, then number.
+std::vector<Place> ByPlace(const std::vector<btScalar>& v) {
   std::size_t count = v.size() / 3;
-  for (std::size_t i = 0; i < count; ++i)
-    if (std::abs(out.normal.dot(at(static_cast<int>(i)) - out.origin)) > kFlatTolerance) return out;
-  // Edges counted by vertex number, vertices at one place sharing the lowest number.
-  // Sorted by place, then number, with the coordinates beside the number so that the sort
-  // reads them in order.
-  struct Place {
-    btScalar x, y, z;
-    int i;
-    bool SameAs(const Place& o) const { return x == o.x && y == o.y && z == o.z; }
-  };
   std::vector<Place> order(count);
   for (std::size_t i = 0; i < count; ++i)
     order[i] = {v[3 * i], v[3 * i + 1], v[3 * i + 2], static_cast<int>(i)};
@@ -62,9 +51,60 @@ FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t)
     if (a.z != b.z) return a.z < b.z;
     return a.i < b.i;
   });
-  std::vector<int> same(count);
+  return order;
+}
+
+// The plane of the first triangle with an area into `out`; true when every vertex lies in it.
+bool InOnePlane(const std::vector<btScalar>& v, const std::vector<int>& t, FlatMesh& out) {
+  auto at = [&](int i) { return btVector3(v[3 * i], v[3 * i + 1], v[3 * i + 2]); };
+  if (t.empty() || v.empty()) return false;
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    btVector3 p0 = at(t[i]), n = (at(t[i + 1]) - p0).cross(at(t[i + 2]) - p0);
+    if (n.length2() > 1e-12f) {
+      out.normal = n.normalized();
+      out.origin = p0;
+      break;
+    }
+  }
+  if (out.normal.length2() == 0) return false;
+  std::size_t count = v.size() / 3;
   for (std::size_t i = 0; i < count; ++i)
-    same[order[i].i] = i > 0 && order[i].SameAs(order[i - 1]) ? same[order[i - 1].i] : order[i].i;
+    if (std::abs(out.normal.dot(at(static_cast<int>(i)) - out.origin)) > kFlatTolerance)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<FlatMesh> DescribeLike(const FlatMesh& before, const std::vector<int>& before_indices,
+                                     std::size_t before_vertices, const std::vector<btScalar>& v,
+                                     const std::vector<int>& t) {
+  if (!before.flat || !before.distinct || before_vertices != v.size() / 3 || before_indices != t)
+    return std::nullopt;
+  std::vector<Place> order = ByPlace(v);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (order[i].SameAs(order[i - 1])) return std::nullopt;
+  FlatMesh out;
+  if (!InOnePlane(v, t, out)) return out;
+  out.border = before.border;
+  out.flat = true;
+  out.distinct = true;
+  return out;
+}
+
+FlatMesh DescribeMesh(const std::vector<btScalar>& v, const std::vector<int>& t) {
+  FlatMesh out;
+  if (!InOnePlane(v, t, out)) return out;
+  std::size_t count = v.size() / 3;
+  // Edges counted by vertex number, vertices at one place sharing the lowest number.
+  std::vector<Place> order = ByPlace(v);
+  std::vector<int> same(count);
+  out.distinct = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool shared = i > 0 && order[i].SameAs(order[i - 1]);
+    same[order[i].i] = shared ? same[order[i - 1].i] : order[i].i;
+    out.distinct = out.distinct && !shared;
+  }
   std::vector<std::uint64_t> keys;
   keys.reserve(t.size());
   for (std::size_t i = 0; i + 2 < t.size(); i += 3)
@@ -119,8 +159,19 @@ void TreeMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 }
 
 SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
-                               const std::vector<int>& indices, const FlatMesh& how) {
+                               const std::vector<int>& indices, std::optional<FlatMesh>& how)
+    : vertices_(&vertices), indices_(&indices), how_(&how) {
   m_shapeType = kSmallMeshShapeType;
+  Bounds();
+}
+
+void SmallMeshShape::Build() const {
+  if (built_) return;
+  built_ = true;
+  const std::vector<btScalar>& vertices = *vertices_;
+  const std::vector<int>& indices = *indices_;
+  if (!*how_) *how_ = DescribeMesh(vertices, indices);
+  const FlatMesh& how = **how_;
   flat_ = how.flat;
   if (flat_) unscaled_border_.reserve(2 * how.border.size());
   if (flat_)
@@ -136,12 +187,30 @@ SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
   Place();
 }
 
-void SmallMeshShape::setLocalScaling(const btVector3& scaling) {
-  scaling_ = scaling;
-  Place();
+// The same bounds as Place finds, over the corners of every triangle.
+void SmallMeshShape::Bounds() {
+  const std::vector<btScalar>& vertices = *vertices_;
+  const std::vector<int>& indices = *indices_;
+  local_lo_ = local_hi_ = btVector3(0, 0, 0);
+  const std::size_t corners = indices.size() / 3 * 3;
+  for (std::size_t i = 0; i < corners; ++i) {
+    std::size_t at = 3 * static_cast<std::size_t>(indices[i]);
+    btVector3 p = btVector3(vertices[at], vertices[at + 1], vertices[at + 2]) * scaling_;
+    if (i == 0) local_lo_ = local_hi_ = p;
+    local_lo_.setMin(p);
+    local_hi_.setMax(p);
+  }
 }
 
-void SmallMeshShape::Place() {
+void SmallMeshShape::setLocalScaling(const btVector3& scaling) {
+  scaling_ = scaling;
+  if (built_)
+    Place();
+  else
+    Bounds();
+}
+
+void SmallMeshShape::Place() const {
   corners_.resize(unscaled_.size());
   for (std::size_t i = 0; i < unscaled_.size(); ++i)
     corners_[i] = unscaled_[i] * scaling_;
@@ -234,6 +303,7 @@ void SmallMeshShape::getAabb(const btTransform& t, btVector3& aabb_min, btVector
 
 void SmallMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
                                          const btVector3& aabb_max) const {
+  Build();
   btVector3 plane[3];
   if (flat_ && PlaneUnder(aabb_min, aabb_max, plane)) {
     callback->processTriangle(plane, 0, 0);

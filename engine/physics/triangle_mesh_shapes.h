@@ -9,7 +9,9 @@
 // so what the queries find is the same.
 //
 //   SmallMeshShape   up to kSmallMeshTriangles triangles in a plain list: no tree to build,
-//                    which matters for a mesh that is replaced in every physics step. A flat
+//                    which matters for a mesh that is replaced in every physics step; the list
+//                    is made on the first query that reaches it, so a mesh replaced before
+//                    anything touches it costs only its bounds. A flat
 //                    one hands a query that lies wholly over its surface, away from every
 //                    border edge, a single triangle of that plane under the query instead of
 //                    the pieces of it: the same surface, one closest-point search.
@@ -19,6 +21,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -46,9 +49,18 @@ struct FlatMesh {
   btVector3 normal{0, 0, 0};  // of the first triangle with an area, as its corners turn
   btVector3 origin{0, 0, 0};
   std::vector<std::pair<int, int>> border;
+  bool distinct = false;  // a flat mesh whose vertices each have a place of their own
 };
 inline constexpr btScalar kFlatTolerance = 1e-4f;
 FlatMesh DescribeMesh(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
+// DescribeMesh of a mesh with the triangles of one described before (`before`, of
+// `before_indices` over `before_vertices` vertices) whose vertices, as there, each have a place
+// of their own: its border is that one's, and only its plane is worked out. Empty when that
+// does not hold; DescribeMesh then tells.
+std::optional<FlatMesh> DescribeLike(const FlatMesh& before, const std::vector<int>& before_indices,
+                                     std::size_t before_vertices,
+                                     const std::vector<btScalar>& vertices,
+                                     const std::vector<int>& indices);
 
 class TreeMeshShape : public btBvhTriangleMeshShape {
  public:
@@ -58,11 +70,13 @@ class TreeMeshShape : public btBvhTriangleMeshShape {
 };
 
 // `vertices` holds x, y, z per vertex, `indices` three vertex numbers per triangle, `how` is
-// DescribeMesh of them; all are copied.
+// DescribeMesh of them or empty, in which case the first query works it out into `how`. The
+// three are read, not copied, until that query: they must outlive the shape and stay as they
+// are (the shape's holder keeps them).
 class SmallMeshShape : public btConcaveShape {
  public:
   SmallMeshShape(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-                 const FlatMesh& how);
+                 std::optional<FlatMesh>& how);
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
                            const btVector3& aabb_max) const override;
@@ -74,20 +88,28 @@ class SmallMeshShape : public btConcaveShape {
   const char* getName() const override { return "SMALLMESH"; }
 
  private:
-  void Place();  // the scaled corners, bounds and plane, from the unscaled corners
+  // The triangle list and the border, from the mesh, the first time a query needs them.
+  void Build() const;
+  void Bounds();       // the scaled bounds, from the mesh as it came
+  void Place() const;  // the scaled corners, bounds and plane, from the unscaled corners
   // For a flat mesh: true, with the triangle in `out`, when the query box lies over the surface
   // and clear of the border.
   bool PlaneUnder(const btVector3& aabb_min, const btVector3& aabb_max, btVector3* out) const;
 
-  std::vector<btVector3> unscaled_;         // three corners per triangle
-  std::vector<btVector3> unscaled_border_;  // two end points per border edge, if flat
-  bool flat_ = false;
-  btVector3 normal_{0, 0, 0}, origin_{0, 0, 0}, u_{0, 0, 0}, v_{0, 0, 0};  // plane, scaled
-  std::vector<btScalar> border_;    // x0, y0, x1, y1 per border edge in the plane's u, v
-  std::vector<btVector3> corners_;  // the same, scaled
-  std::vector<btVector3> lo_, hi_;  // bounds per triangle
+  const std::vector<btScalar>* vertices_;
+  const std::vector<int>* indices_;
+  std::optional<FlatMesh>* how_;
+  // Made by Build: what the queries read.
+  mutable bool built_ = false;
+  mutable std::vector<btVector3> unscaled_;         // three corners per triangle
+  mutable std::vector<btVector3> unscaled_border_;  // two end points per border edge, if flat
+  mutable bool flat_ = false;
+  mutable btVector3 normal_{0, 0, 0}, origin_{0, 0, 0}, u_{0, 0, 0}, v_{0, 0, 0};  // plane
+  mutable std::vector<btScalar> border_;    // x0, y0, x1, y1 per border edge in the plane's u, v
+  mutable std::vector<btVector3> corners_;  // the same, scaled
+  mutable std::vector<btVector3> lo_, hi_;  // bounds per triangle
   btVector3 scaling_{1, 1, 1};
-  btVector3 local_lo_{0, 0, 0}, local_hi_{0, 0, 0};
+  mutable btVector3 local_lo_{0, 0, 0}, local_hi_{0, 0, 0};
 };
 
 }  // namespace engine::physics_detail

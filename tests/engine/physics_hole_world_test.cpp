@@ -128,6 +128,34 @@ TEST_F(HoleWorldTest, MovingTheHoleLeavesAnObjectRestingOffItsCornerAsleep) {
   EXPECT_EQ(away_->node().position(), before);
 }
 
+TEST_F(HoleWorldTest, AHoleThatChangesShapeUnderARestingObjectWakesIt) {
+  // Beyond the hole's top point (world z = 1): only that point is pulled out, under it.
+  away_->node().SetPosition({0, 0.3f, 1.7f});
+  Steps(200);
+  RigidBody* away = away_->node().Get<RigidBody>();
+  ASSERT_TRUE(away->sleeping());
+  std::vector<Vec2> hole = hole_2d_->GetPath(0);
+  hole[2] = {0, 2.4f};
+  hole_2d_->SetPath(0, hole);
+  Rebuild();
+  Steps(1);
+  EXPECT_FALSE(away->sleeping());
+}
+
+TEST_F(HoleWorldTest, ABorderDrawnOutCatchesWhatFallsWhereItGrew) {
+  // Beyond the ground's border (10) until it grows to 20: the world must hear of the new box.
+  away_->node().SetPosition({15, 1, 0});
+  ground_2d_->SetPath(0, {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}});
+  Rebuild();
+  Steps(100);
+  EXPECT_NEAR(away_->node().position().y, 0.25f, 0.05f);
+  // And drawn in again, from under it: it falls.
+  ground_2d_->SetPath(0, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}});
+  Rebuild();
+  Steps(50);
+  EXPECT_LT(away_->node().position().y, -1.0f);
+}
+
 TEST_F(HoleWorldTest, ObjectOnThePlainGroundStandsOverTheHole) {
   // An object that keeps the plain ground does not drop, hole or not.
   auto* keeper = runtime_.scene().CreateNode("Keeper");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/triangle_mesh_shapes.h"
@@ -52,7 +54,8 @@ TEST(SmallMeshShapeTest, QueriesGetTheSurfaceThatIsThereAndNoMore) {
   FlatMesh how = DescribeMesh(grid.vertices, grid.indices);
   ASSERT_TRUE(how.flat);
   EXPECT_EQ(how.border.size(), 32u + 8u);  // the outer square and the hole's square
-  SmallMeshShape shape(grid.vertices, grid.indices, how);
+  std::optional<FlatMesh> described = how;
+  SmallMeshShape shape(grid.vertices, grid.indices, described);
   btVector3 up = how.normal;
 
   // Wholly over flat ground: one triangle of the plane under the whole footprint, facing as
@@ -76,6 +79,37 @@ TEST(SmallMeshShapeTest, QueriesGetTheSurfaceThatIsThereAndNoMore) {
   EXPECT_TRUE(Query(shape, {-0.4f, -0.3f, -0.4f}, {0.4f, 0.7f, 0.4f}).empty());
   // Off the mesh: nothing either.
   EXPECT_TRUE(Query(shape, {5, -0.3f, 5}, {6, 0.7f, 6}).empty());
+}
+
+TEST(SmallMeshShapeTest, AShapeMadeWithoutItsDescriptionWorksItOutOnItsFirstQuery) {
+  HoledGrid grid;
+  std::optional<FlatMesh> given = DescribeMesh(grid.vertices, grid.indices), later;
+  SmallMeshShape told(grid.vertices, grid.indices, given), lazy(grid.vertices, grid.indices, later);
+  btTransform pose(btQuaternion::getIdentity(), btVector3(1, 2, 3));
+  btVector3 lo_a, hi_a, lo_b, hi_b;
+  told.getAabb(pose, lo_a, hi_a);
+  lazy.getAabb(pose, lo_b, hi_b);
+  EXPECT_EQ(lo_a, lo_b);
+  EXPECT_EQ(hi_a, hi_b);
+  EXPECT_FALSE(later.has_value()) << "bounds alone need no description";
+  // Flat ground, the hole's edge, over the hole, off the mesh.
+  for (auto [lo, hi] : {std::pair{btVector3(2.1f, -0.3f, 2.1f), btVector3(3.2f, 0.7f, 3.3f)},
+                        {btVector3(0.6f, -0.3f, -0.5f), btVector3(1.6f, 0.7f, 0.5f)},
+                        {btVector3(-0.4f, -0.3f, -0.4f), btVector3(0.4f, 0.7f, 0.4f)},
+                        {btVector3(5, -0.3f, 5), btVector3(6, 0.7f, 6)}})
+    EXPECT_EQ(Query(lazy, lo, hi), Query(told, lo, hi)) << lo.x() << ", " << lo.z();
+  ASSERT_TRUE(later.has_value());
+  EXPECT_EQ(later->border, given->border);
+  // Scaled before its first query, as after it.
+  SmallMeshShape scaled(grid.vertices, grid.indices, later);
+  scaled.setLocalScaling({2, 1, 2});
+  told.setLocalScaling({2, 1, 2});
+  EXPECT_EQ(Query(scaled, {4.2f, -0.3f, 4.2f}, {6.4f, 0.7f, 6.6f}),
+            Query(told, {4.2f, -0.3f, 4.2f}, {6.4f, 0.7f, 6.6f}));
+  scaled.getAabb(pose, lo_a, hi_a);
+  told.getAabb(pose, lo_b, hi_b);
+  EXPECT_EQ(lo_a, lo_b);
+  EXPECT_EQ(hi_a, hi_b);
 }
 
 TEST(SmallMeshShapeTest, AMeshNotInOnePlaneIsNotFlat) {

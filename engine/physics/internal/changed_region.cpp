@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/physics/triangle_mesh_shapes.h"
 
@@ -70,6 +72,39 @@ bool ChangedRegion::Find(ShapeHolder& before, ShapeHolder& after, const btTransf
   } else {
     btTransformAabb(local_lo, local_hi, kMargin, pose, all_lo_, all_hi_);
   }
+  return true;
+}
+
+bool ChangedRegion::Bound(ShapeHolder& before, ShapeHolder& after, const btTransform& pose,
+                          btVector3& lo, btVector3& hi) {
+  const std::size_t count = after.vertices.size() / 3;
+  if (before.vertices.size() != after.vertices.size() || before.indices != after.indices)
+    return false;
+  if (!before.how) before.how = DescribeMesh(before.vertices, before.indices);
+  if (!after.how) {
+    std::optional<FlatMesh> like =
+        DescribeLike(*before.how, before.indices, count, after.vertices, after.indices);
+    if (!like) return false;
+    after.how = std::move(like);
+  }
+  const FlatMesh &a = *before.how, &b = *after.how;
+  if (!a.flat || !b.flat || !a.distinct || !b.distinct) return false;
+  const std::vector<btScalar>&u = before.vertices, &v = after.vertices;
+  auto at = [](const std::vector<btScalar>& w, int i) {
+    return btVector3(w[3 * i], w[3 * i + 1], w[3 * i + 2]);
+  };
+  btVector3 local_lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), local_hi = -local_lo;
+  for (auto [i, j] : b.border) {
+    btVector3 pi = at(u, i), qi = at(v, i), pj = at(u, j), qj = at(v, j);
+    if (pi == qi && pj == qj) continue;  // the same edge in both
+    for (const btVector3& p : {pi, qi, pj, qj})
+      local_lo.setMin(p), local_hi.setMax(p);
+  }
+  if (local_lo.x() > local_hi.x()) {
+    lo = local_lo, hi = local_hi;  // nothing moved: an empty box
+    return true;
+  }
+  btTransformAabb(local_lo, local_hi, 2 * kMargin, pose, lo, hi);
   return true;
 }
 

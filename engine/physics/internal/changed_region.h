@@ -21,6 +21,14 @@ class ChangedRegion {
   // False when the change cannot be told this way (a mesh that is not flat, two planes): the
   // whole mesh counts as changed then. `pose` places both meshes' local space in the world.
   bool Find(ShapeHolder& before, ShapeHolder& after, const btTransform& pose);
+  // A look before Find, from the vertices alone: when `after` has the triangles of `before`
+  // and the vertices of both each have a place of their own, the border edges are the same
+  // vertex pairs in both, and only those with an end that moved can differ. True with the
+  // world box around them grown by twice the margin in `lo`, `hi` (empty when none moved):
+  // a body whose box misses it touches no changed part. False when the meshes are not of that
+  // kind; Find then looks. Works out the meshes' descriptions it needs.
+  static bool Bound(ShapeHolder& before, ShapeHolder& after, const btTransform& pose, btVector3& lo,
+                    btVector3& hi);
   // True when a body with the world box `lo`, `hi` touches or lies over a changed part.
   bool Touches(const btVector3& lo, const btVector3& hi) const;
 

@@ -66,7 +66,8 @@ void PhysicsWorld::Impl::FollowNodes() {
 
 void PhysicsWorld::Impl::CarryNodes() {
   for (NodeRec* rec : records.all()) {
-    if (!rec->rigid || rec->body->is_kinematic() || !rec->rigid->isActive()) continue;
+    // Asleep first: the body component is not read for the bodies at rest.
+    if (!rec->rigid || !rec->rigid->isActive() || rec->body->is_kinematic()) continue;
     const btTransform& t = rec->rigid->getWorldTransform();
     Vec3 p = FromBt(t.getOrigin());
     Quat q = FromBt(t.getRotation());

@@ -73,9 +73,9 @@ btCollisionShape* MakeShape(NodeRec& rec, Collider& c, bool bake_scale, Log& log
         holder->indices.insert(holder->indices.end(), t.begin(), t.end());
       }
       if (holder->indices.size() / 3 <= kSmallMeshTriangles) {
-        holder->how = DescribeMesh(holder->vertices, holder->indices);
+        // Its triangles and border are worked out when something first touches it.
         holder->shape =
-            std::make_unique<SmallMeshShape>(holder->vertices, holder->indices, *holder->how);
+            std::make_unique<SmallMeshShape>(holder->vertices, holder->indices, holder->how);
         break;
       }
       holder->triangles = std::make_unique<btTriangleIndexVertexArray>(

@@ -56,6 +56,30 @@ void SleepKeeper::WakeTouching(btOverlappingPairCache& cache, btCollisionObject&
   }
 }
 
+bool SleepKeeper::AnyTouching(btOverlappingPairCache& cache, const btCollisionObject& object) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return false;
+  const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i)
+    if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) return true;
+  return false;
+}
+
+bool SleepKeeper::AnyTouchingIn(btOverlappingPairCache& cache, const btCollisionObject& object,
+                                const btVector3& lo, const btVector3& hi) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return false;
+  const btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphasePair& pair = pairs[i];
+    const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
+                                     : pair.m_pProxy1 == proxy ? pair.m_pProxy0
+                                                               : nullptr;
+    if (other && TestAabbAgainstAabb2(other->m_aabbMin, other->m_aabbMax, lo, hi)) return true;
+  }
+  return false;
+}
+
 void SleepKeeper::FlushContacts(btOverlappingPairCache& cache, btCollisionObject& object,
                                 const ChangedRegion* changed) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();

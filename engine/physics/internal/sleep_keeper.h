@@ -30,6 +30,11 @@ class SleepKeeper {
 
   // Wakes every body that touches `object`, so none is left resting on a shape that goes.
   static void WakeTouching(btOverlappingPairCache& pairs, btCollisionObject& object);
+  // True when some object's box meets `object`'s (the pairs the broadphase keeps for it).
+  static bool AnyTouching(btOverlappingPairCache& pairs, const btCollisionObject& object);
+  // True when the box of some object in a pair with `object` meets the world box `lo`, `hi`.
+  static bool AnyTouchingIn(btOverlappingPairCache& pairs, const btCollisionObject& object,
+                            const btVector3& lo, const btVector3& hi);
   // Wakes the bodies touching `object` and drops the contact points of those pairs; with a
   // changed region, only the bodies whose box touches it: the others rest on a part of the
   // surface that stayed as it was.

@@ -13,6 +13,11 @@ void TriggerPairs::Update(btCollisionDispatcher& dispatcher, const CollisionFilt
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
     if (manifold->getNumContacts() == 0) continue;
+    // Triggers are the objects without a contact response: the others' records stay unread.
+    constexpr int kTrigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (!(manifold->getBody0()->getCollisionFlags() & kTrigger) &&
+        !(manifold->getBody1()->getCollisionFlags() & kTrigger))
+      continue;
     auto* a = static_cast<ObjInfo*>(manifold->getBody0()->getUserPointer());
     auto* b = static_cast<ObjInfo*>(manifold->getBody1()->getUserPointer());
     if (!a || !b || (!a->trigger && !b->trigger)) continue;

@@ -63,11 +63,13 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   physics_detail::CollisionFilter filter{runtime.project()};
   PolygonTriangulator triangulator;
-  std::vector<int> triangles;  // the triangulator's output, kept between meshes
+  std::vector<int> triangles;                   // the triangulator's output, kept between meshes
+  std::vector<std::vector<Vec2>> placed_paths;  // CreateMesh's placed outline, kept likewise
 
   physics_detail::NodeRecords records;
   std::unordered_set<Collider*> known;  // colliders that point at this world
   physics_detail::TriggerPairs triggers;
+  std::size_t trigger_objects = 0;  // trigger pieces in the world
   physics_detail::SleepKeeper sleep_keeper;
   physics_detail::ChangedRegion changed;   // scratch for SwapMesh
   std::vector<btCollisionObject*> moved_;  // scratch for FollowNodes

@@ -37,6 +37,7 @@ void PhysicsWorld::Impl::Tear(NodeRec& rec) {
   for (auto& p : rec.pieces) {
     SleepKeeper::WakeTouching(pairs(), *p.object);
     world.removeCollisionObject(p.object.get());
+    trigger_objects -= p.info->trigger ? 1 : 0;
   }
   rec.pieces.clear();
   rec.shapes.clear();
@@ -183,6 +184,7 @@ void PhysicsWorld::Impl::Build(NodeRec& rec) {
     o.setUserPointer(piece.info.get());
     world.addCollisionObject(&o);
     world.updateSingleAabb(&o);
+    trigger_objects += c->is_trigger() ? 1 : 0;
     rec.pieces.push_back(std::move(piece));
   }
 }
