@@ -170,7 +170,7 @@ def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40):
     if bevel > 0:
         mod = obj.modifiers.new("Bevel", "BEVEL")
         mod.width = bevel
-        mod.segments = 3
+        mod.segments = 2
         mod.limit_method = "ANGLE"
         mod.angle_limit = math.radians(50)
         mod.harden_normals = True
@@ -198,7 +198,7 @@ def box(center, size, col, bevel=0.03, turn=None, name=None):
                    min(bevel, min(size) / 4))
 
 
-def cylinder(center, size, col, sides=20, bevel=0.015, turn=None, name=None):
+def cylinder(center, size, col, sides=16, bevel=0.015, turn=None, name=None):
     """A smooth cylinder filling `size` (its axis along y before `turn`), its rims bevelled."""
     bm = bmesh.new()
     bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=sides, radius1=0.5,
@@ -208,7 +208,7 @@ def cylinder(center, size, col, sides=20, bevel=0.015, turn=None, name=None):
                    min(bevel, min(size) / 4))
 
 
-def cone(center, size, col, sides=20, top=0.0, turn=None, name=None):
+def cone(center, size, col, sides=16, top=0.0, turn=None, name=None):
     """A smooth cone (or, with `top` > 0, a frustum whose top is that share of the base)."""
     bm = bmesh.new()
     bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=sides, radius1=0.5,
@@ -217,7 +217,7 @@ def cone(center, size, col, sides=20, top=0.0, turn=None, name=None):
     return _finish(bm, _name(name, "Cone"), col, center, turn, True, 0, auto_smooth=50)
 
 
-def sphere(center, size, col, segments=20, rings=12, turn=None, name=None):
+def sphere(center, size, col, segments=16, rings=10, turn=None, name=None):
     """A smooth ellipsoid filling `size`."""
     bm = bmesh.new()
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=0.5)
@@ -225,7 +225,7 @@ def sphere(center, size, col, segments=20, rings=12, turn=None, name=None):
     return _finish(bm, _name(name, "Sphere"), col, center, turn, True, 0, auto_smooth=80)
 
 
-def lathe(center, profile, col, sides=24, turn=None, name=None, auto_smooth=40):
+def lathe(center, profile, col, sides=18, turn=None, name=None, auto_smooth=40):
     """A smooth body of revolution about y: `profile` lists (radius, height) from the bottom
     up; a radius of 0 at either end closes it at a point, otherwise the ends are capped flat."""
     bm = bmesh.new()
@@ -256,7 +256,7 @@ def lathe(center, profile, col, sides=24, turn=None, name=None, auto_smooth=40):
     return _finish(bm, _name(name, "Lathe"), col, center, turn, True, 0, auto_smooth)
 
 
-def torus(center, radius, thickness, col, sides=24, tube=10, turn=None, name=None):
+def torus(center, radius, thickness, col, sides=20, tube=8, turn=None, name=None):
     """A smooth ring about y of `radius` to the tube's middle and tube width `thickness`."""
     bm = bmesh.new()
     grid = []
