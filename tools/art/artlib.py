@@ -145,7 +145,7 @@ def _turn_matrix(turn):
 
 # --- parts
 
-def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40):
+def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40, segments=2):
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
@@ -170,7 +170,7 @@ def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40):
     if bevel > 0:
         mod = obj.modifiers.new("Bevel", "BEVEL")
         mod.width = bevel
-        mod.segments = 2
+        mod.segments = segments
         mod.limit_method = "ANGLE"
         mod.angle_limit = math.radians(50)
         mod.harden_normals = True
@@ -188,14 +188,14 @@ def _scaled(bm, size):
     bmesh.ops.scale(bm, vec=Vector((sx, sz, sy)), verts=bm.verts)
 
 
-def box(center, size, col, bevel=0.03, turn=None, name=None):
+def box(center, size, col, bevel=0.03, turn=None, name=None, segments=2):
     """A box of `size` around `center`, every edge bevelled by `bevel` (clamped to a quarter of
-    its thinnest side)."""
+    its thinnest side) in `segments` steps (1: a chamfer, cheaper for far decor)."""
     bm = bmesh.new()
     bmesh.ops.create_cube(bm, size=1.0)
     _scaled(bm, size)
     return _finish(bm, _name(name, "Box"), col, center, turn, False,
-                   min(bevel, min(size) / 4))
+                   min(bevel, min(size) / 4), segments=segments)
 
 
 def cylinder(center, size, col, sides=16, bevel=0.015, turn=None, name=None):
@@ -346,9 +346,38 @@ def out_path():
     return argv[0]
 
 
-def export(path=None, **options):
-    """Writes the scene as .glb to `path` (default: the build's output path)."""
+def join_parts():
+    """Makes the parts of each group (and those outside any group) one mesh, their bevels
+    applied: one node and one mesh a group in the file in place of one a part, so the file is
+    small and quick to read. The mesh of a group is named after it ("Ground.mesh"), the one
+    outside any group "Model"."""
+    layer = bpy.context.view_layer
+    groups = {}
+    for obj in sorted(bpy.context.scene.objects, key=lambda o: o.name):
+        if obj.type == "MESH":
+            groups.setdefault(obj.parent.name if obj.parent else "", []).append(obj)
+    for key in sorted(groups):
+        objs = groups[key]
+        for obj in objs:
+            layer.objects.active = obj
+            for mod in list(obj.modifiers):
+                bpy.ops.object.modifier_apply(modifier=mod.name)
+        bpy.ops.object.select_all(action="DESELECT")
+        for obj in objs:
+            obj.select_set(True)
+        layer.objects.active = objs[0]
+        if len(objs) > 1:
+            bpy.ops.object.join()
+        objs[0].name = f"{key}.mesh" if key else "Model"
+        objs[0].data.name = objs[0].name
+
+
+def export(path=None, join=True, **options):
+    """Writes the scene as .glb to `path` (default: the build's output path); with `join` the
+    parts of each group become one mesh first (join_parts)."""
     path = path or out_path()
+    if join:
+        join_parts()
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     settings = dict(
         filepath=path, export_format="GLB", export_yup=True, export_apply=True,

@@ -47,7 +47,7 @@ def scripts():
 def helpers_digest():
     h = hashlib.sha256()
     for f in sorted(os.listdir(HERE)):
-        if f.endswith(".py") and f not in ("build.py", "preview.py"):
+        if f.endswith(".py") and f not in ("build.py", "preview.py", "contact_sheet.py"):
             h.update(f.encode() + b"\0" + sha(os.path.join(HERE, f)).encode())
     return h.hexdigest()
 
