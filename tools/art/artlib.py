@@ -149,8 +149,11 @@ def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40, segments
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
+    # A one-step chamfer stays flat-shaded: every corner's normal is its face's, which the
+    # renderer lights per vertex (cheaper); rounder bevels get hardened smooth normals.
+    rounded = bevel > 0 and (segments > 1 or smooth)
     for poly in mesh.polygons:
-        poly.use_smooth = smooth or bevel > 0
+        poly.use_smooth = smooth or rounded
     if len(mesh.color_attributes):
         mesh.color_attributes.active_color_index = 0
         mesh.color_attributes.render_color_index = 0
@@ -173,7 +176,7 @@ def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40, segments
         mod.segments = segments
         mod.limit_method = "ANGLE"
         mod.angle_limit = math.radians(50)
-        mod.harden_normals = True
+        mod.harden_normals = rounded
         mod.use_clamp_overlap = True
     return obj
 
@@ -188,7 +191,7 @@ def _scaled(bm, size):
     bmesh.ops.scale(bm, vec=Vector((sx, sz, sy)), verts=bm.verts)
 
 
-def box(center, size, col, bevel=0.03, turn=None, name=None, segments=2):
+def box(center, size, col, bevel=0.03, turn=None, name=None, segments=1):
     """A box of `size` around `center`, every edge bevelled by `bevel` (clamped to a quarter of
     its thinnest side) in `segments` steps (1: a chamfer, cheaper for far decor)."""
     bm = bmesh.new()
@@ -198,17 +201,17 @@ def box(center, size, col, bevel=0.03, turn=None, name=None, segments=2):
                    min(bevel, min(size) / 4), segments=segments)
 
 
-def cylinder(center, size, col, sides=16, bevel=0.015, turn=None, name=None):
+def cylinder(center, size, col, sides=12, bevel=0.015, turn=None, name=None, segments=1):
     """A smooth cylinder filling `size` (its axis along y before `turn`), its rims bevelled."""
     bm = bmesh.new()
     bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=sides, radius1=0.5,
                           radius2=0.5, depth=1.0)
     _scaled(bm, size)
     return _finish(bm, _name(name, "Cylinder"), col, center, turn, True,
-                   min(bevel, min(size) / 4))
+                   min(bevel, min(size) / 4), segments=segments)
 
 
-def cone(center, size, col, sides=16, top=0.0, turn=None, name=None):
+def cone(center, size, col, sides=12, top=0.0, turn=None, name=None):
     """A smooth cone (or, with `top` > 0, a frustum whose top is that share of the base)."""
     bm = bmesh.new()
     bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=sides, radius1=0.5,
@@ -217,7 +220,7 @@ def cone(center, size, col, sides=16, top=0.0, turn=None, name=None):
     return _finish(bm, _name(name, "Cone"), col, center, turn, True, 0, auto_smooth=50)
 
 
-def sphere(center, size, col, segments=16, rings=10, turn=None, name=None):
+def sphere(center, size, col, segments=12, rings=8, turn=None, name=None):
     """A smooth ellipsoid filling `size`."""
     bm = bmesh.new()
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=0.5)
@@ -225,7 +228,7 @@ def sphere(center, size, col, segments=16, rings=10, turn=None, name=None):
     return _finish(bm, _name(name, "Sphere"), col, center, turn, True, 0, auto_smooth=80)
 
 
-def lathe(center, profile, col, sides=18, turn=None, name=None, auto_smooth=40):
+def lathe(center, profile, col, sides=14, turn=None, name=None, auto_smooth=40):
     """A smooth body of revolution about y: `profile` lists (radius, height) from the bottom
     up; a radius of 0 at either end closes it at a point, otherwise the ends are capped flat."""
     bm = bmesh.new()
@@ -256,7 +259,7 @@ def lathe(center, profile, col, sides=18, turn=None, name=None, auto_smooth=40):
     return _finish(bm, _name(name, "Lathe"), col, center, turn, True, 0, auto_smooth)
 
 
-def torus(center, radius, thickness, col, sides=20, tube=8, turn=None, name=None):
+def torus(center, radius, thickness, col, sides=14, tube=6, turn=None, name=None):
     """A smooth ring about y of `radius` to the tube's middle and tube width `thickness`."""
     bm = bmesh.new()
     grid = []
@@ -291,6 +294,37 @@ def prism(center, outline, depth, col, bevel=0.02, turn=None, name=None):
         bm.faces.new((front[i], back[i], back[j], front[j]))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     return _finish(bm, _name(name, "Prism"), col, center, turn, False, min(bevel, depth / 4))
+
+
+def disc(center, size, col, sides=16, turn=None, name=None):
+    """A flat ellipse facing up, `size` (x, z) across; for patches, manholes and rugs."""
+    bm = bmesh.new()
+    sx, sz = size
+    vs = [bm.verts.new((sx / 2 * math.cos(2 * math.pi * i / sides),
+                        sz / 2 * math.sin(2 * math.pi * i / sides), 0)) for i in range(sides)]
+    bm.faces.new(vs)
+    return _finish(bm, _name(name, "Disc"), col, center, turn, False, 0)
+
+
+def frame(inner, outer):
+    """The rectangles (x0, z0, x1, z1) that cover `outer` but not `inner`, both (x0, z0, x1,
+    z1): a surround that draws nothing under the play floor (one layer fewer to fill)."""
+    ix0, iz0, ix1, iz1 = inner
+    ox0, oz0, ox1, oz1 = outer
+    return [(ox0, oz0, ix0, oz1), (ix1, oz0, ox1, oz1), (ix0, oz0, ix1, iz0), (ix0, iz1, ix1, oz1)]
+
+
+def plane_rect(rect, y, col):
+    """A flat quad facing up over the rectangle (x0, z0, x1, z1) at height y."""
+    x0, z0, x1, z1 = rect
+    return plane(((x0 + x1) / 2, y, (z0 + z1) / 2), (x1 - x0, z1 - z0), col)
+
+
+def clip(rect, to):
+    """`rect` cut to the rectangle `to` (both (x0, z0, x1, z1)), or None when they miss."""
+    x0, z0 = max(rect[0], to[0]), max(rect[1], to[1])
+    x1, z1 = min(rect[2], to[2]), min(rect[3], to[3])
+    return (x0, z0, x1, z1) if x0 < x1 and z0 < z1 else None
 
 
 def plane(center, size, col, turn=None, name=None):
@@ -356,6 +390,25 @@ def join_parts():
     for obj in sorted(bpy.context.scene.objects, key=lambda o: o.name):
         if obj.type == "MESH":
             groups.setdefault(obj.parent.name if obj.parent else "", []).append(obj)
+    # A group's smooth-shaded parts go to a group of their own, "NameRound", beside it: the
+    # renderer lights a mesh of flat faces per vertex and any other per pixel, so the large
+    # flat parts (grounds, walls, houses) keep the cheaper way.
+    layer.update()  # matrix_world of every part, read below
+    for key in [k for k in groups if k]:
+        round_parts = [o for o in groups[key] if any(p.use_smooth for p in o.data.polygons)]
+        flat_parts = [o for o in groups[key] if o not in round_parts]
+        if round_parts and flat_parts:
+            parent = bpy.data.objects[key]
+            empty = bpy.data.objects.new(key + "Round", None)
+            bpy.context.scene.collection.objects.link(empty)
+            empty.location = parent.location
+            for obj in round_parts:
+                world = obj.matrix_world.copy()
+                obj.parent = empty
+                obj.matrix_parent_inverse = Matrix.Identity(4)
+                obj.matrix_world = world
+            groups[key] = flat_parts
+            groups[key + "Round"] = round_parts
     for key in sorted(groups):
         objs = groups[key]
         for obj in objs:
