@@ -150,6 +150,17 @@ for z in range(-26, 44, 3):
     a.plane((-7.5, 0.005, z), (0.16, 1.6), S + "white")
 for k in range(8):
     a.plane((-8.5 + k * 1.1, 0.006, -4.5), (0.55, 3.0), S + "white")
+for z in range(2, 22, 1):                                 # a zebra crossing before the fighters
+    a.plane((-8.9, 0.006, z + 0.25), (2.2, 0.5), S + "white")
+for x0, z0, x1, z1 in ((-7.0, 9.0, -4.2, 13.5), (-6.0, 21.5, -3.8, 24.0), (-2.6, 24, -1.0, 27)):
+    a.plane_rect((x0, z0, x1, z1), 0.0045, S + "asphalt_dark")   # patched asphalt
+for z in (14.5, 26.5):                                    # lane arrows
+    a.plane((-5.6, 0.006, z), (0.3, 2.2), S + "white")
+    a.disc((-5.6, 0.006, z - 1.4), (0.9, 1.1), S + "white", sides=3, turn=(0, 90, 0))
+for x, z in ((-4.0, 17.0), (-6.6, 19.0)):
+    a.disc((x, 0.007, z), (0.9, 0.9), S + "asphalt_dark")
+    for k in range(4):
+        a.plane((x - 0.3 + k * 0.2, 0.008, z), (0.06, 0.6), S + "dark")
 a.plane((-12.5, 0.004, 8), (5, 72), S + "kerb")
 a.plane((12.5, 0.004, 8), (5, 72), S + "kerb")
 for z in (-2.0, 27.0):
