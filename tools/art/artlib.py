@@ -221,16 +221,17 @@ def cone(center, size, col, sides=12, top=0.0, turn=None, name=None):
 
 
 def sphere(center, size, col, segments=12, rings=8, turn=None, name=None):
-    """A smooth ellipsoid filling `size`."""
-    bm = bmesh.new()
-    bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=0.5)
+    """A smooth ellipsoid filling `size` (a lathe of a half circle: the same script always
+    gives the same vertices, which bmesh's own sphere does not)."""
+    profile = [(0.5 * math.sin(math.pi * k / rings), -0.5 * math.cos(math.pi * k / rings))
+               for k in range(rings + 1)]
+    profile[0], profile[-1] = (0, -0.5), (0, 0.5)
+    bm = _lathe_mesh(profile, segments)
     _scaled(bm, size)
     return _finish(bm, _name(name, "Sphere"), col, center, turn, True, 0, auto_smooth=80)
 
 
-def lathe(center, profile, col, sides=14, turn=None, name=None, auto_smooth=40):
-    """A smooth body of revolution about y: `profile` lists (radius, height) from the bottom
-    up; a radius of 0 at either end closes it at a point, otherwise the ends are capped flat."""
+def _lathe_mesh(profile, sides):
     bm = bmesh.new()
     rings = []
     for r, y in profile:
@@ -256,6 +257,13 @@ def lathe(center, profile, col, sides=14, turn=None, name=None, auto_smooth=40):
     if len(rings[-1]) > 1:
         bm.faces.new(rings[-1])
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    return bm
+
+
+def lathe(center, profile, col, sides=14, turn=None, name=None, auto_smooth=40):
+    """A smooth body of revolution about y: `profile` lists (radius, height) from the bottom
+    up; a radius of 0 at either end closes it at a point, otherwise the ends are capped flat."""
+    bm = _lathe_mesh(profile, sides)
     return _finish(bm, _name(name, "Lathe"), col, center, turn, True, 0, auto_smooth)
 
 
@@ -293,7 +301,8 @@ def prism(center, outline, depth, col, bevel=0.02, turn=None, name=None):
         j = (i + 1) % n
         bm.faces.new((front[i], back[i], back[j], front[j]))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
-    return _finish(bm, _name(name, "Prism"), col, center, turn, False, min(bevel, depth / 4))
+    return _finish(bm, _name(name, "Prism"), col, center, turn, False, min(bevel, depth / 4),
+                   segments=1)
 
 
 def disc(center, size, col, sides=16, turn=None, name=None):
@@ -441,3 +450,92 @@ def export(path=None, join=True, **options):
         export_copyright="IronSink", export_image_format="AUTO")
     settings.update(options)
     bpy.ops.export_scene.gltf(**settings)
+    canonical_glb(path)
+
+
+def canonical_glb(path):
+    """Rewrites the .glb at `path` so that the same scene always gives the same bytes: the
+    exporter shares equal data between primitives through caches keyed partly by object
+    addresses, which share more or less from one run to the next. Here every accessor is
+    shared by its contents, numbered in the order the meshes (then skins, then animations)
+    first use it, and the binary chunk is laid out in that order."""
+    import json
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    json_len = struct.unpack_from("<I", data, 12)[0]
+    gltf = json.loads(data[20:20 + json_len])
+    rest = data[20 + json_len:]
+    binary = rest[8:8 + struct.unpack_from("<I", rest, 0)[0]] if rest else b""
+    views, accessors = gltf.get("bufferViews", []), gltf.get("accessors", [])
+    sizes = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
+    widths = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
+
+    def view_bytes(index):
+        v = views[index]
+        start = v.get("byteOffset", 0)
+        return data_of(start, v["byteLength"])
+
+    def data_of(start, length):
+        return bytes(binary[start:start + length])
+
+    new_bin, new_views, view_of, new_acc, acc_of = bytearray(), [], {}, [], {}
+
+    def add_view(blob, target):
+        key = (blob, target)
+        if key not in view_of:
+            while len(new_bin) % 4:
+                new_bin.append(0)
+            view = {"buffer": 0, "byteLength": len(blob), "byteOffset": len(new_bin)}
+            if target is not None:
+                view["target"] = target
+            new_bin.extend(blob)
+            view_of[key] = len(new_views)
+            new_views.append(view)
+        return view_of[key]
+
+    def remap(index):
+        acc = dict(accessors[index])
+        v = views[acc["bufferView"]]
+        if v.get("byteStride"):
+            raise SystemExit(f"artlib: {path}: interleaved data is not expected from the exporter")
+        length = acc["count"] * sizes[acc["componentType"]] * widths[acc["type"]]
+        blob = data_of(v.get("byteOffset", 0) + acc.get("byteOffset", 0), length)
+        acc.pop("byteOffset", None)
+        acc["bufferView"] = add_view(blob, v.get("target"))
+        key = json.dumps(acc, sort_keys=True)
+        if key not in acc_of:
+            acc_of[key] = len(new_acc)
+            new_acc.append(acc)
+        return acc_of[key]
+
+    for mesh in gltf.get("meshes", []):
+        for prim in mesh["primitives"]:
+            prim["attributes"] = {k: remap(v) for k, v in sorted(prim["attributes"].items())}
+            if "indices" in prim:
+                prim["indices"] = remap(prim["indices"])
+            for target in prim.get("targets", []):
+                for k in sorted(target):
+                    target[k] = remap(target[k])
+    for skin in gltf.get("skins", []):
+        if "inverseBindMatrices" in skin:
+            skin["inverseBindMatrices"] = remap(skin["inverseBindMatrices"])
+    for anim in gltf.get("animations", []):
+        for sampler in anim["samplers"]:
+            sampler["input"], sampler["output"] = remap(sampler["input"]), remap(sampler["output"])
+    for image in gltf.get("images", []):
+        if "bufferView" in image:
+            image["bufferView"] = add_view(view_bytes(image["bufferView"]), None)
+    if new_acc:
+        gltf["accessors"], gltf["bufferViews"] = new_acc, new_views
+        gltf["buffers"] = [{"byteLength": len(new_bin)}]
+    while len(new_bin) % 4:
+        new_bin.append(0)
+    text = json.dumps(gltf, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    out = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(text) + (8 + len(new_bin) if new_bin else 0))
+    out += struct.pack("<I", len(text)) + b"JSON" + text
+    if new_bin:
+        out += struct.pack("<I", len(new_bin)) + b"BIN\0" + bytes(new_bin)
+    with open(path, "wb") as f:
+        f.write(out)
