@@ -397,7 +397,11 @@ def join_parts():
     layer = bpy.context.view_layer
     groups = {}
     for obj in sorted(bpy.context.scene.objects, key=lambda o: o.name):
-        if obj.type == "MESH":
+        # Skinned meshes (an armature modifier, or a parent that is an armature) keep their
+        # own nodes: applying the armature would bake the pose in.
+        skinned = any(m.type == "ARMATURE" for m in obj.modifiers) or (
+            obj.parent is not None and obj.parent.type == "ARMATURE")
+        if obj.type == "MESH" and not skinned:
             groups.setdefault(obj.parent.name if obj.parent else "", []).append(obj)
     # A group's smooth-shaded parts go to a group of their own, "NameRound", beside it: the
     # renderer lights a mesh of flat faces per vertex and any other per pixel, so the large
@@ -436,7 +440,9 @@ def join_parts():
 
 def export(path=None, join=True, **options):
     """Writes the scene as .glb to `path` (default: the build's output path); with `join` the
-    parts of each group become one mesh first (join_parts)."""
+    parts of each group become one mesh first (join_parts; skinned meshes are left as they
+    are). `options` go to Blender's glTF exporter over the defaults below, e.g.
+    export_skins=True, export_animations=True for a skinned character."""
     path = path or out_path()
     if join:
         join_parts()
