@@ -345,27 +345,6 @@ def plane(center, size, col, turn=None, name=None):
     return _finish(bm, _name(name, "Plane"), col, center, turn, False, 0)
 
 
-def grid(center, size, cells, height_of=None, color_of_cell=None, name=None):
-    """A flat (or, with `height_of(x, z)`, rolling) ground of cells (nx, nz) facing up, its
-    corners coloured by `color_of_cell(i, j)` (vertex colours times a white material)."""
-    sx, sz = size
-    nx, nz = cells
-    bm = bmesh.new()
-    layer = bm.loops.layers.float_color.new("Color")
-    for i in range(nx):
-        for j in range(nz):
-            x0, x1 = -sx / 2 + sx * i / nx, -sx / 2 + sx * (i + 1) / nx
-            z0, z1 = -sz / 2 + sz * j / nz, -sz / 2 + sz * (j + 1) / nz
-            h = height_of or (lambda x, z: 0.0)
-            vs = [bm.verts.new((x, z, h(x, z))) for x, z in ((x0, z0), (x1, z0), (x1, z1), (x0, z1))]
-            face = bm.faces.new(vs)
-            rgb = color_of(color_of_cell(i, j)) if color_of_cell else (1, 1, 1)
-            for loop in face.loops:
-                loop[layer] = (*rgb, 1.0)
-    obj = _finish(bm, _name(name, "Grid"), (1, 1, 1), center, None, False, 0)
-    return obj
-
-
 def vertex_colors(obj, rgb_of):
     """Gives each corner of `obj` the colour `rgb_of(x, y, z)` of its place (game space, the
     part's own), e.g. for a gradient; the material should then be white."""

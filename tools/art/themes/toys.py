@@ -115,8 +115,7 @@ a.group("ArenaFloor")
 boards(0, 8, 44, 72, 0.003)
 a.plane((-3.5, 0.006, 8), (9, 40), T + "rug_edge")
 for k in range(8):
-    a.plane((-7.5 + k, 0.008, 8), (0.5, 39), T + colours[k % 4][5:] if False else
-            (T + "rug" if k % 2 else T + "cream"))
+    a.plane((-7.5 + k, 0.008, 8), (0.5, 39), T + ("rug" if k % 2 else "cream"))
 a.end_group()
 
 a.group("ArenaDecor")
