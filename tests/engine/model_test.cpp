@@ -295,4 +295,40 @@ TEST(GameModels, EveryCommittedModelFileLoads) {
   }
 }
 
+// The themes' looks are looks only: their nodes hold renderers and a sky, never a collider or a
+// body that would change the game, and every model they name is a committed file that loads.
+TEST(GameModels, ThemeLooksHoldOnlyRenderersOfModelsThatLoad) {
+  const std::filesystem::path root = std::filesystem::path(IRONSINK_SOURCE_ASSETS);
+  engine::Runtime runtime(engine::ProjectSettings(), root.string(), nullptr);
+  int themes = 0, renderers = 0;
+  const engine::Json none = engine::Json::array();
+  std::vector<const engine::Json*> todo;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "templates" / "themes")) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path());
+    const engine::Json j = engine::Json::parse(in);
+    ++themes;
+    todo = {&j["node"]};
+    while (!todo.empty()) {
+      const engine::Json& node = *todo.back();
+      todo.pop_back();
+      for (const engine::Json& c : node.contains("components") ? node["components"] : none) {
+        const std::string type = c["type"];
+        EXPECT_TRUE(type == "MeshRenderer" || type == "SkyGradient") << type;
+        if (type != "MeshRenderer") continue;
+        ++renderers;
+        auto model = runtime.assets().Load<engine::Model>(c["model"].get<std::string>());
+        model->bounds_min();
+        EXPECT_EQ(model->load_error(), "") << c["model"];
+        ASSERT_TRUE(model->mesh());
+        EXPECT_FALSE(model->mesh()->triangles().empty()) << c["model"];
+      }
+      for (const engine::Json& child : node.contains("children") ? node["children"] : none)
+        todo.push_back(&child);
+    }
+  }
+  EXPECT_EQ(themes, 3);
+  EXPECT_GE(renderers, 3 * 3);
+}
+
 }  // namespace
