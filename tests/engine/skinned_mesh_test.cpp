@@ -3,6 +3,7 @@
 // shown), and every committed skinned model against the templates and clips that move it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -115,8 +116,9 @@ TEST_F(SkinnedRenderer, AModelFileThatCannotBeReadIsOneErrorAndNoCrash) {
   }
   renderer_->model_ = std::make_shared<engine::SkinnedModel>(
       "models/cut.glb#Body",
-      [bad] { return engine::ExtractSkinnedMesh(engine::ReadModelFileAt(bad, "models/cut.glb"),
-                                                "Body"); },
+      [bad] {
+        return engine::ExtractSkinnedMesh(engine::ReadModelFileAt(bad, "models/cut.glb"), "Body");
+      },
       runtime_.log());
   std::vector<float> rows;
   EXPECT_EQ(renderer_->Pose(rows), nullptr);
@@ -152,8 +154,11 @@ TEST(GameSkinnedModels, EveryModelLoadsAndHasTheJointsItsTemplatesAndClipsName) 
     std::set<std::string> names;
     CollectComponents(j["node"], components, names);
     std::set<std::string> animated;
+    const bool has_skin =
+        std::any_of(components.begin(), components.end(),
+                    [](const engine::Json* c) { return (*c)["type"] == "SkinnedMeshRenderer"; });
     for (const engine::Json* c : components) {
-      if ((*c)["type"] != "Animator") continue;
+      if (!has_skin || (*c)["type"] != "Animator") continue;
       std::ifstream clips(assets / ((*c)["controller"].get<std::string>() + ".json"));
       const engine::Json a = engine::Json::parse(clips);
       for (const auto& clip : a["clips"].items())

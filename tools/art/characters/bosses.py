@@ -56,12 +56,12 @@ def ogre():
             e((0.45 * x, 0.45, 0), (0.3, 0.45, 0.32), skin),
             e((0.45 * x, 0.1, 0.15), (0.32, 0.12, 0.4), DARK),
         ]
-    club = [cy((1.55, 1.5, 0.2), 0.12, 1.6, IRON, turn=(0, 0, -8), top=0.2),
-            e((1.68, 2.4, 0.2), (0.35, 0.45, 0.35), IRON)]
+    club = [cy((1.85, 1.5, 0.2), 0.12, 1.6, IRON, turn=(0, 0, -8), top=0.2),
+            e((1.98, 2.4, 0.2), (0.35, 0.45, 0.35), IRON)]
     for k in range(6):
         import math
         a = k * math.pi / 3
-        club.append(cy((1.68 + 0.35 * math.cos(a), 2.45, 0.2 + 0.35 * math.sin(a)), 0.06, 0.2,
+        club.append(cy((1.98 + 0.35 * math.cos(a), 2.45, 0.2 + 0.35 * math.sin(a)), 0.06, 0.2,
                        IVORY, turn=(0, -math.degrees(a), 90), top=0.005, segments=6))
     return body, club
 
@@ -85,12 +85,11 @@ def golem():
             b((1.35 * x, 1.6, 0.05), (0.55, 0.7, 0.55), dark_stone, bevel=0.15),
             b((0.5 * x, 0.4, 0), (0.6, 0.8, 0.65), dark_stone, bevel=0.15),
         ]
-    # its weapons are its fists, two boulders
-    fists = []
-    for x in (1, -1):
-        fists.append(b((1.45 * x, 0.85, 0.1), (0.85, 0.75, 0.8), stone, bevel=0.2,
-                       turn=(10, 15 * x, 0)))
-    return body, fists
+    # its weapon is its right fist, a boulder; the left one hangs empty
+    body.append(b((-1.75, 0.85, -0.1), (0.85, 0.75, 0.8), dark_stone, bevel=0.2,
+                  turn=(10, -15, 0)))
+    fist = [b((1.9, 0.85, -0.1), (0.85, 0.75, 0.8), stone, bevel=0.2, turn=(10, 15, 0))]
+    return body, fist
 
 
 def robot():
@@ -116,40 +115,43 @@ def robot():
     # the left arm ends in a claw; the right arm is a hammer
     body += [cy((-1.05, 1.75, 0), 0.15, 0.9, IRON, segments=12),
              b((-1.05, 1.15, 0.05), (0.35, 0.3, 0.4), teal, bevel=0.2)]
-    hammer = [cy((1.1, 1.8, 0), 0.16, 0.9, IRON, segments=12),
-              cy((1.25, 1.1, 0.05), 0.45, 0.75, metal, turn=(90, 0, 0), segments=20,
+    # the arm that carries the hammer is the body's; the hammer's head is the weapon
+    body.append(cy((1.45, 1.8, 0), 0.16, 0.9, IRON, segments=12, turn=(0, 0, 30)))
+    hammer = [cy((1.95, 1.1, 0.05), 0.45, 0.75, metal, turn=(90, 0, 0), segments=20,
                  smooth=False),
-              cy((1.25, 1.1, 0.05), 0.5, 0.12, teal, turn=(90, 0, 0), segments=20)]
+              cy((1.95, 1.1, 0.05), 0.5, 0.12, teal, turn=(90, 0, 0), segments=20)]
     return body, hammer
 
 
 def beast():
     fur, light, horn = (0.22, 0.46, 0.72), (0.6, 0.75, 0.86), IVORY
     body = [
-        e((0, 1.4, -0.45), (1.0, 0.75, 1.15), fur),
-        e((0, 1.15, -0.3), (0.75, 0.5, 0.9), light),
-        e((0, 1.9, -0.2), (0.8, 0.5, 0.7), fur),  # the hump
-        e((0, 1.5, 0.45), (0.5, 0.45, 0.42), fur),  # the head, low and forward
-        e((0, 1.3, 0.62), (0.38, 0.22, 0.28), light),  # the snout
-        cy((0, 1.18, 0.75), 0.25, 0.1, DARK, turn=(90, 0, 0), segments=12),
-    ] + eyes(1.65, 0.78, 0.2, r=0.08, pupil=(0.85, 0.95, 0.3))
+        e((0, 1.4, -0.2), (1.0, 0.75, 0.85), fur),
+        e((0, 1.15, -0.2), (0.75, 0.5, 0.75), light),
+        e((0, 2.05, -0.25), (0.8, 0.65, 0.7), fur),  # the hump
+        e((0, 1.75, 0.45), (0.5, 0.45, 0.42), fur),  # the head, forward
+        e((0, 1.55, 0.62), (0.38, 0.22, 0.28), light),  # the snout
+        cy((0, 1.43, 0.75), 0.25, 0.1, DARK, turn=(90, 0, 0), segments=12),
+    ] + eyes(1.9, 0.78, 0.2, r=0.08, pupil=(0.85, 0.95, 0.3))
     for x in (1, -1):
         body += [
-            cy((0.45 * x, 2.05, 0.4), 0.13, 0.7, horn, turn=(-30, 0, -40 * x), top=0.01,
+            cy((0.45 * x, 2.45, 0.35), 0.15, 0.9, horn, turn=(-10, 0, -30 * x), top=0.01,
                segments=10),
             e((0.7 * x, 0.75, 0.35), (0.3, 0.75, 0.3), fur),  # front legs
-            e((0.7 * x, 0.7, -1.2), (0.32, 0.7, 0.35), fur),  # hind legs
+            e((0.7 * x, 0.7, -0.7), (0.32, 0.7, 0.35), fur),  # hind legs
             e((0.7 * x, 0.1, 0.5), (0.3, 0.1, 0.32), light),
-            e((0.7 * x, 0.1, -1.1), (0.3, 0.1, 0.32), light),
+            e((0.7 * x, 0.1, -0.6), (0.3, 0.1, 0.32), light),
         ]
     for k in range(4):
-        body.append(cy((0, 2.3 - 0.12 * k, -0.2 - 0.35 * k), 0.12, 0.35, horn,
+        body.append(cy((0, 2.65 - 0.15 * k, -0.15 - 0.25 * k), 0.12, 0.35, horn,
                        turn=(-25, 0, 0), top=0.01, segments=8))
+    # the right forepaw's claws are the weapon it swipes with
     claws = []
     for x in (1, -1):
         for k in (-1, 0, 1):
-            claws.append(cy((0.7 * x + 0.12 * k, 0.1, 0.82), 0.05, 0.2, horn,
-                            turn=(80, 0, 0), top=0.005, segments=6))
+            claw = cy((0.7 * x + 0.12 * k, 0.1, 0.82), 0.05, 0.2, horn, turn=(80, 0, 0),
+                      top=0.005, segments=6)
+            (claws if x > 0 else body).append(claw)
     return body, claws
 
 
@@ -173,11 +175,12 @@ def knight():
             b((0.35 * x, 0.6, 0), (0.4, 1.0, 0.45), armour, bevel=0.15),
             b((0.35 * x, 0.1, 0.1), (0.45, 0.2, 0.65), IRON, bevel=0.2),
         ]
+    body.append(e((1.2, 1.35, 0.07), (0.28, 0.09, 0.09), IRON, segments=10, rings=6))  # a grip
     body.append(b((-1.15, 1.7, 0.15), (0.12, 1.1, 0.8), tabard, bevel=0.2))  # the shield
     body.append(b((-1.22, 1.7, 0.15), (0.04, 0.6, 0.25), armour, bevel=0.3))
-    axe = [cy((1.1, 1.6, 0.1), 0.06, 2.6, IRON, segments=8),
-           b((1.1, 2.75, 0.35), (0.08, 0.7, 0.5), armour, bevel=0.2),
-           b((1.1, 2.75, -0.15), (0.08, 0.5, 0.3), armour, bevel=0.2)]
+    axe = [cy((1.5, 1.6, 0.1), 0.06, 2.6, IRON, segments=8),
+           b((1.5, 2.75, 0.35), (0.08, 0.7, 0.5), armour, bevel=0.2),
+           b((1.5, 2.75, -0.15), (0.08, 0.5, 0.3), armour, bevel=0.2)]
     return body, axe
 
 

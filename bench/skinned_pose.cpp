@@ -1,0 +1,47 @@
+// The main thread's joint update of the battle's two bodies: the hero's two skinned meshes
+// (suit and skin, one skeleton) posed from the game's own character template and model file,
+// with the animator moving the bones each frame, as a frame of the battle runs it. The boss
+// is a rigid model and has no joints to update. Run with --benchmark_repetitions=N for the
+// median; the budget is 0.05 ms a frame.
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/project_settings.h"
+#include "engine/effects/skinned_mesh_renderer.h"
+#include "engine/loop/runtime.h"
+#include "engine/scene/node.h"
+#include "engine/scene/object_template.h"
+
+namespace {
+
+void BM_HeroJointUpdate(benchmark::State& state) {
+  engine::Runtime runtime(engine::ProjectSettings{}, IRONSINK_SOURCE_ASSETS, nullptr);
+  runtime.log().SetConsole(false);
+  auto hero = runtime.assets().Load<engine::ObjectTemplate>("templates/character/player");
+  engine::Node* root = hero->Instantiate(runtime.scene(), nullptr);
+  std::vector<engine::SkinnedMeshRenderer*> skins;
+  root->GetAllInChildren(skins);
+  if (skins.size() != 2) state.SkipWithError("the hero has not two skinned meshes");
+  engine::Node* clavicle =
+      root->Find("Game_engine/Root/pelvis/spine_01/spine_02/spine_03/clavicle_r");
+  std::vector<float> rows;
+  for (engine::SkinnedMeshRenderer* s : skins)
+    if (!s->Pose(rows)) state.SkipWithError("the hero's model did not load");
+  float t = 0;
+  for (auto _ : state) {
+    // What the clips do between two frames: the bones move, the world transforms go stale.
+    t += 0.016f;
+    clavicle->SetLocalPosition({0.3f, 0.25f + 0.1f * (t - static_cast<int>(t)), 0});
+    for (engine::SkinnedMeshRenderer* s : skins) {
+      benchmark::DoNotOptimize(s->Pose(rows));
+      benchmark::DoNotOptimize(rows.data());
+    }
+  }
+}
+BENCHMARK(BM_HeroJointUpdate);
+
+}  // namespace
+
+BENCHMARK_MAIN();
