@@ -3,6 +3,8 @@
 // with the animator moving the bones each frame, as a frame of the battle runs it. The boss
 // is a rigid model and has no joints to update. Run with --benchmark_repetitions=N for the
 // median; the budget is 0.05 ms a frame.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,17 @@
 
 namespace {
 
-void BM_HeroJointUpdate(benchmark::State& state) {
-  engine::Runtime runtime(engine::ProjectSettings{}, IRONSINK_SOURCE_ASSETS, nullptr);
+engine::ProjectSettings PoseBenchProject() {
+  std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return engine::ProjectSettings::Parse(text.str(), "project.json");
+}
+
+// `change_scene`: a node is made and destroyed before every frame's update, as the battle's
+// popups do, so the joints are found by name again each time.
+void HeroJointUpdate(benchmark::State& state, bool change_scene) {
+  engine::Runtime runtime(PoseBenchProject(), IRONSINK_SOURCE_ASSETS, nullptr);
   runtime.log().SetConsole(false);
   auto hero = runtime.assets().Load<engine::ObjectTemplate>("templates/character/player");
   engine::Node* root = hero->Instantiate(runtime.scene(), nullptr);
@@ -33,6 +44,7 @@ void BM_HeroJointUpdate(benchmark::State& state) {
   for (auto _ : state) {
     // What the clips do between two frames: the bones move, the world transforms go stale.
     t += 0.016f;
+    if (change_scene) runtime.scene().Destroy(runtime.scene().CreateNode("Popup"));
     clavicle->SetLocalPosition({0.3f, 0.25f + 0.1f * (t - static_cast<int>(t)), 0});
     for (engine::SkinnedMeshRenderer* s : skins) {
       benchmark::DoNotOptimize(s->Pose(rows));
@@ -40,7 +52,15 @@ void BM_HeroJointUpdate(benchmark::State& state) {
     }
   }
 }
+void BM_HeroJointUpdate(benchmark::State& state) {
+  HeroJointUpdate(state, false);
+}
 BENCHMARK(BM_HeroJointUpdate);
+
+void BM_HeroJointUpdateAfterSceneChange(benchmark::State& state) {
+  HeroJointUpdate(state, true);
+}
+BENCHMARK(BM_HeroJointUpdateAfterSceneChange);
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the low-poly models of assets/models/ (part lists the engine builds, see
-engine/mesh/model.h), the theme palettes of assets/palettes/, and points the falling objects of
-the stage templates and the bosses at them.
+"""Writes the part-list models of assets/models/ (the hole and the bosses, part lists the
+engine builds, see engine/mesh/model.h), the palettes of assets/palettes/, and points the
+falling objects of the stage templates at their themes' models and the bosses at theirs.
 
-Every falling-object model fills the unit cube around its node's origin (-0.5 to 0.5 on each
-axis), the box its collider spans before the node's scale; kinds keep their tags, scales,
-bodies and colliders. Run `python3 tools/make_models.py` again after changing a model.
+The falling objects' models are .glb files made by the scripts of tools/art/ THEME/NAME.py
+(tools/art/build.sh); THEMES below names them by kind. Every one fills the unit cube around
+its node's origin (-0.5 to 0.5 on each axis), the box its collider spans before the node's
+scale; kinds keep their tags, scales, bodies and colliders. Run `python3 tools/make_models.py`
+again after changing a part list or a stage's theme.
 """
 import json
 import os
@@ -70,232 +72,13 @@ def cone(c, s, col, turn=None):
     return part("cone", c, s, col, turn)
 
 
-# Street: the kinds by tag 0 to 7.
-def traffic_cone():
-    return [box([0, -0.46, 0], [0.9, 0.08, 0.9], "orange"),
-            cone([0, 0.03, 0], [0.7, 0.9, 0.7], "orange"),
-            cyl([0, -0.12, 0], [0.56, 0.1, 0.56], "white"),
-            cyl([0, 0.14, 0], [0.36, 0.09, 0.36], "white")]
-
-
-def hydrant():
-    return [cyl([0, -0.45, 0], [0.62, 0.1, 0.62], "red"),
-            cyl([0, -0.1, 0], [0.48, 0.62, 0.48], "red"),
-            sph([0, 0.22, 0], [0.5, 0.4, 0.5], "red"),
-            cyl([0, 0.43, 0], [0.16, 0.12, 0.16], "metal"),
-            cyl([0, 0.0, 0], [0.2, 0.86, 0.2], "metal", [0, 0, 90]),
-            cyl([0, 0.0, 0.22], [0.22, 0.14, 0.22], "metal", [90, 0, 0])]
-
-
-def trash_bin():
-    return [cyl([0, -0.08, 0], [0.76, 0.82, 0.76], "green"),
-            cyl([0, 0.38, 0], [0.86, 0.1, 0.86], "deep_green"),
-            box([0, 0.47, 0], [0.32, 0.06, 0.08], "dark"),
-            cyl([0, -0.46, 0], [0.7, 0.08, 0.7], "dark")]
-
-
-def bench():
-    legs = [box([x, -0.28, 0.0], [0.07, 0.44, 0.5], "dark") for x in (-0.42, 0.42)]
-    slats = [box([0, -0.04, z], [1.0, 0.06, 0.13], "wood") for z in (-0.1, 0.06, 0.22)]
-    back = [box([0, y, -0.22], [1.0, 0.12, 0.05], "wood") for y in (0.16, 0.36)]
-    posts = [box([x, 0.18, -0.24], [0.06, 0.56, 0.06], "dark") for x in (-0.42, 0.42)]
-    return legs + slats + back + posts
-
-
-def street_lamp():
-    return [cyl([0, -0.45, 0], [0.34, 0.1, 0.34], "dark"),
-            cyl([0, 0.0, 0], [0.1, 0.92, 0.1], "dark"),
-            box([0.16, 0.42, 0], [0.34, 0.05, 0.05], "dark"),
-            box([0.32, 0.38, 0], [0.3, 0.08, 0.24], "dark"),
-            box([0.32, 0.33, 0], [0.24, 0.04, 0.18], "lamp")]
-
-
-def planter():
-    return [cyl([0, -0.33, 0], [0.72, 0.34, 0.72], "clay"),
-            cyl([0, -0.17, 0], [0.8, 0.06, 0.8], "clay"),
-            sph([0, 0.1, 0], [0.86, 0.72, 0.86], "leaf"),
-            sph([0.18, 0.32, 0.1], [0.16, 0.16, 0.16], "pink"),
-            sph([-0.2, 0.28, -0.12], [0.14, 0.14, 0.14], "yellow"),
-            sph([0.02, 0.42, -0.18], [0.14, 0.14, 0.14], "pink")]
-
-
-def car(paint):
-    wheels = [cyl([x, -0.34, z], [0.3, 0.12, 0.3], "dark", [0, 0, 90])
-              for x in (-0.33, 0.33) for z in (-0.3, 0.3)]
-    return [box([0, -0.17, 0], [0.66, 0.3, 1.0], paint),
-            box([0, 0.1, -0.06], [0.56, 0.26, 0.56], "glass"),
-            box([0, 0.24, -0.06], [0.58, 0.05, 0.5], paint),
-            box([0, 0.1, 0.22], [0.56, 0.24, 0.05], paint),
-            box([-0.22, -0.14, 0.49], [0.12, 0.07, 0.02], "lamp"),
-            box([0.22, -0.14, 0.49], [0.12, 0.07, 0.02], "lamp"),
-            box([0, -0.26, 0.49], [0.5, 0.06, 0.02], "metal")] + wheels
-
-
-def van():
-    wheels = [cyl([x, -0.36, z], [0.28, 0.12, 0.28], "dark", [0, 0, 90])
-              for x in (-0.38, 0.38) for z in (-0.3, 0.32)]
-    return [box([0, -0.02, -0.1], [0.76, 0.62, 0.78], "yellow"),
-            box([0, -0.1, 0.34], [0.76, 0.44, 0.3], "yellow"),
-            box([0, 0.04, 0.45], [0.64, 0.16, 0.06], "glass"),
-            box([0, -0.22, 0.49], [0.7, 0.06, 0.02], "metal"),
-            box([0, 0.12, -0.1], [0.78, 0.12, 0.8], "blue")] + wheels
-
-
-# Park.
-def flower_pot():
-    stems = [(0.12, 0.0, "red"), (-0.1, 0.08, "yellow"), (0.0, -0.14, "purple")]
-    parts = [cyl([0, -0.22, 0], [0.64, 0.56, 0.64], "clay"),
-             cyl([0, 0.04, 0], [0.72, 0.08, 0.72], "clay"),
-             cyl([0, 0.06, 0], [0.56, 0.04, 0.56], "soil")]
-    for x, z, col in stems:
-        parts.append(cyl([x, 0.22, z], [0.04, 0.32, 0.04], "leaf_dark"))
-        parts.append(sph([x, 0.4, z], [0.2, 0.16, 0.2], col))
-    return parts
-
-
-def bush():
-    return [sph([0, -0.08, 0], [0.84, 0.8, 0.84], "leaf"),
-            sph([0.2, 0.14, 0.1], [0.5, 0.5, 0.5], "leaf_light"),
-            sph([-0.18, 0.12, -0.12], [0.54, 0.5, 0.54], "leaf_dark"),
-            sph([0.0, 0.22, -0.1], [0.4, 0.4, 0.4], "leaf")]
-
-
-def rock():
-    return [sph([0, -0.16, 0], [0.98, 0.66, 0.86], "stone", [0, 20, 0]),
-            sph([0.18, 0.06, 0.1], [0.5, 0.5, 0.5], "stone_dark", [0, 40, 10]),
-            sph([-0.2, 0.02, -0.12], [0.46, 0.42, 0.5], "stone")]
-
-
-def picnic_table():
-    return [box([0, 0.06, 0], [1.0, 0.07, 0.56], "wood"),
-            box([0, -0.2, 0.4], [1.0, 0.06, 0.18], "wood"),
-            box([0, -0.2, -0.4], [1.0, 0.06, 0.18], "wood"),
-            box([-0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [40, 0, 0]),
-            box([-0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [-40, 0, 0]),
-            box([0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [40, 0, 0]),
-            box([0.38, -0.2, 0], [0.06, 0.73, 0.06], "wood_dark", [-40, 0, 0]),
-            box([-0.38, -0.2, 0], [0.06, 0.06, 0.9], "wood_dark"),
-            box([0.38, -0.2, 0], [0.06, 0.06, 0.9], "wood_dark")]
-
-
-def pine_tree():
-    return [cyl([0, -0.38, 0], [0.16, 0.24, 0.16], "bark"),
-            cone([0, -0.1, 0], [0.86, 0.4, 0.86], "leaf_dark"),
-            cone([0, 0.12, 0], [0.66, 0.36, 0.66], "leaf"),
-            cone([0, 0.32, 0], [0.44, 0.36, 0.44], "leaf_light")]
-
-
-def round_tree():
-    return [cyl([0, -0.32, 0], [0.16, 0.36, 0.16], "bark"),
-            sph([0, 0.12, 0], [0.8, 0.72, 0.8], "leaf"),
-            sph([0.16, 0.26, 0.12], [0.34, 0.3, 0.34], "leaf_light"),
-            sph([0.12, 0.0, 0.3], [0.08, 0.08, 0.08], "red"),
-            sph([-0.28, 0.08, 0.12], [0.08, 0.08, 0.08], "red")]
-
-
-def oak_tree():
-    return [cyl([0, -0.28, 0], [0.22, 0.44, 0.22], "bark"),
-            box([0.12, -0.02, 0], [0.3, 0.08, 0.08], "bark", [0, 0, 30]),
-            sph([0, 0.18, 0], [0.7, 0.6, 0.7], "leaf"),
-            sph([0.26, 0.08, 0.1], [0.46, 0.42, 0.46], "leaf_dark"),
-            sph([-0.24, 0.1, -0.1], [0.5, 0.44, 0.5], "leaf_light"),
-            sph([0.0, 0.08, -0.26], [0.44, 0.4, 0.44], "leaf")]
-
-
-def shed():
-    return [box([0, -0.2, 0], [0.9, 0.6, 0.8], "wood"),
-            box([0, -0.28, 0.405], [0.26, 0.42, 0.02], "wood_dark"),
-            box([0.3, -0.12, 0.405], [0.18, 0.16, 0.02], "white"),
-            box([-0.22, 0.22, 0], [0.56, 0.05, 0.98], "roof", [0, 0, 35]),
-            box([0.22, 0.22, 0], [0.56, 0.05, 0.98], "roof", [0, 0, -35]),
-            box([0, 0.1, 0], [0.8, 0.2, 0.76], "wood"),
-            box([0, -0.48, 0], [1.0, 0.04, 0.9], "stone")]
-
-
-# Toy room and kitchen.
-def toy_block():
-    return [box([0, 0, 0], [0.92, 0.92, 0.92], "red"),
-            box([0, 0, 0.465], [0.5, 0.5, 0.02], "yellow"),
-            box([0, 0, -0.465], [0.5, 0.5, 0.02], "blue"),
-            box([0.465, 0, 0], [0.02, 0.5, 0.5], "green"),
-            box([-0.465, 0, 0], [0.02, 0.5, 0.5], "yellow"),
-            box([0, 0.465, 0], [0.5, 0.02, 0.5], "white")]
-
-
-def ball():
-    return [sph([0, 0, 0], [1, 1, 1], "blue"),
-            cyl([0, 0, 0], [1.0, 0.18, 1.0], "yellow"),
-            cyl([0, 0, 0], [0.92, 0.14, 0.92], "red", [90, 0, 0])]
-
-
-def mug():
-    return [cyl([-0.1, -0.04, 0], [0.7, 0.86, 0.7], "white"),
-            cyl([-0.1, 0.37, 0], [0.6, 0.04, 0.6], "coffee"),
-            box([0.32, 0.16, 0], [0.2, 0.08, 0.12], "white"),
-            box([0.32, -0.2, 0], [0.2, 0.08, 0.12], "white"),
-            box([0.4, -0.02, 0], [0.08, 0.42, 0.12], "white"),
-            cyl([-0.1, -0.1, 0], [0.72, 0.12, 0.72], "red")]
-
-
-def crate():
-    parts = [box([0, 0, 0], [0.94, 0.94, 0.94], "wood")]
-    for a in (-0.46, 0.46):
-        for b in (-0.46, 0.46):
-            parts.append(box([a, 0, b], [0.08, 1.0, 0.08], "wood_dark"))
-            parts.append(box([a, b, 0], [0.08, 0.08, 1.0], "wood_dark"))
-            parts.append(box([0, a, b], [1.0, 0.08, 0.08], "wood_dark"))
-    parts.append(box([0, 0, 0.475], [0.1, 1.0, 0.02], "wood_dark", [0, 0, 45]))
-    parts.append(box([0.475, 0, 0], [0.02, 1.0, 0.1], "wood_dark", [45, 0, 0]))
-    return parts
-
-
-def chair():
-    legs = [box([x, -0.28, z], [0.08, 0.44, 0.08], "wood_dark")
-            for x in (-0.3, 0.3) for z in (-0.3, 0.3)]
-    return legs + [box([0, -0.03, 0], [0.72, 0.08, 0.72], "wood"),
-                   box([0, 0.01, 0], [0.6, 0.04, 0.6], "red"),
-                   box([-0.3, 0.24, -0.3], [0.08, 0.5, 0.08], "wood_dark"),
-                   box([0.3, 0.24, -0.3], [0.08, 0.5, 0.08], "wood_dark"),
-                   box([0, 0.38, -0.3], [0.68, 0.2, 0.06], "wood")]
-
-
-def beach_ball():
-    return [sph([0, 0, 0], [1, 1, 1], "white"),
-            cyl([0, 0, 0], [1.0, 0.2, 1.0], "red", [0, 0, 90]),
-            cyl([0, 0, 0], [1.0, 0.2, 1.0], "blue", [0, 60, 90]),
-            cyl([0, 0, 0], [1.0, 0.2, 1.0], "yellow", [0, 120, 90])]
-
-
-def kitchen_table():
-    legs = [box([x, -0.22, z], [0.08, 0.56, 0.08], "wood_dark")
-            for x in (-0.42, 0.42) for z in (-0.3, 0.3)]
-    return legs + [box([0, 0.1, 0], [1.0, 0.08, 0.76], "wood"),
-                   box([0, 0.15, 0], [0.9, 0.02, 0.66], "mint"),
-                   cyl([0.2, 0.22, 0.1], [0.16, 0.12, 0.16], "white"),
-                   cyl([-0.2, 0.17, -0.1], [0.3, 0.02, 0.3], "white")]
-
-
-def stove():
-    burners = [cyl([x, 0.42, z], [0.26, 0.04, 0.26], "dark")
-               for x in (-0.22, 0.22) for z in (-0.18, 0.18)]
-    return [box([0, -0.04, 0], [0.96, 0.9, 0.9], "white"),
-            box([0, -0.12, 0.455], [0.7, 0.5, 0.02], "dark"),
-            box([0, 0.16, 0.47], [0.6, 0.04, 0.04], "metal"),
-            box([0, 0.32, -0.4], [0.96, 0.3, 0.1], "white"),
-            box([0, 0.3, 0.455], [0.8, 0.08, 0.02], "metal"),
-            box([0, -0.49, 0], [0.9, 0.02, 0.84], "dark")] + burners
-
-
+# The falling objects' models by theme and kind (tag 0 to 7), made by tools/art/THEME/NAME.py.
 THEMES = {
-    "street": [("traffic_cone", traffic_cone()), ("hydrant", hydrant()), ("trash_bin", trash_bin()),
-               ("bench", bench()), ("street_lamp", street_lamp()), ("planter", planter()),
-               ("car", car("red")), ("van", van())],
-    "park": [("flower_pot", flower_pot()), ("bush", bush()), ("rock", rock()),
-             ("picnic_table", picnic_table()), ("pine_tree", pine_tree()),
-             ("round_tree", round_tree()), ("oak_tree", oak_tree()), ("shed", shed())],
-    "toys": [("toy_block", toy_block()), ("ball", ball()), ("mug", mug()), ("crate", crate()),
-             ("chair", chair()), ("beach_ball", beach_ball()), ("kitchen_table", kitchen_table()),
-             ("stove", stove())],
+    "street": ["traffic_cone", "hydrant", "trash_bin", "bench", "street_lamp", "planter", "car",
+               "van"],
+    "park": ["flower_pot", "bush", "rock", "picnic_table", "pine_tree", "round_tree", "oak_tree",
+             "shed"],
+    "toys": ["toy_block", "ball", "mug", "crate", "chair", "beach_ball", "kitchen_table", "stove"],
 }
 
 # The theme of each stage's falling objects.
@@ -401,10 +184,6 @@ def check_unit_cube(name, parts):
 def main():
     for theme, colors in PALETTES.items():
         write(f"palettes/{theme}.json", {"colors": colors})
-    for theme, kinds in THEMES.items():
-        for name, parts in kinds:
-            check_unit_cube(name, parts)
-            write(f"models/{theme}/{name}.json", {"palette": f"palettes/{theme}", "parts": parts})
     write("models/hole.json", {"palette": "palettes/look", "sides": 24, "parts": HOLE})
     for i, skin in enumerate(BOSS_SKINS):
         palette = dict(PALETTES["look"], skin=skin)
@@ -424,7 +203,7 @@ def main():
             for comp in node["components"]:
                 if comp["type"] == "MeshRenderer":
                     comp.pop("shape", None)
-                    comp["model"] = f"models/{theme}/{THEMES[theme][tag][0]}"
+                    comp["model"] = f"models/{theme}/{THEMES[theme][tag]}.glb"
                     comp["material"] = "materials/model"
         write(rel, data)
 

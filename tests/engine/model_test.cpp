@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/asset_error.h"
 #include "engine/core/json.h"
@@ -196,10 +198,23 @@ TEST_F(ModelFiles, EachFaultNamesTheFileAndTheField) {
   }
 }
 
-// Every falling object of every stage shows a model that fills the box its collider spans (the
-// unit cube before the node's scale), and the three themes have a model for each kind.
+// Every falling object of every stage shows a model (the .glb files tools/art/ makes) that fills
+// the box its collider spans (the unit cube before the node's scale), and the three themes have
+// a model for each kind.
 TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
   engine::Runtime runtime(engine::ProjectSettings(), IRONSINK_SOURCE_ASSETS, nullptr);
+  const auto fits = [&](const std::string& model_path) {
+    auto model = runtime.assets().Load<engine::Model>(model_path);
+    const engine::Vec3 lo = model->bounds_min(), hi = model->bounds_max();
+    EXPECT_EQ(model->load_error(), "") << model_path;
+    for (float v : {lo.x, lo.y, lo.z})
+      EXPECT_GE(v, -0.5f - 1e-3f) << model_path;
+    for (float v : {hi.x, hi.y, hi.z})
+      EXPECT_LE(v, 0.5f + 1e-3f) << model_path;
+    // Readable at the kind's size: it stands on the bottom and fills most of the cube.
+    EXPECT_LE(lo.y, -0.45f) << model_path;
+    EXPECT_GE(std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 0.8f) << model_path;
+  };
   std::set<std::string> models;
   int stages = 0;
   for (int stage = 0;; ++stage, ++stages) {
@@ -209,6 +224,7 @@ TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
     if (!in) break;
     engine::Json j = engine::Json::parse(in);
     for (const engine::Json& node : j["node"]["children"]) {
+      if (node.value("layer", "") != "FallObject") continue;  // the theme's looks
       SCOPED_TRACE(path + ": " + node["name"].get<std::string>());
       std::string model_path;
       bool box = false, sphere = false;
@@ -220,25 +236,64 @@ TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
       }
       ASSERT_FALSE(model_path.empty());
       EXPECT_TRUE(box || sphere) << "the collider is no longer the unit one";
-      auto model = runtime.assets().Load<engine::Model>(model_path);
+      EXPECT_TRUE(model_path.ends_with(".glb")) << model_path;
+      fits(model_path);
       models.insert(model_path);
-      const engine::Vec3 lo = model->bounds_min(), hi = model->bounds_max();
-      for (float v : {lo.x, lo.y, lo.z})
-        EXPECT_GE(v, -0.5f - 1e-3f) << model_path;
-      for (float v : {hi.x, hi.y, hi.z})
-        EXPECT_LE(v, 0.5f + 1e-3f) << model_path;
-      // Readable at the kind's size: it stands on the bottom and fills most of the cube.
-      EXPECT_LE(lo.y, -0.45f) << model_path;
-      EXPECT_GE(std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 0.8f) << model_path;
     }
   }
   EXPECT_GE(stages, 10);
   EXPECT_GE(models.size(), 20u);
-  for (const char* theme : {"models/street/", "models/park/", "models/toys/"})
+  for (const char* theme : {"models/street/", "models/park/", "models/toys/"}) {
     EXPECT_GE(std::count_if(models.begin(), models.end(),
                             [&](const std::string& m) { return m.starts_with(theme); }),
               6)
         << theme;
+    // A theme's models that no stage shows yet fit as well.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(IRONSINK_SOURCE_ASSETS) / theme))
+      if (entry.path().extension() == ".glb") fits(theme + entry.path().filename().string());
+  }
+}
+
+// Every model file committed under assets/models loads as the renderer would load it: without
+// an error, with triangles, finite bounds, unit normals and colours from 0 to 1. (The files
+// are made by tools/art/ with Blender; this needs none.)
+TEST(GameModels, EveryCommittedModelFileLoads) {
+  const std::filesystem::path root = std::filesystem::path(IRONSINK_SOURCE_ASSETS);
+  engine::Runtime runtime(engine::ProjectSettings(), root.string(), nullptr);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "models")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".glb" || ext == ".gltf")
+      files.push_back(entry.path().lexically_relative(root).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_GE(files.size(), 24u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    auto model = runtime.assets().Load<engine::Model>(file);
+    ASSERT_TRUE(model);
+    const engine::Vec3 lo = model->bounds_min(), hi = model->bounds_max();
+    EXPECT_EQ(model->load_error(), "");
+    ASSERT_TRUE(model->mesh());
+    const engine::Mesh& mesh = *model->mesh();
+    EXPECT_FALSE(mesh.triangles().empty());
+    ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
+    ASSERT_EQ(mesh.colors.size(), mesh.vertices.size());
+    for (float v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z})
+      EXPECT_TRUE(std::isfinite(v));
+    EXPECT_LT(lo.x, hi.x);
+    EXPECT_LT(lo.y, hi.y);
+    EXPECT_LT(lo.z, hi.z);
+    int bad_normals = 0, bad_colours = 0;
+    for (const engine::Vec3& n : mesh.normals)
+      if (std::abs(n.Length() - 1) > 1e-2f) ++bad_normals;
+    for (const engine::Color& c : mesh.colors)
+      for (float v : {c.r, c.g, c.b, c.a})
+        if (!(v >= 0 && v <= 1)) ++bad_colours;
+    EXPECT_EQ(bad_normals, 0);
+    EXPECT_EQ(bad_colours, 0);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """The hero: a cartoon strongman in one skinned body, bent by the game's bone names.
 
 Run: blender -b --factory-startup -P hero.py -- assets/models/characters/hero.glb
+(or tools/art/build.sh characters/hero)
 
 Two skinned meshes share one skeleton: "Body" (the suit, white, so that the body material's
 colour shows as it is at each lift) and "Skin" (head, face, hair, fists, calves and boots in
@@ -13,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import charlib as c  # noqa: E402
+import _charlib as c  # noqa: E402
 
 # name, parent, translation (the game's space, relative to the parent) and, for the muscle
 # bones, the scale the character's nodes give them.
