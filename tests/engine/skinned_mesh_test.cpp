@@ -18,6 +18,8 @@
 #include "engine/model/flatten_model.h"
 #include "engine/model/model_reader.h"
 #include "engine/scene/node.h"
+#include "engine/scene/object_template.h"
+#include "tests/support/game_project.h"
 
 namespace {
 
@@ -126,6 +128,24 @@ TEST_F(SkinnedRenderer, AModelFileThatCannotBeReadIsOneErrorAndNoCrash) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("models/cut.glb"), std::string::npos) << errors_[0];
   std::filesystem::remove_all(dir);
+}
+
+// The hero as the game makes him, run without a renderer: his model files stay unread until
+// something draws or measures him.
+TEST(GameSkinnedModels, AHeroNobodyDrawsReadsNoModelFile) {
+  engine::Runtime runtime(test_support::GameProject(), IRONSINK_SOURCE_ASSETS, nullptr);
+  runtime.log().SetConsole(false);
+  auto hero = runtime.assets().Load<engine::ObjectTemplate>("templates/character/player");
+  engine::Node* root = hero->Instantiate(runtime.scene(), nullptr);
+  for (int i = 0; i < 30; ++i)
+    runtime.RunFrame(1.0f / 60);
+  std::vector<engine::SkinnedMeshRenderer*> skins;
+  root->GetAllInChildren(skins);
+  ASSERT_EQ(skins.size(), 2u);
+  for (engine::SkinnedMeshRenderer* s : skins)
+    EXPECT_FALSE(s->model_->loaded()) << s->model_->name();
+  EXPECT_FALSE(skins[0]->WorldBox().empty());
+  EXPECT_TRUE(skins[0]->model_->loaded());
 }
 
 // Every component of a template node, with the node's path of names from the template's top.
