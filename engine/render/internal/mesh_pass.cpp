@@ -175,7 +175,8 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     shadow_meshes_.push_back(it.mesh);
     shadow_front_.push_back(it.closed ? (it.mirrored ? GL_CCW : GL_CW) : 0);
   }
-  skinned_.AppendCasterBoxes(boxes_);
+  // Skinned casters move with every pose, so a map that holds one is drawn again each frame.
+  const bool skinned_casters = skinned_.AppendCasterBoxes(view_projection, boxes_) > 0;
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
   // The same light view and casters as the map holds: it stays.
@@ -185,12 +186,13 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     shadow_key_.insert(shadow_key_.end(), shadow_upload_[k].model, shadow_upload_[k].model + 16);
     shadow_serials_.push_back(shadow_meshes_[k]->serial);
   }
-  if (issue_draws && skinned_.empty() && shadow_key_ == last_shadow_key_ &&
+  if (issue_draws && !skinned_casters && shadow_key_ == last_shadow_key_ &&
       shadow_serials_ == last_shadow_serials_ &&
       last_shadow_resolution_ == light_.shadow_resolution)
     return light;
   std::swap(shadow_key_, last_shadow_key_);
   std::swap(shadow_serials_, last_shadow_serials_);
+  if (skinned_casters) last_shadow_key_.clear();  // the next frame draws the map again
   last_shadow_resolution_ = issue_draws ? light_.shadow_resolution : 0;
 
   shadow_instances_.Upload(shadow_upload_);

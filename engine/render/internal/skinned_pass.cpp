@@ -1,5 +1,8 @@
 #include "engine/render/internal/skinned_pass.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/effects/skinned_mesh_renderer.h"
 #include "engine/mesh/skinned_model.h"
 #include "engine/render/draw_registry.h"
@@ -11,6 +14,23 @@ namespace engine {
 namespace {
 
 constexpr int kSkinFloats = 18;  // position, normal, colour, joints, weights
+
+// Whether some of `box` may be inside the view: false when all its corners lie outside one
+// side of it.
+bool SeenBySkinView(const Mat4& view_projection, const WorldBox& box) {
+  int outside[5] = {0, 0, 0, 0, 0};
+  for (int k = 0; k < 8; ++k) {
+    const Vec4 p =
+        view_projection * Vec4{k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y,
+                               k & 4 ? box.max.z : box.min.z, 1};
+    outside[0] += p.x > p.w;
+    outside[1] += p.x < -p.w;
+    outside[2] += p.y > p.w;
+    outside[3] += p.y < -p.w;
+    outside[4] += p.z < -p.w;
+  }
+  return std::find(std::begin(outside), std::end(outside), 8) == std::end(outside);
+}
 
 }  // namespace
 
@@ -47,7 +67,7 @@ void SkinnedPass::Gather(const DrawRegistry& registry, std::int64_t frame) {
     const GpuSkin* gpu = Upload(r->model_->mesh(), frame);
     const Bounds box = SkinnedMeshRenderer::BoxOfPose(*mesh, pose_);
     items_.push_back({gpu, rows_.size(), mesh->joint_names.size(), r->color(),
-                      WorldBox{box.min, box.max}, r->casts_shadows_});
+                      WorldBox{box.min, box.max}, r->casts_shadows_, false});
     rows_.insert(rows_.end(), pose_.begin(), pose_.end());
   }
 }
@@ -131,9 +151,15 @@ void SkinnedPass::EndFrame(std::int64_t frame) {
   }
 }
 
-void SkinnedPass::AppendCasterBoxes(std::vector<WorldBox>& out) const {
-  for (const Item& it : items_)
-    if (it.casts_shadow) out.push_back(it.box);
+int SkinnedPass::AppendCasterBoxes(const Mat4& view_projection, std::vector<WorldBox>& out) {
+  int count = 0;
+  for (Item& it : items_) {
+    it.in_shadow_map = it.casts_shadow && SeenBySkinView(view_projection, it.box);
+    if (!it.in_shadow_map) continue;
+    out.push_back(it.box);
+    ++count;
+  }
+  return count;
 }
 
 void SkinnedPass::AppendBlobShapes(std::vector<BlobShape>& out) const {
@@ -141,12 +167,13 @@ void SkinnedPass::AppendBlobShapes(std::vector<BlobShape>& out) const {
     out.push_back({it.box, it.casts_shadow});
 }
 
-void SkinnedPass::DrawItems(const Program& p, bool set_color, bool issue_draws,
+void SkinnedPass::DrawItems(const Program& p, const Mat4* view_projection, bool issue_draws,
                             RenderStats& stats) {
+  const bool set_color = view_projection != nullptr;
   // Both sides: a skin's mirrored and bent parts need no winding of their own.
   gl_.Disable(GL_CULL_FACE);
   for (const Item& it : items_) {
-    if (!set_color && !it.casts_shadow) continue;
+    if (set_color ? !SeenBySkinView(*view_projection, it.box) : !it.in_shadow_map) continue;
     gl_.Uniform4fv(p.joints,
                    static_cast<GLsizei>(it.joints * SkinnedMeshRenderer::kFloatsPerJoint / 4),
                    rows_.data() + it.first_row);
@@ -164,7 +191,7 @@ void SkinnedPass::DrawShadow(const Mat4& light, bool issue_draws, RenderStats& s
   if (items_.empty()) return;
   shadow_.program.Use();
   gl_.UniformMatrix4fv(shadow_.light_view_projection, 1, GL_FALSE, light.m.data());
-  DrawItems(shadow_, false, issue_draws, stats);
+  DrawItems(shadow_, nullptr, issue_draws, stats);
 }
 
 void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light,
@@ -180,7 +207,7 @@ void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLi
   gl_.Uniform3f(p.light_color, light.color.r, light.color.g, light.color.b);
   gl_.Uniform1f(p.ambient, light.ambient);
   gl_.Uniform3f(p.eye, eye.x, eye.y, eye.z);
-  DrawItems(p, true, issue_draws, stats);
+  DrawItems(p, &view_projection, issue_draws, stats);
 }
 
 }  // namespace engine

@@ -44,13 +44,16 @@ class SkinnedPass {
   void Gather(const DrawRegistry& registry, std::int64_t frame);
   bool empty() const { return items_.empty(); }
 
-  // The world boxes of the meshes that cast shadows.
-  void AppendCasterBoxes(std::vector<WorldBox>& out) const;
+  // The world boxes of the meshes that cast shadows and that `view_projection` sees (some
+  // corner of the box inside each side of its view), which DrawShadow then draws; returns how
+  // many there are.
+  int AppendCasterBoxes(const Mat4& view_projection, std::vector<WorldBox>& out);
   void AppendBlobShapes(std::vector<BlobShape>& out) const;
 
   // Into the shadow map being drawn (between ShadowMap::Begin and End), as `light` sees them.
   void DrawShadow(const Mat4& light, bool issue_draws, RenderStats& stats);
-  // Lit, writing depth; the shadow map bound to unit 1 when `light` has a strength.
+  // Lit, writing depth, those the camera's `view_projection` sees; the shadow map bound to
+  // unit 1 when `light` has a strength.
   void DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light, bool issue_draws,
                RenderStats& stats);
   // Lets go of meshes no frame has drawn since two frames before `frame`.
@@ -70,6 +73,7 @@ class SkinnedPass {
     Color color;
     WorldBox box;
     bool casts_shadow;
+    bool in_shadow_map;  // a caster the camera sees
   };
   struct Program {
     Program(gl::Functions& gl, const struct ShaderSource& source);
@@ -80,7 +84,9 @@ class SkinnedPass {
 
   const GpuSkin* Upload(const std::shared_ptr<const SkinnedMesh>& mesh, std::int64_t frame);
   void Free(GpuSkin& gpu);
-  void DrawItems(const Program& p, bool set_color, bool issue_draws, RenderStats& stats);
+  // Lit (with the colour) those `view_projection` sees, or, without it, the shadow map's.
+  void DrawItems(const Program& p, const Mat4* view_projection, bool issue_draws,
+                 RenderStats& stats);
 
   gl::Functions& gl_;
   Program lit_, unshadowed_, shadow_;
