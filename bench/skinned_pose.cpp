@@ -1,4 +1,6 @@
-// The main thread's joint update of the battle's two bodies: the hero's two skinned meshes
+// Reading the characters' model files as a drawn run does on their first draw: the hero's two
+// skinned meshes and every boss's body and weapon. Then the main thread's joint update of the
+// battle's two bodies: the hero's two skinned meshes
 // (suit and skin, one skeleton) posed from the game's own character template and model file,
 // with the animator moving the bones each frame, as a frame of the battle runs it. The boss
 // is a rigid model and has no joints to update. Run with --benchmark_repetitions=N for the
@@ -13,6 +15,8 @@
 #include "engine/core/project_settings.h"
 #include "engine/effects/skinned_mesh_renderer.h"
 #include "engine/loop/runtime.h"
+#include "engine/model/flatten_model.h"
+#include "engine/model/model_reader.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_template.h"
 
@@ -61,6 +65,21 @@ void BM_HeroJointUpdateAfterSceneChange(benchmark::State& state) {
   HeroJointUpdate(state, true);
 }
 BENCHMARK(BM_HeroJointUpdateAfterSceneChange);
+
+void BM_CharacterModelsLoad(benchmark::State& state) {
+  const std::string dir = std::string(IRONSINK_SOURCE_ASSETS) + "/models/characters/";
+  const char* bosses[] = {"boss_ogre", "boss_golem", "boss_robot", "boss_beast", "boss_knight"};
+  for (auto _ : state) {
+    for (const char* node : {"Body", "Skin"})
+      benchmark::DoNotOptimize(
+          engine::ExtractSkinnedMesh(engine::ReadModelFileAt(dir + "hero.glb", "hero.glb"), node));
+    for (const char* boss : bosses)
+      for (const char* node : {"Body", "Weapon"})
+        benchmark::DoNotOptimize(
+            engine::FlattenModel(engine::ReadModelFileAt(dir + boss + ".glb", boss), node));
+  }
+}
+BENCHMARK(BM_CharacterModelsLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
