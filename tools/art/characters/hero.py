@@ -97,7 +97,7 @@ skin += [
     e((0.24, 2.32, 0), (0.05, 0.07, 0.04), SKIN, ("spine_03",), segments=8, rings=6),
     e((-0.24, 2.32, 0), (0.05, 0.07, 0.04), SKIN, ("spine_03",), segments=8, rings=6),
     e((0, 2.29, 0.255), (0.045, 0.055, 0.045), SKIN, ("spine_03",), segments=8, rings=6),
-    c.box((0, 2.18, 0.235), (0.12, 0.025, 0.03), MOUTH, ("spine_03",), bevel=0.3),
+    c.box((0, 2.18, 0.235), (0.16, 0.03, 0.03), MOUTH, ("spine_03",), bevel=0.3),
     # hair: a cap and a quiff
     e((0, 2.46, -0.03), (0.245, 0.15, 0.24), HAIR, ("spine_03",), segments=14, rings=8),
     c.cylinder((0.02, 2.6, 0.08), 0.12, 0.2, HAIR, ("spine_03",), turn=(25, 0, -10), top=0.01,
@@ -114,7 +114,7 @@ for side, x in (("r", 1), ("l", -1)):
         e((0.085 * x, 2.365, 0.24), (0.03, 0.035, 0.02), PUPIL, ("spine_03",), segments=8,
           rings=6),
         c.box((0.095 * x, 2.455, 0.225), (0.12, 0.035, 0.04), BROW, ("spine_03",),
-              turn=(0, 0, -14 * x), bevel=0.3),
+              turn=(0, 0, 16 * x), bevel=0.3),
         # the fist, knuckles forward
         e((0.55 * x, 2.93, 0.01), (0.17, 0.15, 0.16), SKIN, ("hand_" + side,)),
         e((0.55 * x, 2.99, 0.07), (0.14, 0.09, 0.1), SKIN, ("hand_" + side,)),
