@@ -224,7 +224,6 @@ TEST(GameModels, EveryFallingObjectsModelFitsItsKindsCollider) {
     if (!in) break;
     engine::Json j = engine::Json::parse(in);
     for (const engine::Json& node : j["node"]["children"]) {
-      if (node.value("layer", "") != "FallObject") continue;  // the theme's looks
       SCOPED_TRACE(path + ": " + node["name"].get<std::string>());
       std::string model_path;
       bool box = false, sphere = false;

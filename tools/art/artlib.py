@@ -149,8 +149,11 @@ def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40, segments
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
+    # A one-step chamfer stays flat-shaded: every corner's normal is its face's, which the
+    # renderer lights per vertex (cheaper); rounder bevels get hardened smooth normals.
+    rounded = bevel > 0 and (segments > 1 or smooth)
     for poly in mesh.polygons:
-        poly.use_smooth = smooth or bevel > 0
+        poly.use_smooth = smooth or rounded
     if len(mesh.color_attributes):
         mesh.color_attributes.active_color_index = 0
         mesh.color_attributes.render_color_index = 0
@@ -173,7 +176,7 @@ def _finish(bm, name, col, center, turn, smooth, bevel, auto_smooth=40, segments
         mod.segments = segments
         mod.limit_method = "ANGLE"
         mod.angle_limit = math.radians(50)
-        mod.harden_normals = True
+        mod.harden_normals = rounded
         mod.use_clamp_overlap = True
     return obj
 
@@ -188,7 +191,7 @@ def _scaled(bm, size):
     bmesh.ops.scale(bm, vec=Vector((sx, sz, sy)), verts=bm.verts)
 
 
-def box(center, size, col, bevel=0.03, turn=None, name=None, segments=2):
+def box(center, size, col, bevel=0.03, turn=None, name=None, segments=1):
     """A box of `size` around `center`, every edge bevelled by `bevel` (clamped to a quarter of
     its thinnest side) in `segments` steps (1: a chamfer, cheaper for far decor)."""
     bm = bmesh.new()
@@ -198,17 +201,17 @@ def box(center, size, col, bevel=0.03, turn=None, name=None, segments=2):
                    min(bevel, min(size) / 4), segments=segments)
 
 
-def cylinder(center, size, col, sides=16, bevel=0.015, turn=None, name=None):
+def cylinder(center, size, col, sides=12, bevel=0.015, turn=None, name=None, segments=1):
     """A smooth cylinder filling `size` (its axis along y before `turn`), its rims bevelled."""
     bm = bmesh.new()
     bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=sides, radius1=0.5,
                           radius2=0.5, depth=1.0)
     _scaled(bm, size)
     return _finish(bm, _name(name, "Cylinder"), col, center, turn, True,
-                   min(bevel, min(size) / 4))
+                   min(bevel, min(size) / 4), segments=segments)
 
 
-def cone(center, size, col, sides=16, top=0.0, turn=None, name=None):
+def cone(center, size, col, sides=12, top=0.0, turn=None, name=None):
     """A smooth cone (or, with `top` > 0, a frustum whose top is that share of the base)."""
     bm = bmesh.new()
     bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=sides, radius1=0.5,
@@ -217,17 +220,18 @@ def cone(center, size, col, sides=16, top=0.0, turn=None, name=None):
     return _finish(bm, _name(name, "Cone"), col, center, turn, True, 0, auto_smooth=50)
 
 
-def sphere(center, size, col, segments=16, rings=10, turn=None, name=None):
-    """A smooth ellipsoid filling `size`."""
-    bm = bmesh.new()
-    bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=0.5)
+def sphere(center, size, col, segments=12, rings=8, turn=None, name=None):
+    """A smooth ellipsoid filling `size` (a lathe of a half circle: the same script always
+    gives the same vertices, which bmesh's own sphere does not)."""
+    profile = [(0.5 * math.sin(math.pi * k / rings), -0.5 * math.cos(math.pi * k / rings))
+               for k in range(rings + 1)]
+    profile[0], profile[-1] = (0, -0.5), (0, 0.5)
+    bm = _lathe_mesh(profile, segments)
     _scaled(bm, size)
     return _finish(bm, _name(name, "Sphere"), col, center, turn, True, 0, auto_smooth=80)
 
 
-def lathe(center, profile, col, sides=18, turn=None, name=None, auto_smooth=40):
-    """A smooth body of revolution about y: `profile` lists (radius, height) from the bottom
-    up; a radius of 0 at either end closes it at a point, otherwise the ends are capped flat."""
+def _lathe_mesh(profile, sides):
     bm = bmesh.new()
     rings = []
     for r, y in profile:
@@ -253,10 +257,17 @@ def lathe(center, profile, col, sides=18, turn=None, name=None, auto_smooth=40):
     if len(rings[-1]) > 1:
         bm.faces.new(rings[-1])
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    return bm
+
+
+def lathe(center, profile, col, sides=14, turn=None, name=None, auto_smooth=40):
+    """A smooth body of revolution about y: `profile` lists (radius, height) from the bottom
+    up; a radius of 0 at either end closes it at a point, otherwise the ends are capped flat."""
+    bm = _lathe_mesh(profile, sides)
     return _finish(bm, _name(name, "Lathe"), col, center, turn, True, 0, auto_smooth)
 
 
-def torus(center, radius, thickness, col, sides=20, tube=8, turn=None, name=None):
+def torus(center, radius, thickness, col, sides=14, tube=6, turn=None, name=None):
     """A smooth ring about y of `radius` to the tube's middle and tube width `thickness`."""
     bm = bmesh.new()
     grid = []
@@ -290,7 +301,39 @@ def prism(center, outline, depth, col, bevel=0.02, turn=None, name=None):
         j = (i + 1) % n
         bm.faces.new((front[i], back[i], back[j], front[j]))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
-    return _finish(bm, _name(name, "Prism"), col, center, turn, False, min(bevel, depth / 4))
+    return _finish(bm, _name(name, "Prism"), col, center, turn, False, min(bevel, depth / 4),
+                   segments=1)
+
+
+def disc(center, size, col, sides=16, turn=None, name=None):
+    """A flat ellipse facing up, `size` (x, z) across; for patches, manholes and rugs."""
+    bm = bmesh.new()
+    sx, sz = size
+    vs = [bm.verts.new((sx / 2 * math.cos(2 * math.pi * i / sides),
+                        sz / 2 * math.sin(2 * math.pi * i / sides), 0)) for i in range(sides)]
+    bm.faces.new(vs)
+    return _finish(bm, _name(name, "Disc"), col, center, turn, False, 0)
+
+
+def frame(inner, outer):
+    """The rectangles (x0, z0, x1, z1) that cover `outer` but not `inner`, both (x0, z0, x1,
+    z1): a surround that draws nothing under the play floor (one layer fewer to fill)."""
+    ix0, iz0, ix1, iz1 = inner
+    ox0, oz0, ox1, oz1 = outer
+    return [(ox0, oz0, ix0, oz1), (ix1, oz0, ox1, oz1), (ix0, oz0, ix1, iz0), (ix0, iz1, ix1, oz1)]
+
+
+def plane_rect(rect, y, col):
+    """A flat quad facing up over the rectangle (x0, z0, x1, z1) at height y."""
+    x0, z0, x1, z1 = rect
+    return plane(((x0 + x1) / 2, y, (z0 + z1) / 2), (x1 - x0, z1 - z0), col)
+
+
+def clip(rect, to):
+    """`rect` cut to the rectangle `to` (both (x0, z0, x1, z1)), or None when they miss."""
+    x0, z0 = max(rect[0], to[0]), max(rect[1], to[1])
+    x1, z1 = min(rect[2], to[2]), min(rect[3], to[3])
+    return (x0, z0, x1, z1) if x0 < x1 and z0 < z1 else None
 
 
 def plane(center, size, col, turn=None, name=None):
@@ -300,27 +343,6 @@ def plane(center, size, col, turn=None, name=None):
     vs = [bm.verts.new((x * sx / 2, z * sz / 2, 0)) for x, z in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
     bm.faces.new(vs)
     return _finish(bm, _name(name, "Plane"), col, center, turn, False, 0)
-
-
-def grid(center, size, cells, height_of=None, color_of_cell=None, name=None):
-    """A flat (or, with `height_of(x, z)`, rolling) ground of cells (nx, nz) facing up, its
-    corners coloured by `color_of_cell(i, j)` (vertex colours times a white material)."""
-    sx, sz = size
-    nx, nz = cells
-    bm = bmesh.new()
-    layer = bm.loops.layers.float_color.new("Color")
-    for i in range(nx):
-        for j in range(nz):
-            x0, x1 = -sx / 2 + sx * i / nx, -sx / 2 + sx * (i + 1) / nx
-            z0, z1 = -sz / 2 + sz * j / nz, -sz / 2 + sz * (j + 1) / nz
-            h = height_of or (lambda x, z: 0.0)
-            vs = [bm.verts.new((x, z, h(x, z))) for x, z in ((x0, z0), (x1, z0), (x1, z1), (x0, z1))]
-            face = bm.faces.new(vs)
-            rgb = color_of(color_of_cell(i, j)) if color_of_cell else (1, 1, 1)
-            for loop in face.loops:
-                loop[layer] = (*rgb, 1.0)
-    obj = _finish(bm, _name(name, "Grid"), (1, 1, 1), center, None, False, 0)
-    return obj
 
 
 def vertex_colors(obj, rgb_of):
@@ -354,8 +376,31 @@ def join_parts():
     layer = bpy.context.view_layer
     groups = {}
     for obj in sorted(bpy.context.scene.objects, key=lambda o: o.name):
-        if obj.type == "MESH":
+        # Skinned meshes (an armature modifier, or a parent that is an armature) keep their
+        # own nodes: applying the armature would bake the pose in.
+        skinned = any(m.type == "ARMATURE" for m in obj.modifiers) or (
+            obj.parent is not None and obj.parent.type == "ARMATURE")
+        if obj.type == "MESH" and not skinned:
             groups.setdefault(obj.parent.name if obj.parent else "", []).append(obj)
+    # A group's smooth-shaded parts go to a group of their own, "NameRound", beside it: the
+    # renderer lights a mesh of flat faces per vertex and any other per pixel, so the large
+    # flat parts (grounds, walls, houses) keep the cheaper way.
+    layer.update()  # matrix_world of every part, read below
+    for key in [k for k in groups if k]:
+        round_parts = [o for o in groups[key] if any(p.use_smooth for p in o.data.polygons)]
+        flat_parts = [o for o in groups[key] if o not in round_parts]
+        if round_parts and flat_parts:
+            parent = bpy.data.objects[key]
+            empty = bpy.data.objects.new(key + "Round", None)
+            bpy.context.scene.collection.objects.link(empty)
+            empty.location = parent.location
+            for obj in round_parts:
+                world = obj.matrix_world.copy()
+                obj.parent = empty
+                obj.matrix_parent_inverse = Matrix.Identity(4)
+                obj.matrix_world = world
+            groups[key] = flat_parts
+            groups[key + "Round"] = round_parts
     for key in sorted(groups):
         objs = groups[key]
         for obj in objs:
@@ -374,7 +419,9 @@ def join_parts():
 
 def export(path=None, join=True, **options):
     """Writes the scene as .glb to `path` (default: the build's output path); with `join` the
-    parts of each group become one mesh first (join_parts)."""
+    parts of each group become one mesh first (join_parts; skinned meshes are left as they
+    are). `options` go to Blender's glTF exporter over the defaults below, e.g.
+    export_skins=True, export_animations=True for a skinned character."""
     path = path or out_path()
     if join:
         join_parts()
@@ -388,3 +435,92 @@ def export(path=None, join=True, **options):
         export_copyright="IronSink", export_image_format="AUTO")
     settings.update(options)
     bpy.ops.export_scene.gltf(**settings)
+    canonical_glb(path)
+
+
+def canonical_glb(path):
+    """Rewrites the .glb at `path` so that the same scene always gives the same bytes: the
+    exporter shares equal data between primitives through caches keyed partly by object
+    addresses, which share more or less from one run to the next. Here every accessor is
+    shared by its contents, numbered in the order the meshes (then skins, then animations)
+    first use it, and the binary chunk is laid out in that order."""
+    import json
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    json_len = struct.unpack_from("<I", data, 12)[0]
+    gltf = json.loads(data[20:20 + json_len])
+    rest = data[20 + json_len:]
+    binary = rest[8:8 + struct.unpack_from("<I", rest, 0)[0]] if rest else b""
+    views, accessors = gltf.get("bufferViews", []), gltf.get("accessors", [])
+    sizes = {5120: 1, 5121: 1, 5122: 2, 5123: 2, 5125: 4, 5126: 4}
+    widths = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT2": 4, "MAT3": 9, "MAT4": 16}
+
+    def view_bytes(index):
+        v = views[index]
+        start = v.get("byteOffset", 0)
+        return data_of(start, v["byteLength"])
+
+    def data_of(start, length):
+        return bytes(binary[start:start + length])
+
+    new_bin, new_views, view_of, new_acc, acc_of = bytearray(), [], {}, [], {}
+
+    def add_view(blob, target):
+        key = (blob, target)
+        if key not in view_of:
+            while len(new_bin) % 4:
+                new_bin.append(0)
+            view = {"buffer": 0, "byteLength": len(blob), "byteOffset": len(new_bin)}
+            if target is not None:
+                view["target"] = target
+            new_bin.extend(blob)
+            view_of[key] = len(new_views)
+            new_views.append(view)
+        return view_of[key]
+
+    def remap(index):
+        acc = dict(accessors[index])
+        v = views[acc["bufferView"]]
+        if v.get("byteStride"):
+            raise SystemExit(f"artlib: {path}: interleaved data is not expected from the exporter")
+        length = acc["count"] * sizes[acc["componentType"]] * widths[acc["type"]]
+        blob = data_of(v.get("byteOffset", 0) + acc.get("byteOffset", 0), length)
+        acc.pop("byteOffset", None)
+        acc["bufferView"] = add_view(blob, v.get("target"))
+        key = json.dumps(acc, sort_keys=True)
+        if key not in acc_of:
+            acc_of[key] = len(new_acc)
+            new_acc.append(acc)
+        return acc_of[key]
+
+    for mesh in gltf.get("meshes", []):
+        for prim in mesh["primitives"]:
+            prim["attributes"] = {k: remap(v) for k, v in sorted(prim["attributes"].items())}
+            if "indices" in prim:
+                prim["indices"] = remap(prim["indices"])
+            for target in prim.get("targets", []):
+                for k in sorted(target):
+                    target[k] = remap(target[k])
+    for skin in gltf.get("skins", []):
+        if "inverseBindMatrices" in skin:
+            skin["inverseBindMatrices"] = remap(skin["inverseBindMatrices"])
+    for anim in gltf.get("animations", []):
+        for sampler in anim["samplers"]:
+            sampler["input"], sampler["output"] = remap(sampler["input"]), remap(sampler["output"])
+    for image in gltf.get("images", []):
+        if "bufferView" in image:
+            image["bufferView"] = add_view(view_bytes(image["bufferView"]), None)
+    if new_acc:
+        gltf["accessors"], gltf["bufferViews"] = new_acc, new_views
+        gltf["buffers"] = [{"byteLength": len(new_bin)}]
+    while len(new_bin) % 4:
+        new_bin.append(0)
+    text = json.dumps(gltf, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    out = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(text) + (8 + len(new_bin) if new_bin else 0))
+    out += struct.pack("<I", len(text)) + b"JSON" + text
+    if new_bin:
+        out += struct.pack("<I", len(new_bin)) + b"BIN\0" + bytes(new_bin)
+    with open(path, "wb") as f:
+        f.write(out)

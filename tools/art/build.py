@@ -98,7 +98,8 @@ def build_one(blender, name):
     partial = out + ".partial"
     # The exporter adds ".glb" to a path that does not end with it.
     tmp = partial + ".glb"
-    cmd = [blender, "-b", "--factory-startup", "-noaudio", "--python-exit-code", "1", "-P",
+    # One thread: the same script then gives the same bytes (parallel normal sums may not).
+    cmd = [blender, "-b", "--factory-startup", "-noaudio", "-t", "1", "--python-exit-code", "1", "-P",
            script, "--", tmp]
     run = subprocess.run(cmd, capture_output=True, text=True, env=blender_env())
     if run.returncode != 0 or not os.path.exists(tmp):

@@ -19,5 +19,5 @@ for side in (-1, 1):
                turn=(0, 0, 90), name="Cap")
 a.cylinder((0, -0.08, 0.29), (0.2, 0.12, 0.2), "street.metal", sides=6, turn=(90, 0, 0),
            name="FrontCap")
-a.torus((0, 0.2, 0), 0.24, 0.05, "street.yellow", name="Ring")
+a.torus((0, 0.2, 0), 0.24, 0.05, "street.yellow", sides=12, tube=4, name="Ring")
 a.export()

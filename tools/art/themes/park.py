@@ -20,7 +20,7 @@ a.plane((0, 0.002, 0), (16, 24), P + "grass")
 for k in range(4):
     a.plane((0, 0.004, -10.5 + k * 6), (16, 3), P + "grass_light")
 for x, z in ((-5, 7), (4.5, -3), (-3, -9), (6, 9)):
-    a.cylinder((x, 0.005, z), (1.4, 0.002, 1.0), P + "leaf_dark", bevel=0, sides=10)
+    a.disc((x, 0.005, z), (1.4, 1.0), P + "leaf_light", sides=10)
 a.end_group()
 
 a.group("Walls")
@@ -33,11 +33,11 @@ def hedge(cx, cz, length, along_z):
         a.box(c, s, col, bevel=bevel, segments=1)
     at(0, 1.0, 0, length + 0.2, 2.05, 1.22, P + "hedge")
     at(0, 2.05, 0, length + 0.1, 0.14, 1.14, P + "hedge_light", bevel=0.05)
-    n = int(length)
+    n = int(length / 2)
     for k in range(n):
-        u = -length / 2 + 0.5 + k
+        u = -length / 2 + 1 + 2 * k
         c = (cx + 0, 2.1, cz + u) if along_z else (cx + u, 2.1, cz)
-        a.sphere(c, (0.9, 0.5, 0.9), P + ("leaf" if k % 2 else "hedge_light"), segments=8, rings=5)
+        a.sphere(c, (1.1, 0.5, 1.1), P + ("leaf" if k % 2 else "hedge_light"), segments=6, rings=4)
 
 
 hedge(-8.5, 0, 26, True)
@@ -48,15 +48,15 @@ a.end_group()
 
 
 def tree(x, z, s=1.0, kind=0):
-    a.cylinder((x, 0.8 * s, z), (0.35 * s, 1.6 * s, 0.35 * s), P + "bark", sides=8, bevel=0)
+    a.box((x, 0.8 * s, z), (0.35 * s, 1.6 * s, 0.35 * s), P + "bark", bevel=0)
     if kind == 0:
-        a.sphere((x, 2.4 * s, z), (2.4 * s, 2.2 * s, 2.4 * s), P + "leaf", segments=12, rings=8)
+        a.sphere((x, 2.4 * s, z), (2.4 * s, 2.2 * s, 2.4 * s), P + "leaf", segments=9, rings=6)
         a.sphere((x + 0.4 * s, 3.0 * s, z - 0.3 * s), (1.2 * s, 1.1 * s, 1.2 * s),
-                 P + "leaf_light", segments=10, rings=6)
+                 P + "leaf_light", segments=7, rings=5)
     else:
         for k, (w, y) in enumerate(((2.4, 1.6), (1.8, 2.6), (1.2, 3.5))):
             a.cone((x, y * s, z), (w * s, 1.4 * s, w * s), P + ("leaf_dark", "leaf", "leaf_light")[k],
-                   sides=10)
+                   sides=8)
 
 
 def bench(x, z, turn):
@@ -70,8 +70,8 @@ def flower_bed(x, z, w, d):
     cols = ["red", "yellow", "purple", "white"]
     for i in range(int(w / 0.6)):
         for j in range(int(d / 0.6)):
-            a.sphere((x - w / 2 + 0.3 + i * 0.6, 0.3, z - d / 2 + 0.3 + j * 0.6), (0.34, 0.24, 0.34),
-                     P + cols[(i + j) % 4], segments=6, rings=4)
+            a.box((x - w / 2 + 0.3 + i * 0.6, 0.3, z - d / 2 + 0.3 + j * 0.6), (0.3, 0.2, 0.3),
+                  P + cols[(i + j) % 4], bevel=0.06)
 
 
 def pond(x, z, w, d):
@@ -80,9 +80,13 @@ def pond(x, z, w, d):
 
 
 a.group("Decor")
-a.plane((0, -0.008, 0), (40, 64), P + "grass_light")
-for k in range(10):
-    a.plane((0, -0.006, -30 + k * 6.5), (40, 3.2), P + "grass")
+PLAY, YARD = (-8, -12, 8, 12), (-20, -32, 20, 32)
+for rect in a.frame(PLAY, YARD):
+    a.plane_rect(rect, -0.008, P + "grass_light")
+    for k in range(10):
+        band = a.clip((-20, -30 + k * 6.5 - 1.6, 20, -30 + k * 6.5 + 1.6), rect)
+        if band:
+            a.plane_rect(band, -0.006, P + "grass")
 a.plane((-11.2, -0.004, 0), (2.2, 64), P + "path")
 a.plane((11.2, -0.004, 0), (2.2, 64), P + "path")
 a.plane((0, -0.004, 15.0), (24, 2.2), P + "path")
@@ -110,9 +114,10 @@ a.plane((-2.2, 0.006, 8), (1.6, 72), P + "path")
 a.end_group()
 
 a.group("ArenaDecor")
-for z in range(-16, 40, 1):
-    a.sphere((12, 1.0, z), (1.3, 2.1, 1.3), P + ("hedge" if z % 2 else "hedge_light"),
-             segments=8, rings=6)
+a.box((12, 1.0, 12), (1.2, 2.0, 56), P + "hedge", bevel=0.15)
+for z in range(-15, 40, 2):
+    a.sphere((12, 2.0, z), (1.2, 0.6, 1.2), P + ("leaf" if z % 4 == 1 else "hedge_light"),
+             segments=6, rings=4)
 for i, z in enumerate(range(-18, 42, 6)):
     tree(16 + (i % 2) * 3, z, 1.3 + (i % 3) * 0.2, i % 2)
 for z in (-12, 27, 34):

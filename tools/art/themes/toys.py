@@ -17,19 +17,26 @@ T = "toys."
 a.begin()
 
 
-def boards(cx, cz, w, d, y, board=0.8):
+def boards(cx, cz, w, d, y, board=0.8, hole=None):
+    """Floorboards over w x d around (cx, cz), none inside the rectangle `hole`."""
     n = int(w / board)
+    rects = a.frame(hole, (cx - w / 2, cz - d / 2, cx + w / 2, cz + d / 2)) if hole else [
+        (cx - w / 2, cz - d / 2, cx + w / 2, cz + d / 2)]
     for i in range(n):
-        x = cx - w / 2 + board / 2 + i * board
-        a.plane((x, y, cz), (board - 0.04, d), T + ("floor" if i % 2 else "floor_light"))
-        a.plane((x + board / 2, y - 0.001, cz), (0.04, d), T + "wood_dark")
+        x = cx - w / 2 + i * board
+        for rect in rects:
+            for part, col in (((x, x + board - 0.04), "floor" if i % 2 else "floor_light"),
+                              ((x + board - 0.04, x + board), "wood_dark")):
+                r = a.clip((part[0], -1e3, part[1], 1e3), rect)
+                if r:
+                    a.plane_rect(r, y, T + col)
 
 
 a.group("Ground")
 boards(0, 0, 16, 24, 0.002)
-a.cylinder((0, 0.005, 1), (10.5, 0.004, 13.0), T + "rug_edge", bevel=0, sides=32)
-a.cylinder((0, 0.007, 1), (9.6, 0.004, 12.1), T + "rug", bevel=0, sides=32)
-a.cylinder((0, 0.009, 1), (5.0, 0.004, 6.5), T + "cream", bevel=0, sides=32)
+a.disc((0, 0.005, 1), (10.5, 13.0), T + "rug_edge", sides=32)
+a.disc((0, 0.007, 1), (9.6, 12.1), T + "rug", sides=32)
+a.disc((0, 0.009, 1), (5.0, 6.5), T + "cream", sides=32)
 a.end_group()
 
 a.group("Walls")
@@ -62,7 +69,7 @@ def block(x, y, z, s, col, turn=0):
 
 
 def ball(x, z, r, col):
-    a.sphere((x, r, z), (2 * r, 2 * r, 2 * r), col, segments=12, rings=8)
+    a.sphere((x, r, z), (2 * r, 2 * r, 2 * r), col, segments=10, rings=6)
 
 
 def room_wall(x0, x1, z, h, window_x=None):
@@ -77,7 +84,7 @@ def room_wall(x0, x1, z, h, window_x=None):
 
 
 a.group("Decor")
-boards(0, 0, 40, 64, -0.008, board=1.0)
+boards(0, 0, 40, 64, -0.008, board=1.0, hole=(-8, -12, 8, 12))
 room_wall(-20, 20, 26, 7, window_x=0)
 a.box((-19.8, 3.5, 0), (0.4, 7, 64), T + "wallpaper", bevel=0)
 a.box((19.8, 3.5, 0), (0.4, 7, 64), T + "wallpaper", bevel=0)
@@ -108,8 +115,7 @@ a.group("ArenaFloor")
 boards(0, 8, 44, 72, 0.003)
 a.plane((-3.5, 0.006, 8), (9, 40), T + "rug_edge")
 for k in range(8):
-    a.plane((-7.5 + k, 0.008, 8), (0.5, 39), T + colours[k % 4][5:] if False else
-            (T + "rug" if k % 2 else T + "cream"))
+    a.plane((-7.5 + k, 0.008, 8), (0.5, 39), T + ("rug" if k % 2 else "cream"))
 a.end_group()
 
 a.group("ArenaDecor")

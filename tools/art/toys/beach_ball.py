@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import artlib as a  # noqa: E402
 
 a.begin()
-ball = a.sphere((0, 0, 0), (0.98, 0.98, 0.98), (1, 1, 1), segments=24, rings=14, name="Ball")
+ball = a.sphere((0, 0, 0), (0.98, 0.98, 0.98), (1, 1, 1), segments=16, rings=10, name="Ball")
 gores = ["toys.red", "toys.white", "toys.blue", "toys.yellow", "toys.white", "toys.green"]
 
 

@@ -7,8 +7,8 @@ import artlib as a  # noqa: E402
 
 a.begin()
 a.lathe((-0.1, -0.5, 0), [(0.3, 0), (0.33, 0.03), (0.34, 0.9), (0.31, 0.9), (0.29, 0.84),
-                          (0, 0.84)], "toys.white", sides=24, name="Cup")
-a.cylinder((-0.1, 0.35, 0), (0.58, 0.01, 0.58), "toys.coffee", bevel=0, sides=24, name="Coffee")
-a.lathe((-0.1, -0.5, 0), [(0.346, 0.18), (0.346, 0.3)], "toys.red", sides=24, name="Stripe")
+                          (0, 0.84)], "toys.white", sides=16, name="Cup")
+a.cylinder((-0.1, 0.35, 0), (0.58, 0.01, 0.58), "toys.coffee", bevel=0, sides=16, name="Coffee")
+a.lathe((-0.1, -0.5, 0), [(0.346, 0.18), (0.346, 0.3)], "toys.red", sides=16, name="Stripe")
 a.torus((0.3, -0.04, 0), 0.15, 0.08, "toys.white", turn=(90, 0, 0), name="Handle")
 a.export()
