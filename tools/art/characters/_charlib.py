@@ -160,6 +160,17 @@ def _pad(data):
     return data + b'\0' * ((4 - len(data) % 4) % 4)
 
 
+def _bytes(values):
+    return tuple(max(0, min(255, int(round(v * 255)))) for v in values)
+
+
+def _weight_bytes(weights):
+    """Weights as bytes that add up to 255 exactly (the largest takes the rounding)."""
+    out = list(_bytes(weights))
+    out[max(range(4), key=lambda k: (weights[k], -k))] += 255 - sum(out)
+    return tuple(out)
+
+
 def write_glb(path, meshes, skeleton=None, segments=None):
     """`meshes`: {node name: [Part]}. `skeleton`: [(name, parent name or None, translation in
     the game's space[, scale])] in parent-first order; every mesh is then skinned to all its
@@ -178,10 +189,13 @@ def write_glb(path, meshes, skeleton=None, segments=None):
         doc["bufferViews"].append(view)
         return len(doc["bufferViews"]) - 1
 
-    def add_accessor(values, kind, fmt, component, width, target=34962, minmax=False):
+    def add_accessor(values, kind, fmt, component, width, target=34962, minmax=False,
+                     normalized=False):
         data = b''.join(struct.pack('<' + fmt * width, *v) for v in values)
         acc = {"bufferView": add_view(data, target), "componentType": component,
                "count": len(values), "type": kind}
+        if normalized:
+            acc["normalized"] = True
         if minmax:
             acc["min"] = [min(v[i] for v in values) for i in range(width)]
             acc["max"] = [max(v[i] for v in values) for i in range(width)]
@@ -235,15 +249,22 @@ def write_glb(path, meshes, skeleton=None, segments=None):
                     pairs = pairs + [(pairs[0][0], 0.0)] * (4 - len(pairs))
                     joints.append(tuple(joint_index[n] for n, _ in pairs))
                     weights.append(tuple(w for _, w in pairs))
+        # Colours and weights as normalised bytes, joints as bytes, indices as shorts where
+        # they fit: the file about half the size, the same picture.
         attributes = {
             "POSITION": add_accessor(positions, "VEC3", 'f', 5126, 3, minmax=True),
             "NORMAL": add_accessor(normals, "VEC3", 'f', 5126, 3),
-            "COLOR_0": add_accessor(colors, "VEC4", 'f', 5126, 4),
+            "COLOR_0": add_accessor([_bytes(c) for c in colors], "VEC4", 'B', 5121, 4,
+                                    normalized=True),
         }
         if skin is not None:
-            attributes["JOINTS_0"] = add_accessor(joints, "VEC4", 'H', 5123, 4)
-            attributes["WEIGHTS_0"] = add_accessor(weights, "VEC4", 'f', 5126, 4)
-        idx = add_accessor([(i,) for i in indices], "SCALAR", 'I', 5125, 1, target=34963)
+            attributes["JOINTS_0"] = add_accessor(joints, "VEC4", 'B', 5121, 4)
+            attributes["WEIGHTS_0"] = add_accessor([_weight_bytes(w) for w in weights], "VEC4",
+                                                   'B', 5121, 4, normalized=True)
+        if len(positions) < 65536:
+            idx = add_accessor([(i,) for i in indices], "SCALAR", 'H', 5123, 1, target=34963)
+        else:
+            idx = add_accessor([(i,) for i in indices], "SCALAR", 'I', 5125, 1, target=34963)
         doc["meshes"].append({"name": node_name, "primitives": [
             {"attributes": attributes, "indices": idx, "material": 0}]})
         node = {"name": node_name, "mesh": len(doc["meshes"]) - 1}
