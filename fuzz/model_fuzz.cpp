@@ -2,10 +2,12 @@
 // reads gives indices inside their vertices, per-vertex lists as long as the positions, finite
 // positions, indices of nodes, meshes, materials, images and skins inside their lists, joints
 // inside their skins and a node tree without cycles; it reads again the same, and flattens into
-// a mesh without an error.
+// a mesh without an error; each skinned mesh's node gives the skinned mesh the skinned renderer
+// draws, or one AssetError naming the file.
 #include <cmath>
 
 #include "engine/assets/asset_error.h"
+#include "engine/mesh/skinned_model.h"
 #include "engine/model/flatten_model.h"
 #include "engine/model/model_reader.h"
 #include "fuzz/fuzz_check.h"
@@ -105,6 +107,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a flattened mesh's normals and vertices differ");
   } catch (const std::exception& e) {
     fuzz::Finding(std::string("flattening a read file failed: ") + e.what());
+  }
+  for (const engine::ModelNode& node : model.nodes) {
+    if (node.mesh < 0 || node.skin < 0) continue;
+    try {
+      const engine::SkinnedMesh skinned = engine::ExtractSkinnedMesh(model, node.name);
+      const std::size_t n = skinned.mesh.vertices.size();
+      fuzz::Check(skinned.joints.size() == n && skinned.weights.size() == n,
+                  "a skinned mesh's joints, weights and vertices differ");
+      fuzz::Check(skinned.inverse_binds.size() == skinned.joint_names.size() &&
+                      skinned.joint_boxes.size() == skinned.joint_names.size(),
+                  "a skinned mesh's joint lists differ");
+      for (const engine::JointIndices& j : skinned.joints)
+        for (std::uint16_t k : j)
+          fuzz::Check(k < skinned.joint_names.size(), "a skinned vertex's joint out of range");
+    } catch (const engine::AssetError& e) {
+      fuzz::Check(std::string(e.what()).rfind(std::string(kFile) + ": ", 0) == 0,
+                  "a skinned mesh's refusal does not name the file");
+    }
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the part-list models of assets/models/ (the hole and the bosses, part lists the
-engine builds, see engine/mesh/model.h), the palettes of assets/palettes/, and points the
-falling objects of the stage templates at their themes' models and the bosses at theirs.
+"""Writes the part-list models of assets/models/ (the hole, a part list the engine builds, see
+engine/mesh/model.h), the palettes of assets/palettes/, and points the falling objects of the
+stage templates at their themes' models. The bosses' bodies are the .glb files of
+tools/art/characters/ (tools/art/build.sh); their templates name them.
 
 The falling objects' models are .glb files made by the scripts of tools/art/ THEME/NAME.py
 (tools/art/build.sh); THEMES below names them by kind. Every one fills the unit cube around
@@ -92,77 +93,6 @@ HOLE = [cyl([0, 0.0, 0], [1.0, 0.005, 1.0], "rim"),
         cyl([0, 0.03, 0], [0.74, 0.005, 0.74], "deep"),
         cyl([0, 0.04, 0], [0.58, 0.005, 0.58], "pit")]
 
-# The bosses: a heavy body with horns, a jaw and a club; `skin` is each stage's own colour.
-BOSS_SKINS = [[0.42, 0.7, 0.3], [0.72, 0.3, 0.78], [0.9, 0.36, 0.2], [0.3, 0.5, 0.9],
-              [0.55, 0.55, 0.6], [0.85, 0.75, 0.2], [0.2, 0.65, 0.65], [0.8, 0.25, 0.4],
-              [0.35, 0.3, 0.25], [0.95, 0.95, 0.95]]
-
-
-def boss(skin, horns, weapon):
-    s = "skin"
-    return [
-        # Legs and feet.
-        box([-0.45, 0.45, 0], [0.5, 0.9, 0.55], s), box([0.45, 0.45, 0], [0.5, 0.9, 0.55], s),
-        box([-0.45, 0.06, 0.1], [0.56, 0.14, 0.75], "dark"),
-        box([0.45, 0.06, 0.1], [0.56, 0.14, 0.75], "dark"),
-        # Trunk, belly, belt.
-        box([0, 1.55, 0], [1.7, 1.4, 1.0], s),
-        box([0, 1.3, 0.42], [1.2, 0.8, 0.3], s),
-        box([0, 0.92, 0], [1.78, 0.22, 1.08], "belt"),
-        box([0, 0.92, 0.55], [0.3, 0.2, 0.04], "buckle"),
-        # Shoulder pads with spikes.
-        sph([-1.0, 2.2, 0], [0.8, 0.6, 0.8], "metal"), sph([1.0, 2.2, 0], [0.8, 0.6, 0.8], "metal"),
-        cone([-1.1, 2.6, 0], [0.2, 0.34, 0.2], "horn"), cone([1.1, 2.6, 0], [0.2, 0.34, 0.2], "horn"),
-        # Arms and fists.
-        box([-1.1, 1.55, 0.1], [0.46, 1.1, 0.5], s, [0, 0, -8]),
-        box([1.1, 1.55, 0.1], [0.46, 1.1, 0.5], s, [0, 0, 8]),
-        sph([-1.18, 0.92, 0.2], [0.5, 0.5, 0.5], s), sph([1.18, 0.92, 0.2], [0.5, 0.5, 0.5], s),
-        # Head: skull, brow, eyes, jaw with teeth, horns.
-        box([0, 2.62, 0.1], [0.86, 0.72, 0.8], s),
-        box([0, 2.78, 0.5], [0.9, 0.14, 0.16], "dark"),
-        box([-0.2, 2.64, 0.51], [0.16, 0.1, 0.04], "eye"),
-        box([0.2, 2.64, 0.51], [0.16, 0.1, 0.04], "eye"),
-        box([0, 2.36, 0.44], [0.8, 0.22, 0.26], s),
-        cone([-0.26, 2.5, 0.6], [0.1, 0.16, 0.1], "tooth"),
-        cone([0.26, 2.5, 0.6], [0.1, 0.16, 0.1], "tooth"),
-    ] + HORNS[horns] + WEAPONS[weapon]
-
-
-# What tops each boss's head.
-HORNS = {
-    "pair": [cone([-0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, 28]),
-             cone([0.5, 3.12, 0.0], [0.22, 0.7, 0.22], "horn", [0, 0, -28])],
-    "one": [cone([0, 3.25, 0.15], [0.3, 0.9, 0.3], "horn", [-12, 0, 0])],
-    "wide": [cone([-0.72, 3.0, 0.0], [0.2, 0.9, 0.2], "horn", [0, 0, 62]),
-             cone([0.72, 3.0, 0.0], [0.2, 0.9, 0.2], "horn", [0, 0, -62]),
-             cone([0, 3.1, 0.2], [0.16, 0.4, 0.16], "horn")],
-    "helmet": [sph([0, 2.98, 0.08], [0.98, 0.55, 0.92], "metal"),
-               cone([0, 3.36, 0.08], [0.18, 0.4, 0.18], "horn")],
-}
-
-# What each boss holds in its right fist.
-WEAPONS = {
-    "club": [cyl([1.18, 0.9, 0.75], [0.14, 1.3, 0.14], "handle", [80, 0, 0]),
-             cyl([1.18, 1.0, 1.5], [0.5, 0.7, 0.5], "metal", [80, 0, 0]),
-             cone([1.18, 1.38, 1.46], [0.14, 0.3, 0.14], "horn", [-10, 0, 0]),
-             cone([1.18, 0.62, 1.56], [0.14, 0.3, 0.14], "horn", [170, 0, 0]),
-             cone([1.48, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, -90]),
-             cone([0.88, 1.02, 1.52], [0.14, 0.3, 0.14], "horn", [0, 0, 90])],
-    "axe": [cyl([1.18, 0.9, 0.95], [0.12, 1.9, 0.12], "handle", [80, 0, 0]),
-            box([1.18, 1.35, 1.7], [0.08, 0.75, 0.55], "metal", [80, 0, 0]),
-            box([1.18, 1.0, 1.75], [0.1, 0.2, 0.3], "dark", [80, 0, 0])],
-    "hammer": [cyl([1.18, 0.9, 0.85], [0.14, 1.6, 0.14], "handle", [80, 0, 0]),
-               box([1.18, 1.05, 1.62], [0.75, 0.5, 0.5], "metal", [80, 0, 0]),
-               box([1.18, 1.05, 1.62], [0.8, 0.12, 0.55], "dark", [80, 0, 0])],
-}
-
-# Per stage: the head, the weapon and the size of its boss.
-BOSS_BUILDS = [("pair", "club", 1.35), ("one", "hammer", 1.37), ("wide", "axe", 1.39),
-               ("helmet", "club", 1.4), ("pair", "axe", 1.42), ("one", "club", 1.43),
-               ("wide", "hammer", 1.45), ("helmet", "axe", 1.46), ("pair", "hammer", 1.48),
-               ("wide", "club", 1.5)]
-
-
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -185,12 +115,6 @@ def main():
     for theme, colors in PALETTES.items():
         write(f"palettes/{theme}.json", {"colors": colors})
     write("models/hole.json", {"palette": "palettes/look", "sides": 24, "parts": HOLE})
-    for i, skin in enumerate(BOSS_SKINS):
-        palette = dict(PALETTES["look"], skin=skin)
-        write(f"palettes/boss_{i}.json", {"colors": palette})
-        horns, weapon, _ = BOSS_BUILDS[i]
-        write(f"models/boss/boss_{i}.json",
-              {"palette": f"palettes/boss_{i}", "parts": boss(skin, horns, weapon)})
     write("materials/model.json", {"color": [1, 1, 1, 1]})
 
     # Falling objects: each kind's model by its tag, shown untinted.
@@ -205,21 +129,6 @@ def main():
                     comp.pop("shape", None)
                     comp["model"] = f"models/{theme}/{THEMES[theme][tag]}.glb"
                     comp["material"] = "materials/model"
-        write(rel, data)
-
-    # Bosses: one model in place of the primitive body parts.
-    for stage in range(len(BOSS_SKINS)):
-        rel = f"templates/bosses/boss_stage_{stage}.json"
-        with open(os.path.join(ROOT, rel)) as f:
-            data = json.load(f)
-        boss_node = next(n for n in data["node"]["children"] if n["name"] == "Boss")
-        body = next(n for n in boss_node["children"] if n["name"] == "Body")
-        body["children"] = [{
-            "name": "Model",
-            "scale": [BOSS_BUILDS[stage][2]] * 3,
-            "components": [{"type": "MeshRenderer", "model": f"models/boss/boss_{stage}",
-                            "material": "materials/model"}],
-        }]
         write(rel, data)
 
 

@@ -2,6 +2,7 @@
 
 #include "engine/effects/mesh_renderer.h"
 #include "engine/effects/particle_emitter.h"
+#include "engine/effects/skinned_mesh_renderer.h"
 #include "engine/loop/runtime.h"
 #include "engine/mesh/mesh_holder.h"
 #include "engine/render/directional_light.h"
@@ -15,6 +16,7 @@ void DrawRegistry::Order() {
   const std::uint64_t version = runtime_.scene().structure_version();
   order_.Forget();
   mesh_renderers_.Order(order_, version);
+  skinned_renderers_.Order(order_, version);
   mesh_holders_.Order(order_, version);
   particle_emitters_.Order(order_, version);
   lights_.Order(order_, version);

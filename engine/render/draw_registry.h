@@ -1,7 +1,8 @@
 // The renderer's draw registry, a service with no per-frame work of its own: every component the
-// renderer draws or draws with (mesh renderers, held meshes, particle emitters, directional lights,
-// cameras, sky gradients, UI graphics), kept from its enable handler to its disable handler, which
-// also runs when it is destroyed. So a frame reads these lists instead of walking the scene.
+// renderer draws or draws with (mesh renderers, skinned mesh renderers, held meshes, particle
+// emitters, directional lights, cameras, sky gradients, UI graphics), kept from its enable handler
+// to its disable handler, which also runs when it is destroyed. So a frame reads these lists
+// instead of walking the scene.
 //
 // Each class joins from HandleEnable and leaves from HandleDisable:
 //   runtime().Service<DrawRegistry>().Add(this);
@@ -24,6 +25,7 @@ class MeshHolder;
 class MeshRenderer;
 class ParticleEmitter;
 class Runtime;
+class SkinnedMeshRenderer;
 class SkyGradient;
 class UiGraphic;
 
@@ -33,6 +35,8 @@ class DrawRegistry {
 
   void Add(MeshRenderer* c) { mesh_renderers_.Add(c); }
   void Remove(MeshRenderer* c) { mesh_renderers_.Remove(c); }
+  void Add(SkinnedMeshRenderer* c) { skinned_renderers_.Add(c); }
+  void Remove(SkinnedMeshRenderer* c) { skinned_renderers_.Remove(c); }
   void Add(MeshHolder* c) { mesh_holders_.Add(c); }
   void Remove(MeshHolder* c) { mesh_holders_.Remove(c); }
   void Add(ParticleEmitter* c) { particle_emitters_.Add(c); }
@@ -51,6 +55,9 @@ class DrawRegistry {
   void Order();
 
   const std::vector<MeshRenderer*>& mesh_renderers() const { return mesh_renderers_.items(); }
+  const std::vector<SkinnedMeshRenderer*>& skinned_renderers() const {
+    return skinned_renderers_.items();
+  }
   const std::vector<MeshHolder*>& mesh_holders() const { return mesh_holders_.items(); }
   const std::vector<ParticleEmitter*>& particle_emitters() const {
     return particle_emitters_.items();
@@ -63,6 +70,7 @@ class DrawRegistry {
  private:
   Runtime& runtime_;
   DrawList<MeshRenderer> mesh_renderers_;
+  DrawList<SkinnedMeshRenderer> skinned_renderers_;
   DrawList<MeshHolder> mesh_holders_;
   DrawList<ParticleEmitter> particle_emitters_;
   DrawList<DirectionalLight> lights_;

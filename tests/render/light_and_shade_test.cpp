@@ -12,9 +12,11 @@
 
 #include "engine/effects/material.h"
 #include "engine/effects/mesh_renderer.h"
+#include "engine/effects/skinned_mesh_renderer.h"
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_holder.h"
 #include "engine/mesh/model.h"
+#include "engine/mesh/skinned_model.h"
 #include "engine/model/flatten_model.h"
 #include "engine/model/model_reader.h"
 #include "engine/render/directional_light.h"
@@ -133,6 +135,53 @@ TEST_P(ShadowMethodTest, ASlantingLightCastsTheShadowAwayFromIt) {
   const int right = Brightness(PixelAt(p, {1.4f, 0, 0}));
   const int left = Brightness(PixelAt(p, {-1.4f, 0, 0}));
   EXPECT_LT(right + 60, left) << "right " << right << ", left " << left;
+}
+
+// A unit cube bound wholly to one joint "bone", its corners' normals pointing out.
+engine::SkinnedMesh SkinnedCube() {
+  engine::SkinnedMesh m;
+  for (int k = 0; k < 8; ++k) {
+    const engine::Vec3 v{k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f};
+    m.mesh.vertices.push_back(v);
+    m.mesh.normals.push_back(v.Normalized());
+    m.joints.push_back({0, 0, 0, 0});
+    m.weights.push_back({1, 0, 0, 0});
+  }
+  m.mesh.SetTriangles({0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+  m.joint_names = {"bone"};
+  m.inverse_binds = {engine::Mat4::Identity()};
+  m.joint_boxes.resize(1);
+  for (engine::Vec3 v : m.mesh.vertices)
+    m.joint_boxes[0].Include(v);
+  return m;
+}
+
+// A skinned caster in place of the box: drawn where its joint's node puts it (bent on the GPU),
+// in its material's colour, and shading the ground under it by either method.
+TEST_P(ShadowMethodTest, ASkinnedMeshShowsWhereItsJointPutsItAndCastsItsShadow) {
+  runtime().scene().Find("Box")->SetActive(false);
+  engine::Node* figure = runtime().scene().CreateNode("Figure");
+  engine::Node* bone = figure->CreateChild("bone");
+  bone->SetLocalPosition({0, 1.5f, 0});
+  auto* skin = figure->CreateChild("Mesh")->AddComponent<engine::SkinnedMeshRenderer>();
+  skin->model_ = std::make_shared<engine::SkinnedModel>("cube.glb", SkinnedCube());
+  skin->material_ = std::make_shared<engine::Material>("red", engine::Color{1, 0.2f, 0.2f, 1});
+  light_->shadows_ = true;
+  light_->shadow_strength_ = 0.8f;
+  for (float x : {0.0f, 2.0f}) {
+    SCOPED_TRACE(x);
+    bone->SetLocalPosition({x, 1.5f, 0});
+    runtime().RunFrame(1.0f / 60);
+    Picture p = Draw();
+    const Rgb top = PixelAt(p, {x, 2, 0.2f});
+    EXPECT_GT(top.r, top.g + 60) << top.r << " " << top.g << " " << top.b;
+    const Rgb away = PixelAt(p, {2 - x, 2, 0.2f});
+    EXPECT_LT(away.r, away.g + 30) << "the cube also shows where it is not";
+    const Rgb under = PixelAt(p, {x, 0, 0}), open = PixelAt(p, {x + 3, 0, 0});
+    EXPECT_LT(Brightness(under) + 60, Brightness(open))
+        << under.r << " " << under.g << " " << under.b << " against " << open.r;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ShadowMethodTest,

@@ -273,6 +273,7 @@ TEST_F(Battle, TheCharacterWithItsBossDestroyedStandsStillAndHitsNothing) {
 TEST_F(BattleFixture, TheBattleViewFollowsByDefaultAndKeepsAimingWhereTheContentAsksForIt) {
   const engine::Vec3 kDefault{-3, 11, -15.7f};
   const engine::Vec3 kContent{-13, 5, 1.5f};
+  const engine::Vec3 kOurs{-16.5f, 5, 1.5f};  // templates/game/stage_controller's offset
   struct Case {
     const char* what;
     std::shared_ptr<const engine::ObjectTemplate> view;
@@ -292,7 +293,7 @@ TEST_F(BattleFixture, TheBattleViewFollowsByDefaultAndKeepsAimingWhereTheContent
       {"both options set",
        from_text(R"(, "battle_keeps_aiming_": true, "battle_camera_pos_from_content_": true)"),
        true, kContent},
-      {"our content", Template("templates/game/stage_controller"), true, kContent},
+      {"our content", Template("templates/game/stage_controller"), true, kOurs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

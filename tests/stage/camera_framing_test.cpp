@@ -11,9 +11,11 @@
 #include "engine/animation/animator.h"
 #include "engine/effects/mesh_renderer.h"
 #include "engine/effects/renderer_bounds.h"
+#include "engine/effects/skinned_mesh_renderer.h"
 #include "engine/math/matrix.h"
 #include "engine/scene/node.h"
 #include "engine/view/camera.h"
+#include "flow/game_view.h"
 #include "hole/ground_framing.h"
 #include "stage/player_controller.h"
 #include "stage/stage_controller.h"
@@ -51,15 +53,51 @@ ScreenBox Project(const engine::Camera& camera, engine::Vec2 screen, const engin
   return box;
 }
 
-// Every renderer's box under `root`, each on its own (a union box would cover the gaps
-// between the limbs).
+// What a renderer shows, in the world: the box around a model's vertices where its node puts
+// them (read from its file), or the built-in shape's box.
+engine::Bounds DrawnBounds(const engine::MeshRenderer& r) {
+  if (!r.model() || !r.model()->mesh()) return engine::WorldBounds(r);
+  const engine::Node& n = r.node();
+  const engine::Mat4 m =
+      engine::Mat4::TranslationRotationScale(n.position(), n.rotation(), n.lossy_scale());
+  engine::Bounds world;
+  for (engine::Vec3 v : r.model()->mesh()->vertices)
+    world.Include(m.TransformPoint(v));
+  return world;
+}
+
+// Every drawn part's box under `root`, each on its own (a union box would cover the gaps
+// between the limbs): each renderer's, and each joint's share of a skinned body.
 std::vector<engine::Bounds> PartBounds(const engine::Node& root) {
   std::vector<engine::MeshRenderer*> renderers;
   root.GetAllInChildren(renderers);
   std::vector<engine::Bounds> out;
   for (const engine::MeshRenderer* r : renderers)
-    if (r->is_active_and_enabled()) out.push_back(engine::WorldBounds(*r));
+    if (r->is_active_and_enabled()) out.push_back(DrawnBounds(*r));
+  std::vector<engine::SkinnedMeshRenderer*> skins;
+  root.GetAllInChildren(skins);
+  std::vector<float> rows;
+  for (engine::SkinnedMeshRenderer* r : skins) {
+    if (!r->is_active_and_enabled()) continue;
+    const engine::SkinnedMesh* mesh = r->Pose(rows);
+    if (!mesh) continue;
+    for (std::size_t j = 0; j < mesh->joint_boxes.size(); ++j) {
+      engine::SkinnedMesh one;
+      one.joint_boxes.assign(j + 1, engine::Bounds{});
+      one.joint_boxes[j] = mesh->joint_boxes[j];
+      engine::Bounds b = engine::SkinnedMeshRenderer::BoxOfPose(one, rows);
+      if (!b.empty()) out.push_back(b);
+    }
+  }
   return out;
+}
+
+// The box around everything drawn under `root`.
+engine::Bounds BodyBounds(const engine::Node& root) {
+  engine::Bounds all;
+  for (const engine::Bounds& b : PartBounds(root))
+    all.Include(b);
+  return all;
 }
 
 // The share of `target` that the projected parts cover, sampled on a grid.
@@ -132,14 +170,14 @@ TEST_P(CameraFraming, TheLiftViewHoldsTheCharacterAndTheBasketThroughTheThreeLif
     if (animator->CurrentStateName() != "Lift" || !basket) continue;
     ++lift_frames;
     ASSERT_NE(Drawing(), nullptr);
-    ScreenBox body = OnScreen(engine::WorldBoundsUnder(*player));
+    ScreenBox body = OnScreen(BodyBounds(*player));
     ScreenBox load = OnScreen(engine::WorldBoundsUnder(*basket));
     ASSERT_TRUE(body.InsideView())
         << "character at " << Describe(body) << ", lift frame " << lift_frames;
     ASSERT_TRUE(load.InsideView())
         << "basket at " << Describe(load) << ", lift frame " << lift_frames;
     // Resting on the hands: the basket's floor is just above the character's top.
-    engine::Bounds hands = engine::WorldBoundsUnder(*player);
+    engine::Bounds hands = BodyBounds(*player);
     ASSERT_LT(engine::WorldBoundsUnder(*basket).min.y - hands.max.y, 0.5f)
         << "the basket hangs above the hands, lift frame " << lift_frames;
   }
@@ -161,8 +199,8 @@ TEST_P(CameraFraming, TheBattleViewShowsBothFightersAndTheCharacterHidesNoBoss) 
   float most_covered = 0;
   for (int i = 0; i < 600 && stage->mode() == MODE::BATTLE; ++i, ++battle_frames) {
     Frames(1);
-    ScreenBox them = OnScreen(engine::WorldBoundsUnder(*boss));
-    ScreenBox us = OnScreen(engine::WorldBoundsUnder(*player));
+    ScreenBox them = OnScreen(BodyBounds(*boss));
+    ScreenBox us = OnScreen(BodyBounds(*player));
     ASSERT_TRUE(them.InsideView()) << "boss at " << Describe(them);
     ASSERT_TRUE(us.InsideView()) << "character at " << Describe(us);
     std::vector<ScreenBox> parts;
@@ -173,6 +211,62 @@ TEST_P(CameraFraming, TheBattleViewShowsBothFightersAndTheCharacterHidesNoBoss) 
   EXPECT_GT(battle_frames, 120);
   // The character's fist reaches the boss at a blow; its body never stands in front of it.
   EXPECT_LT(most_covered, 0.15f);
+}
+
+// On every stage, from the battle's start through the boss's final blow when time runs out
+// (until the character falls): both
+// fighters wholly in the frame, each at least a quarter of its height, and the boss's weapon
+// never inside the character.
+TEST_P(CameraFraming, EveryStagesBattleFramesBothFightersAndTheWeaponMissesTheCharacter) {
+  auto* view = Find<GameView>();
+  ASSERT_NE(view, nullptr);
+  const int stages = static_cast<int>(Stage()->bosses_.size());
+  ASSERT_GE(stages, 10);
+  for (int s = 0; s < stages; ++s) {
+    SCOPED_TRACE("stage " + std::to_string(s));
+    view->StartDevelopStage(s);
+    for (int i = 0; i < 600 && Stage()->mode() != MODE::HOLE; ++i)
+      Frames(1);
+    ASSERT_EQ(Stage()->mode(), MODE::HOLE);
+    Frames(70);
+    ASSERT_NO_FATAL_FAILURE(TrainWith({"3", "2", "1"}));
+    StageController* stage = Stage();
+    for (int i = 0; i < 900 && stage->mode() != MODE::BATTLE; ++i)
+      Frames(1);
+    ASSERT_EQ(stage->mode(), MODE::BATTLE);
+    Frames(30);
+    engine::Node* player = Live(stage->player_);
+    engine::Node* boss = Live(stage->boss_);
+    ASSERT_TRUE(player && boss);
+    engine::Node* weapon = boss->Find("Body/Weapon");
+    ASSERT_NE(weapon, nullptr) << "the boss holds no weapon node";
+    stage->time_battle_ = 2;  // to the final attack soon
+    int frames = 0;
+    // Time is up 2 s in, the boss lunges, and 0.5 s later the character falls.
+    for (int i = 0; i < 148; ++i, ++frames) {
+      Frames(1);
+      const engine::Bounds hero = BodyBounds(*player);
+      ScreenBox them = OnScreen(BodyBounds(*boss));
+      ScreenBox us = OnScreen(hero);
+      ASSERT_TRUE(them.InsideView()) << "boss at " << Describe(them) << ", frame " << i;
+      ASSERT_TRUE(us.InsideView()) << "character at " << Describe(us) << ", frame " << i;
+      ASSERT_GE(them.y1 - them.y0, 0.5f) << "boss at " << Describe(them);
+      ASSERT_GE(us.y1 - us.y0, 0.5f) << "character at " << Describe(us);
+      // Each part of the weapon against each part of the character's body.
+      const std::vector<engine::Bounds> parts = PartBounds(*player);
+      for (const engine::Bounds& w : PartBounds(*weapon))
+        for (const engine::Bounds& p : parts) {
+          const bool apart = w.max.x < p.min.x || w.min.x > p.max.x || w.max.y < p.min.y ||
+                             w.min.y > p.max.y || w.max.z < p.min.z || w.min.z > p.max.z;
+          ASSERT_TRUE(apart) << "the weapon passes through the character, frame " << i
+                             << ": weapon " << w.min.x << "," << w.min.y << "," << w.min.z << " to "
+                             << w.max.x << "," << w.max.y << "," << w.max.z << ", body " << p.min.x
+                             << "," << p.min.y << "," << p.min.z << " to " << p.max.x << ","
+                             << p.max.y << "," << p.max.z;
+        }
+    }
+    EXPECT_EQ(frames, 148);
+  }
 }
 
 TEST_P(CameraFraming, TheHoleCameraShowsGroundAtEveryCornerAtEveryEdgeOfTheStage) {

@@ -11,7 +11,8 @@ folder such as "park"). What each model was built from is kept in tools/art/dige
 the models, so a fresh checkout rebuilds nothing. A model is written as NAME.glb.partial and
 put in place when Blender succeeded, so a failed build leaves the committed model as it was.
 Shared helpers are the .py files directly in tools/art/ (artlib.py and any other); model
-scripts live in its folders; files and folders whose names start with "_" are not scripts.
+scripts live in its folders; files and folders whose names start with "_" are not scripts,
+and a folder's own "_*.py" files are helpers of that folder's scripts alone.
 """
 import argparse
 import concurrent.futures
@@ -49,6 +50,20 @@ def helpers_digest():
     for f in sorted(os.listdir(HERE)):
         if f.endswith(".py") and f not in ("build.py", "preview.py", "contact_sheet.py"):
             h.update(f.encode() + b"\0" + sha(os.path.join(HERE, f)).encode())
+    return h.hexdigest()
+
+
+def folder_helpers_digest(name):
+    """The helpers a folder keeps for its own scripts (its "_*.py" files, such as
+    characters/_charlib.py), or "" for a folder without any, so that other folders' digests
+    stay as they were."""
+    folder = os.path.join(HERE, os.path.dirname(name))
+    found = sorted(f for f in os.listdir(folder) if f.startswith("_") and f.endswith(".py"))
+    if not found:
+        return ""
+    h = hashlib.sha256()
+    for f in found:
+        h.update(f.encode() + b"\0" + sha(os.path.join(folder, f)).encode())
     return h.hexdigest()
 
 
@@ -125,8 +140,10 @@ def main():
         raise SystemExit(f"art: {DIGESTS} is not valid JSON ({e}); delete it to rebuild all")
 
     def digest(name):
-        return hashlib.sha256("\0".join(
-            [sha(os.path.join(HERE, name + ".py")), helpers, version]).encode()).hexdigest()
+        parts = [sha(os.path.join(HERE, name + ".py")), helpers, version]
+        if folder_helpers_digest(name):
+            parts.insert(2, folder_helpers_digest(name))
+        return hashlib.sha256("\0".join(parts).encode()).hexdigest()
 
     todo = [n for n in chosen if args.force or digests.get(n) != digest(n)
             or not os.path.exists(os.path.join(MODELS, n + ".glb"))]

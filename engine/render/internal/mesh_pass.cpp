@@ -47,7 +47,8 @@ MeshPass::MeshPass(gl::Functions& gl)
       meshes_(gl, instances_),
       shadow_map_(gl),
       shadow_instances_(gl),
-      blob_pass_(gl) {}
+      blob_pass_(gl),
+      skinned_(gl) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye) {
   items_.clear();
@@ -92,6 +93,7 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     return a.distance < b.distance;
   });
+  skinned_.Gather(registry, frame);
   upload_.clear();
   for (const DrawItem& it : items_)
     upload_.push_back(it.instance);
@@ -173,6 +175,8 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     shadow_meshes_.push_back(it.mesh);
     shadow_front_.push_back(it.closed ? (it.mirrored ? GL_CCW : GL_CW) : 0);
   }
+  // Skinned casters move with every pose, so a map that holds one is drawn again each frame.
+  const bool skinned_casters = skinned_.AppendCasterBoxes(view_projection, boxes_) > 0;
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
   // The same light view and casters as the map holds: it stays.
@@ -182,11 +186,13 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     shadow_key_.insert(shadow_key_.end(), shadow_upload_[k].model, shadow_upload_[k].model + 16);
     shadow_serials_.push_back(shadow_meshes_[k]->serial);
   }
-  if (issue_draws && shadow_key_ == last_shadow_key_ && shadow_serials_ == last_shadow_serials_ &&
+  if (issue_draws && !skinned_casters && shadow_key_ == last_shadow_key_ &&
+      shadow_serials_ == last_shadow_serials_ &&
       last_shadow_resolution_ == light_.shadow_resolution)
     return light;
   std::swap(shadow_key_, last_shadow_key_);
   std::swap(shadow_serials_, last_shadow_serials_);
+  if (skinned_casters) last_shadow_key_.clear();  // the next frame draws the map again
   last_shadow_resolution_ = issue_draws ? light_.shadow_resolution : 0;
 
   shadow_instances_.Upload(shadow_upload_);
@@ -213,6 +219,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   }
   gl_.Disable(GL_CULL_FACE);
   gl_.FrontFace(GL_CCW);
+  skinned_.DrawShadow(light, issue_draws, stats);
   shadow_map_.End();
   return light;
 }
@@ -246,10 +253,11 @@ void MeshPass::UseProgramFor(const GpuMesh& mesh) {
 
 void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, bool issue_draws,
                           RenderStats& stats) {
-  if (items_.empty()) return;
+  if (items_.empty() && skinned_.empty()) return;
   Mat4 light = Mat4::Identity();
   float strength = 0;
-  const bool shadows = light_.shadows && !items_.front().transparent;
+  const bool shadows =
+      light_.shadows && (!skinned_.empty() || (!items_.empty() && !items_.front().transparent));
   const bool blobs = shadows && shadow_method_ == ShadowMethod::kBlobs;
   if (shadows && !blobs) {
     light = DrawShadowMap(view_projection, issue_draws, stats);
@@ -261,6 +269,10 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
   DrawOpaqueInstances(issue_draws, stats);
+  skinned_.DrawLit(view_projection, camera.node().position(),
+                   {light_.direction, light_.color, light_.ambient, light, strength}, issue_draws,
+                   stats);
+  in_use_ = nullptr;
   if (blobs) DrawBlobShadows(view_projection, issue_draws, stats);
 }
 
@@ -272,6 +284,7 @@ void MeshPass::DrawBlobShadows(const Mat4& view_projection, bool issue_draws, Re
         {TransformBox(it.instance.model, it.mesh->bounds_min, it.mesh->bounds_max),
          it.casts_shadow});
   }
+  skinned_.AppendBlobShapes(blob_shapes_);
   const float sun = (light_.color.r + light_.color.g + light_.color.b) / 3;
   PlaceBlobs(blob_shapes_, light_.direction,
              BlobDarkness(light_.direction, light_.shadow_strength, light_.ambient, sun), blobs_);

@@ -21,6 +21,7 @@
 #include "engine/render/internal/mesh_instance.h"
 #include "engine/render/internal/shader_program.h"
 #include "engine/render/internal/shadow_map.h"
+#include "engine/render/internal/skinned_pass.h"
 #include "engine/render/shadow_method.h"
 
 namespace engine {
@@ -48,7 +49,10 @@ class MeshPass {
   // them (the sky); uses the program and uniforms DrawOpaque set for the same camera.
   void DrawTransparent(const Camera& camera, bool issue_draws, RenderStats& stats);
   // Lets go of run-time meshes no longer drawn.
-  void EndFrame(std::int64_t frame) { meshes_.DropUnused(frame); }
+  void EndFrame(std::int64_t frame) {
+    meshes_.DropUnused(frame);
+    skinned_.EndFrame(frame);
+  }
 
  private:
   struct DrawItem {
@@ -111,6 +115,7 @@ class MeshPass {
   InstanceBuffer shadow_instances_;
   ShadowMethod shadow_method_ = ShadowMethod::kMap;
   BlobShadowPass blob_pass_;
+  SkinnedPass skinned_;  // the skinned meshes, drawn after the opaque instances
 
   // Scratch, kept between frames.
   std::vector<DrawItem> items_;

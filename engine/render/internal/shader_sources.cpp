@@ -131,6 +131,62 @@ void main() {
 }
 )";
 
+// Skinned meshes: each vertex is moved by the blend of up to four joints' skinning matrices,
+// the rows of one joint three vectors of u_joints (64 joints fit the 256 vectors every ES 3.00
+// vertex stage has), straight into the world; the colour is the material's, the same for the
+// whole draw. The lit picture is the smooth mesh program's (its fragment stage).
+#define IRONSINK_SKINNED_VERTEX_INPUTS                                                     \
+  "layout(location = 0) in vec3 a_position;\n"                                             \
+  "layout(location = 1) in vec3 a_normal;\n"                                               \
+  "layout(location = 11) in vec4 a_joints;\n"                                              \
+  "layout(location = 12) in vec4 a_weights;\n"                                             \
+  "uniform vec4 u_joints[192];\n"                                                          \
+  "uniform mat4 u_light_view_projection;\n"                                                \
+  "void SkinRows(out vec4 r0, out vec4 r1, out vec4 r2) {\n"                               \
+  "  ivec4 j = ivec4(a_joints + 0.5) * 3;\n"                                               \
+  "  vec4 w = a_weights;\n"                                                                \
+  "  r0 = w.x * u_joints[j.x] + w.y * u_joints[j.y] + w.z * u_joints[j.z] + w.w * "        \
+  "u_joints[j.w];\n"                                                                       \
+  "  r1 = w.x * u_joints[j.x + 1] + w.y * u_joints[j.y + 1] + w.z * u_joints[j.z + 1] +\n" \
+  "       w.w * u_joints[j.w + 1];\n"                                                      \
+  "  r2 = w.x * u_joints[j.x + 2] + w.y * u_joints[j.y + 2] + w.z * u_joints[j.z + 2] +\n" \
+  "       w.w * u_joints[j.w + 2];\n"                                                      \
+  "}\n"
+
+constexpr const char* kSkinnedMeshVertex =
+    "#version 330 core\n" IRONSINK_SKINNED_VERTEX_INPUTS R"(layout(location = 10) in vec4 a_color;
+uniform mat4 u_view_projection;
+uniform vec4 u_color;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_world;
+out vec3 v_shadow;
+void main() {
+  vec4 r0, r1, r2;
+  SkinRows(r0, r1, r2);
+  vec4 p = vec4(a_position, 1.0);
+  vec4 world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+  vec4 n = vec4(a_normal, 0.0);
+  v_world = world.xyz;
+  v_shadow = (u_light_view_projection * world).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.002);
+  gl_Position = u_view_projection * world;
+  v_normal = vec3(dot(r0, n), dot(r1, n), dot(r2, n));
+  v_color = u_color * a_color;
+}
+)";
+
+// Depth only, as the light sees a skinned mesh.
+constexpr const char* kSkinnedShadowVertex =
+    "#version 330 core\n" IRONSINK_SKINNED_VERTEX_INPUTS R"(void main() {
+  vec4 r0, r1, r2;
+  SkinRows(r0, r1, r2);
+  vec4 p = vec4(a_position, 1.0);
+  gl_Position = u_light_view_projection * vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+}
+)";
+
+#undef IRONSINK_SKINNED_VERTEX_INPUTS
+
 // Depth only, as the light sees the meshes: the shadow map.
 constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -261,19 +317,27 @@ const ShaderSource kUnshadowedMeshShader{"unshadowed mesh", kMeshVertex, kMeshFr
 const ShaderSource kUnshadowedFlatMeshShader{"unshadowed flat mesh", kFlatMeshVertex,
                                              kFlatMeshFragment};
 const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
+const ShaderSource kSkinnedMeshShader{"skinned mesh", kSkinnedMeshVertex, kMeshFragment,
+                                      "#define SHADOWED\n"};
+const ShaderSource kUnshadowedSkinnedMeshShader{"unshadowed skinned mesh", kSkinnedMeshVertex,
+                                                kMeshFragment};
+const ShaderSource kSkinnedShadowShader{"skinned shadow", kSkinnedShadowVertex, kShadowFragment};
 const ShaderSource kBlobShadowShader{"blob shadow", kBlobVertex, kBlobFragment};
 const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragment};
 const ShaderSource kUiShader{"UI", kUiVertex, kUiFragment};
 
-const std::array<const ShaderSource*, 9> kAllShaders{&kMeshShader,
-                                                     &kFlatMeshShader,
-                                                     &kUnshadowedMeshShader,
-                                                     &kUnshadowedFlatMeshShader,
-                                                     &kShadowShader,
-                                                     &kBlobShadowShader,
-                                                     &kSkyShader,
-                                                     &kParticleShader,
-                                                     &kUiShader};
+const std::array<const ShaderSource*, 12> kAllShaders{&kMeshShader,
+                                                      &kFlatMeshShader,
+                                                      &kUnshadowedMeshShader,
+                                                      &kUnshadowedFlatMeshShader,
+                                                      &kShadowShader,
+                                                      &kSkinnedMeshShader,
+                                                      &kUnshadowedSkinnedMeshShader,
+                                                      &kSkinnedShadowShader,
+                                                      &kBlobShadowShader,
+                                                      &kSkyShader,
+                                                      &kParticleShader,
+                                                      &kUiShader};
 
 }  // namespace engine

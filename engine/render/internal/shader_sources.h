@@ -27,6 +27,13 @@ extern const ShaderSource kUnshadowedMeshShader;
 extern const ShaderSource kUnshadowedFlatMeshShader;
 // Per vertex and instance as the mesh shader (position, model matrix): depth as the light sees.
 extern const ShaderSource kShadowShader;
+// Skinned meshes, lit as the smooth mesh shader lights them, with the shadow map and without,
+// and their depth as the light sees them. Per vertex: position (0), normal (1), colour (10),
+// joint indices (11, as floats) and weights (12); per draw: u_joints, three rows of a joint's
+// skinning matrix (world from the mesh's bound space) for each of up to 64 joints, and u_color.
+extern const ShaderSource kSkinnedMeshShader;
+extern const ShaderSource kUnshadowedSkinnedMeshShader;
+extern const ShaderSource kSkinnedShadowShader;
 // Per vertex: position (0), corner coordinates from -1 to 1 (1), opacity (2): soft black discs.
 extern const ShaderSource kBlobShadowShader;
 // No vertex data: three vertices make one triangle over the viewport.
@@ -37,6 +44,6 @@ extern const ShaderSource kParticleShader;
 extern const ShaderSource kUiShader;
 
 // Every program above, for checks that must cover them all.
-extern const std::array<const ShaderSource*, 9> kAllShaders;
+extern const std::array<const ShaderSource*, 12> kAllShaders;
 
 }  // namespace engine

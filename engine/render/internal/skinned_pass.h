@@ -1,0 +1,98 @@
+// The skinned meshes of a frame (engine/effects/skinned_mesh_renderer.h): gathers the
+// registry's skinned renderers, runs each one's joint update on the main thread and uploads its
+// mesh once (vertices as bound, with their joints and weights); then draws each one with its
+// joints' rows as uniforms, lit as the mesh pass lights smooth meshes, into the shadow map when
+// the light has one, and gives the mesh pass their world boxes for fitting that map or placing
+// blob shadows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/matrix.h"
+#include "engine/math/vector.h"
+#include "engine/render/internal/blob_shadows.h"
+#include "engine/render/internal/gl_functions.h"
+#include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/world_box.h"
+
+namespace engine {
+
+class DrawRegistry;
+struct RenderStats;
+struct SkinnedMesh;
+
+// The light the lit skinned meshes are drawn in.
+struct SkinnedLight {
+  Vec3 direction;
+  Color color;
+  float ambient = 0;
+  Mat4 view_projection;       // the shadow map's
+  float shadow_strength = 0;  // 0: no shadow map is read
+};
+
+class SkinnedPass {
+ public:
+  explicit SkinnedPass(gl::Functions& gl);
+  ~SkinnedPass();
+  SkinnedPass(const SkinnedPass&) = delete;
+  SkinnedPass& operator=(const SkinnedPass&) = delete;
+
+  // The joint update and uploads of this frame.
+  void Gather(const DrawRegistry& registry, std::int64_t frame);
+  bool empty() const { return items_.empty(); }
+
+  // The world boxes of the meshes that cast shadows and that `view_projection` sees (some
+  // corner of the box inside each side of its view), which DrawShadow then draws; returns how
+  // many there are.
+  int AppendCasterBoxes(const Mat4& view_projection, std::vector<WorldBox>& out);
+  void AppendBlobShapes(std::vector<BlobShape>& out) const;
+
+  // Into the shadow map being drawn (between ShadowMap::Begin and End), as `light` sees them.
+  void DrawShadow(const Mat4& light, bool issue_draws, RenderStats& stats);
+  // Lit, writing depth, those the camera's `view_projection` sees; the shadow map bound to
+  // unit 1 when `light` has a strength.
+  void DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light, bool issue_draws,
+               RenderStats& stats);
+  // Lets go of meshes no frame has drawn since two frames before `frame`.
+  void EndFrame(std::int64_t frame);
+
+ private:
+  struct GpuSkin {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+    std::int64_t last_used = 0;
+    std::weak_ptr<const SkinnedMesh> source;
+  };
+  struct Item {
+    const GpuSkin* gpu;
+    std::size_t first_row;  // into rows_
+    std::size_t joints;
+    Color color;
+    WorldBox box;
+    bool casts_shadow;
+    bool in_shadow_map;  // a caster the camera sees
+  };
+  struct Program {
+    Program(gl::Functions& gl, const struct ShaderSource& source);
+    ShaderProgram program;
+    GLint view_projection, light_view_projection, joints, color, eye, light_direction, light_color,
+        ambient, shadow, shadow_strength;
+  };
+
+  const GpuSkin* Upload(const std::shared_ptr<const SkinnedMesh>& mesh, std::int64_t frame);
+  void Free(GpuSkin& gpu);
+  // Lit (with the colour) those `view_projection` sees, or, without it, the shadow map's.
+  void DrawItems(const Program& p, const Mat4* view_projection, bool issue_draws,
+                 RenderStats& stats);
+
+  gl::Functions& gl_;
+  Program lit_, unshadowed_, shadow_;
+  std::unordered_map<const SkinnedMesh*, GpuSkin> gpu_;
+  std::vector<Item> items_;
+  std::vector<float> rows_, pose_, vertices_;
+};
+
+}  // namespace engine
