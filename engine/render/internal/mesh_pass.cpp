@@ -163,6 +163,10 @@ void MeshPass::PlanSplits(const Mat4& view_projection) {
   for (std::size_t k = 0; k < items_.size() && !items_[k].transparent; ++k) {
     const DrawItem& it = items_[k];
     const WorldBox box = TransformBox(it.instance.model, it.mesh->bounds_min, it.mesh->bounds_max);
+    // Flat ones only (no taller than a quarter of their narrower side): a tall one's sides
+    // shade themselves where the light grazes them.
+    const Vec3 size = box.size();
+    if (!(size.y <= 0.25f * std::min(size.x, size.z))) continue;
     PixelRect px;
     if (!ScreenBox(box, view_projection, view, px) ||
         static_cast<double>(px.width) * px.height < view_area / 8)
@@ -243,12 +247,13 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   }
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
-  // Two texels of the map in world units, across its wider side: the filtered comparison reads
-  // one beyond the point.
+  // A texel and a quarter of the map in world units, across its wider side: the filtered
+  // comparison reads the texels whose middles are within one of the point.
   const float texel_scale = std::min(Vec3{light.at(0, 0), light.at(0, 1), light.at(0, 2)}.Length(),
                                      Vec3{light.at(1, 0), light.at(1, 1), light.at(1, 2)}.Length());
-  footprint_margin_ =
-      texel_scale > 0 ? 2 * 2 / (texel_scale * static_cast<float>(light_.shadow_resolution)) : 0;
+  footprint_margin_ = texel_scale > 0
+                          ? 1.25f * 2 / (texel_scale * static_cast<float>(light_.shadow_resolution))
+                          : 0;
   // The same light view and casters as the map holds: it stays.
   shadow_key_.assign(light.m.begin(), light.m.end());
   shadow_serials_.clear();

@@ -7,8 +7,8 @@
 // shadow map (shadow_map.h), which the lit drawing then reads; the map is drawn again only when
 // the light's fitted view or a caster (its mesh or its transform) changed. With the blob method
 // (shadow_method.h) the casters instead get soft discs on the floor under them, drawn over the
-// opaque instances (blob_shadows.h), and no program reads a shadow map. A large receiver (one
-// that covers an eighth of the view or more: the ground) reads the map only where a caster's
+// opaque instances (blob_shadows.h), and no program reads a shadow map. A large receiver (a flat
+// one that covers an eighth of the view or more: the ground) reads the map only where a caster's
 // footprint may fall on it, and is drawn with the program that does not elsewhere
 // (shadow_footprint.h).
 #pragma once

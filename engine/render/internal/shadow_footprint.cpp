@@ -9,6 +9,8 @@ namespace {
 // A light closer to the horizon than this (the downward part of its unit direction) sweeps
 // footprints too far to be worth cutting: the whole viewport is shadowed.
 constexpr float kLeastDownwardLight = 0.05f;
+// A footprint's sweep is cut into at most this many pieces.
+constexpr int kMostPieces = 8;
 
 // A run of tiles of one kind: columns [col0, col1), rows [row0, row1).
 struct TileRun {
@@ -70,30 +72,39 @@ void SplitReceiver(const FootprintQuery& q, std::vector<unsigned char>& scratch,
     // height.
     const float t0 = std::max(0.0f, (c.min.y - r.max.y) / -d.y);
     const float t1 = std::max(t0, (c.max.y - r.min.y) / -d.y);
-    const Vec3 a = d * t0, b = d * t1;
-    WorldBox swept{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
-                   {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
-    swept.min = swept.min + c.min - m;
-    swept.max = swept.max + c.max + m;
-    // Only where it meets the receiver.
-    swept.min = {std::max(swept.min.x, r.min.x - q.margin),
-                 std::max(swept.min.y, r.min.y - q.margin),
-                 std::max(swept.min.z, r.min.z - q.margin)};
-    swept.max = {std::min(swept.max.x, r.max.x + q.margin),
-                 std::min(swept.max.y, r.max.y + q.margin),
-                 std::min(swept.max.z, r.max.z + q.margin)};
-    if (swept.min.x > swept.max.x || swept.min.y > swept.max.y || swept.min.z > swept.max.z)
-      continue;
-    PixelRect px;
-    if (!ScreenBox(swept, q.view_projection, q.viewport, px)) {
-      out.shadowed.clear();
-      return WholeViewport(q, out);
+    // The sweep in pieces no longer than the caster is wide, each piece's box marked: the
+    // boxes of a long slanting sweep would cover far more than it does.
+    const Vec3 size = c.size();
+    const float width = std::max(0.05f, std::min(size.x, size.z));
+    const int pieces = std::clamp(static_cast<int>(std::ceil((t1 - t0) / width)), 1, kMostPieces);
+    for (int piece = 0; piece < pieces; ++piece) {
+      const Vec3 a = d * (t0 + (t1 - t0) * piece / pieces);
+      const Vec3 b = d * (t0 + (t1 - t0) * (piece + 1) / pieces);
+      WorldBox swept{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+                     {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
+      swept.min = swept.min + c.min - m;
+      swept.max = swept.max + c.max + m;
+      // Only where it meets the receiver.
+      swept.min = {std::max(swept.min.x, r.min.x - q.margin),
+                   std::max(swept.min.y, r.min.y - q.margin),
+                   std::max(swept.min.z, r.min.z - q.margin)};
+      swept.max = {std::min(swept.max.x, r.max.x + q.margin),
+                   std::min(swept.max.y, r.max.y + q.margin),
+                   std::min(swept.max.z, r.max.z + q.margin)};
+      if (swept.min.x > swept.max.x || swept.min.y > swept.max.y || swept.min.z > swept.max.z)
+        continue;
+      PixelRect px;
+      if (!ScreenBox(swept, q.view_projection, q.viewport, px)) {
+        out.shadowed.clear();
+        return WholeViewport(q, out);
+      }
+      if (px.width <= 0 || px.height <= 0) continue;
+      const int c0 = (px.x - q.viewport.x) / tile, c1 = (px.x + px.width - 1 - q.viewport.x) / tile;
+      const int r0 = (px.y - q.viewport.y) / tile,
+                r1 = (px.y + px.height - 1 - q.viewport.y) / tile;
+      for (int row = r0; row <= r1; ++row)
+        std::fill(scratch.begin() + row * cols + c0, scratch.begin() + row * cols + c1 + 1, 1);
     }
-    if (px.width <= 0 || px.height <= 0) continue;
-    const int c0 = (px.x - q.viewport.x) / tile, c1 = (px.x + px.width - 1 - q.viewport.x) / tile;
-    const int r0 = (px.y - q.viewport.y) / tile, r1 = (px.y + px.height - 1 - q.viewport.y) / tile;
-    for (int row = r0; row <= r1; ++row)
-      std::fill(scratch.begin() + row * cols + c0, scratch.begin() + row * cols + c1 + 1, 1);
   }
   // Runs of one kind along each row, merged with the run of the same columns and kind in the
   // row below.

@@ -1,4 +1,4 @@
-// Where on the screen the shadow map can darken a large receiver (the ground): the screen is
+// Where on the screen the shadow map can darken a large flat receiver (the ground): the screen is
 // cut into square tiles, a tile is shadowed when the screen box of some caster's footprint on
 // the receiver touches it, and the tiles are merged into rectangles of one kind. The renderer
 // draws the receiver with the program that reads the map only inside the shadowed rectangles
@@ -6,7 +6,7 @@
 // through outside every footprint, for a fraction of the texture reads.
 //
 // A caster's footprint is its box swept along the light down through the receiver's height,
-// widened by a margin (the map's filtering reaches a texel or two beyond a caster's edge). A
+// widened by a margin (the map's filtering reaches a texel beyond a caster's edge). A
 // caster whose top is not above the receiver's top shades no part of it seen from above and is
 // left out. When the light does not shine downwards, or a swept corner lies behind the camera,
 // the whole viewport counts as shadowed.
@@ -37,7 +37,7 @@ struct FootprintQuery {
   WorldBox receiver;
   Mat4 view_projection;  // the camera's
   PixelRect viewport;    // the camera's, in framebuffer pixels
-  int tile = 32;         // pixels
+  int tile = 16;         // pixels
 };
 
 // The screen box, in framebuffer pixels, of `box` as `view_projection` sees it in `viewport`,
