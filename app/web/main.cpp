@@ -105,7 +105,9 @@ void Draw(WebGame& g) {
   if (g.busy_ms > 0)
     for (const double until = ironsink_now_ms() + g.busy_ms; ironsink_now_ms() < until;) {
     }
-  g.renderer->SetSceneScale(g.scene_resolution->Scale(g.window->pixel_ratio()));
+  // Stopped at --pause-at, the picture is the one the checks compare: at the full resolution.
+  g.renderer->SetSceneScale(g.paused_at_time ? 1
+                                             : g.scene_resolution->Scale(g.window->pixel_ratio()));
   g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height(), g.frame);
 }
 

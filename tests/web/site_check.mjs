@@ -8,6 +8,7 @@
 // seed and time, that the trace of stage 1 matches the desktop's, and so does the trace of the
 // whole game played without drawing, that storage which is blocked
 // or full costs one warning and nothing else, that a browser without WebGL 2 is told so in words,
+// that slow frames lower the scene's drawing scale and fast ones raise it again,
 // and that no error reaches the console. Prints the figures it measures as JSON lines.
 //
 // Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl
@@ -797,6 +798,36 @@ async function checkBadOptions() {
   }
 }
 
+// The scene's adaptive resolution: frames made long (the page's hook adds work to each) lower
+// the scene's drawing scale a step at a time, and fast frames raise it again. A small page, so
+// that its own frames are fast on the software GPU.
+async function checkSceneScale() {
+  const browser = await openBrowser([], 1, { width: 120, height: 200 });
+  try {
+    const page = await openPage(browser, "scene scale");
+    await page.goto(`${siteUrl}?seed=1`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const state = () => page.evaluate(() => ({ scale: Module._ironsink_scene_scale(),
+                                               level: Module._ironsink_scene_level() }));
+    const start = await state();
+    figure("scene_scale_start", start);
+    await page.evaluate(() => Module._ironsink_slow_frames(80));
+    const lowered = await waitFor(page, "the scene's scale lowered by slow frames", async () => {
+      const s = await state();
+      return s.level >= start.level + 2 && s.scale < start.scale ? s : null;
+    }, 30000);
+    figure("scene_scale_slow_frames", lowered);
+    await page.evaluate(() => Module._ironsink_slow_frames(0));
+    const raised = await waitFor(page, "the scene's scale raised by fast frames", async () => {
+      const s = await state();
+      return s.level < lowered.level && s.scale > lowered.scale ? s : null;
+    }, 60000);
+    figure("scene_scale_fast_frames", raised);
+  } finally {
+    await browser.close();
+  }
+}
+
 const checks = [
   ["install", checkInstallable],
   ["offline", checkOffline],
@@ -811,6 +842,7 @@ const checks = [
   ["webgl2", checkNoWebGl2],
   ["download", checkDownload],
   ["frame", checkFrameTime],
+  ["scale", checkSceneScale],
 ];
 const only = process.env.IRONSINK_WEB_CHECKS ? process.env.IRONSINK_WEB_CHECKS.split(",") : null;
 for (const [name, check] of checks) {
