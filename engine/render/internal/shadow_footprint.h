@@ -37,7 +37,7 @@ struct FootprintQuery {
   WorldBox receiver;
   Mat4 view_projection;  // the camera's
   PixelRect viewport;    // the camera's, in framebuffer pixels
-  int tile = 16;         // pixels
+  int tile = 48;         // pixels
 };
 
 // The screen box, in framebuffer pixels, of `box` as `view_projection` sees it in `viewport`,
