@@ -71,6 +71,7 @@ TEST(SplitReceiver, FootprintsAreShadowedTheRestLitAndTheViewportCoveredOnce) {
     q.receiver = kGround;
     q.view_projection = c.view;
     q.viewport = {0, 0, kSize, kSize};
+    q.tile = 16;
     std::vector<unsigned char> scratch;
     ReceiverSplit split;
     split.lit.push_back({1, 2, 3, 4});  // replaced
