@@ -10,6 +10,8 @@
 // in it (engine/view/screen_frame.h), with bars on wide pages. The page hidden is the window's
 // focus lost: the game's own pause shows its card, and the sound stops. The sound starts at the
 // first touch, click or key, as browsers allow. The pause menu's Quit ends the game on the page.
+// The 3D scene is drawn at a resolution that follows the interval between the page's animation
+// frames (engine/render/scene_resolution.h), the UI at the canvas's own.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
