@@ -12,6 +12,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_resolution.h"
 #include "engine/view/screen.h"
 
 namespace app {
@@ -57,6 +58,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
   auto& time = runtime_.time();
   engine::Mixer& mixer = runtime_.System<engine::Mixer>();
   engine::FramePacer pacer(time.target_frame_rate());
+  engine::SceneResolution scene_resolution(runtime_.project().scene_resolution);
   MatchScreen();
   double last = Now();
   bool first = true;
@@ -68,6 +70,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
     MatchScreen();
 
     double now = Now();
+    if (!first) scene_resolution.FeedFrame(now - last);
     double dt =
         first ? 1.0 / time.target_frame_rate() : std::clamp(now - last, 0.0, kMaxFrameSeconds);
     first = false;
@@ -83,8 +86,14 @@ int WindowRunner::Run(const WindowLimits& limits) {
     if (sound_) sound_->SetPaused(runtime_.paused() || !runtime_.input().Focused());
 
     int w = window_.drawable_width(), h = window_.drawable_height();
+    renderer_.SetSceneScale(scene_resolution.Scale(window_.pixel_ratio()));
     renderer_.DrawFrame(w, h, frame_);
     screenshots_.TakeDue(time.since_start(), dt, [&](const ScreenshotRequest& r) {
+      // A screenshot is the whole picture at the full resolution.
+      if (renderer_.scene_scale() < 1) {
+        renderer_.SetSceneScale(1);
+        renderer_.DrawFrame(w, h, frame_);
+      }
       if (!SaveScreenshot(renderer_, w, h, r, time.since_start())) ++failed;
     });
     window_.Present();
@@ -98,6 +107,7 @@ int WindowRunner::Run(const WindowLimits& limits) {
   }
   screenshots_.TakeRest([&](const ScreenshotRequest& r) {
     int w = window_.drawable_width(), h = window_.drawable_height();
+    renderer_.SetSceneScale(1);
     renderer_.DrawFrame(w, h, frame_);
     if (!SaveScreenshot(renderer_, w, h, r, time.since_start(), true)) ++failed;
   });

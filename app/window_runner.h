@@ -5,7 +5,9 @@
 // The physics step keeps its fixed rate whatever the frame rate, since the runtime steps the
 // physics by accumulated time. The window's focus reaches the game through the input (which a
 // recording writes down); the sound pauses while the focus is away or the game is paused.
-// Closing the window, or the game asking to quit, ends the run.
+// Closing the window, or the game asking to quit, ends the run. The 3D scene's resolution
+// follows the frame rate (engine/render/scene_resolution.h, tuned by project.json); screenshots
+// are drawn at the full resolution.
 #pragma once
 
 #include <cstdint>

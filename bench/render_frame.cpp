@@ -182,12 +182,13 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state) {
+std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state, int width = kWidth,
+                                              int height = kHeight) {
   try {
     engine::WindowOptions o;
     o.offscreen = true;
-    o.width = kWidth;
-    o.height = kHeight;
+    o.width = width;
+    o.height = height;
     return std::make_unique<engine::Window>(o);
   } catch (const engine::WindowError& e) {
     state.SkipWithError((std::string("no OpenGL context: ") + e.what()).c_str());
@@ -199,14 +200,14 @@ std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state) {
 struct GameStage0 {
   std::unique_ptr<engine::Runtime> runtime;
 
-  GameStage0() {
+  explicit GameStage0(int width = kWidth, int height = kHeight) {
     std::ifstream in(std::string(IRONSINK_SOURCE_ASSETS) + "/project.json");
     std::stringstream text;
     text << in.rdbuf();
     runtime = std::make_unique<engine::Runtime>(
         engine::ProjectSettings::Parse(text.str(), "project.json"), IRONSINK_SOURCE_ASSETS,
         nullptr);
-    runtime->Service<engine::Screen>().SetSize(kWidth, kHeight);
+    runtime->Service<engine::Screen>().SetSize(width, height);
     runtime->System<engine::UiSystem>();
     runtime->LoadScene(runtime->project().default_scene);
     for (int i = 0; i < 60; ++i)
@@ -297,6 +298,39 @@ BENCHMARK(BM_GameStage0FinishedFrame)
     ->Args({768, 1, 0})
     ->Args({1024, 1, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// The game's first screen at rest, whole frames at the phone's full size of 1080 x 1920 on the
+// offscreen driver (a software rasterizer), the rasterizer's work included: nothing moves, so
+// the shadow map stays as drawn and the frame's cost over the blobs' is reading it.
+// state.range(0): 1 draws the shadows as blobs, 0 as the shadow map. Goal: the map's
+// cpu_all_threads_us at most 1.3 times the blobs'.
+void BM_GameAtRestFullSize(benchmark::State& state) {
+  constexpr int kFullWidth = 1080, kFullHeight = 1920;
+  auto window = OpenOffscreen(state, kFullWidth, kFullHeight);
+  if (!window) return;
+  GameStage0 game(kFullWidth, kFullHeight);
+  engine::Renderer renderer(
+      *game.runtime, state.range(0) ? engine::ShadowMethod::kBlobs : engine::ShadowMethod::kMap);
+  renderer.DrawFrame(kFullWidth, kFullHeight);
+  renderer.Finish();
+  double all_threads = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.runtime->RunFrame(1.0f / 60);
+    renderer.Finish();
+    const double start = ProcessCpuSeconds();
+    state.ResumeTiming();
+    renderer.DrawFrame(kFullWidth, kFullHeight);
+    renderer.Finish();
+    state.PauseTiming();
+    all_threads += ProcessCpuSeconds() - start;
+    state.ResumeTiming();
+  }
+  state.counters["draw_calls"] = renderer.stats().draw_calls;
+  state.counters["cpu_all_threads_us"] =
+      benchmark::Counter(all_threads * 1e6 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameAtRestFullSize)->ArgName("blobs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
   auto window = OpenOffscreen(state);

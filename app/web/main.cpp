@@ -12,6 +12,8 @@
 // first touch, click or key, as browsers allow. The page is told each time the game goes on or
 // pauses: it keeps the screen on and its sound running only while the game plays. The pause menu's
 // Quit ends the game on the page.
+// The 3D scene is drawn at a resolution that follows the interval between the page's animation
+// frames (engine/render/scene_resolution.h), the UI at the canvas's own.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include "engine/platform/web/browser_vibration.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_resolution.h"
 #include "engine/settings/preferences.h"
 #include "engine/ui/ui_system.h"
 #include "engine/view/screen.h"
@@ -81,6 +84,9 @@ struct WebGame {
   std::unique_ptr<engine::Runtime> runtime;
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Renderer> renderer;
+  // The scene's resolution, following the interval between the page's animation frames.
+  std::optional<engine::SceneResolution> scene_resolution;
+  double busy_ms = 0;  // work each frame adds before drawing (the page's checks slow frames so)
   std::optional<engine::SoundDevice> sound;
   std::optional<engine::InputScript> script;
   std::optional<app::AutoplayBot> bot;
@@ -110,6 +116,12 @@ void MatchScreen(WebGame& g) {
 }
 
 void Draw(WebGame& g) {
+  if (g.busy_ms > 0)
+    for (const double until = ironsink_now_ms() + g.busy_ms; ironsink_now_ms() < until;) {
+    }
+  // Stopped at --pause-at, the picture is the one the checks compare: at the full resolution.
+  g.renderer->SetSceneScale(g.paused_at_time ? 1
+                                             : g.scene_resolution->Scale(g.window->pixel_ratio()));
   g.renderer->DrawFrame(g.window->drawable_width(), g.window->drawable_height(), g.frame);
 }
 
@@ -149,6 +161,7 @@ void Frame(void*) {
   MatchScreen(g);
 
   const double now = ironsink_now_ms();
+  if (!g.first) g.scene_resolution->FeedFrame((now - g.last_ms) / 1000.0);
   // The fixed step is the headless runner's, to the bit: a float 1 / the target frame rate.
   double dt = 1.0f / static_cast<float>(time.target_frame_rate());
   if (!g.fixed_step && !g.first) dt = std::clamp((now - g.last_ms) / 1000.0, 0.0, kMaxFrameSeconds);
@@ -247,6 +260,7 @@ int Start(int argc, char** argv) {
 
   g.window = std::make_unique<engine::Window>(engine::WindowOptions{});
   g.renderer = std::make_unique<engine::Renderer>(runtime);
+  g.scene_resolution.emplace(project.scene_resolution);
   std::printf("ironsink: drawing with %s\n", g.renderer->description().c_str());
   MatchScreen(g);
 
@@ -329,6 +343,18 @@ EMSCRIPTEN_KEEPALIVE const char* ironsink_shown_ui() {
   if (!game || !game->runtime) return "";
   text = app::ShownUiJson(*game->runtime, game->frame);
   return text.c_str();
+}
+// The scene's drawing scale (the share of the canvas's pixels per axis) and its step
+// (engine/render/scene_resolution.h); ironsink_slow_frames(ms) makes every frame that long
+// before it is drawn, 0 again as fast as it can, for the page's checks of that control.
+EMSCRIPTEN_KEEPALIVE double ironsink_scene_scale() {
+  return game && game->renderer ? game->renderer->scene_scale() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int ironsink_scene_level() {
+  return game && game->scene_resolution ? game->scene_resolution->level() : 0;
+}
+EMSCRIPTEN_KEEPALIVE void ironsink_slow_frames(double ms) {
+  if (game) game->busy_ms = std::max(0.0, ms);
 }
 EMSCRIPTEN_KEEPALIVE void ironsink_flush_trace() {
   if (game && game->runtime && game->runtime->trace()) game->runtime->trace()->Flush();

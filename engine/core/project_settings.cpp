@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/json.h"
 #include "engine/core/json_text.h"
@@ -12,6 +13,61 @@ namespace {
 constexpr double kMinFixedDelta = 0.0001;
 constexpr double kMaxFixedDelta = 1;
 constexpr std::int64_t kMaxFrameRate = 1000;
+
+// A bound as the message shows it: 0.25, 8, 100000.
+std::string FormatNumber(double x) {
+  std::string text = std::to_string(x);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+// "scene_resolution": each number in its range, no key the tuning lacks.
+template <class Fail>
+void ReadSceneResolution(const Json& v, const Fail& fail, ProjectSettings& s) {
+  if (!v.is_object()) throw fail("scene_resolution", "must be an object");
+  SceneResolutionTuning& t = s.scene_resolution;
+  struct Number {
+    const char* key;
+    double lo, hi;
+    bool whole;
+  };
+  static constexpr Number kNumbers[] = {
+      {"max_pixel_ratio", 0.25, 8, false}, {"step", 0.1, 0.99, false},
+      {"min_scale", 0.05, 1, false},       {"window_frames", 1, 600, true},
+      {"slow_frame_ms", 1, 1000, false},   {"fast_frame_ms", 1, 1000, false},
+      {"hold_frames", 0, 100000, true}};
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string where = "scene_resolution." + it.key();
+    if (it.key() == "enabled") {
+      if (!it->is_boolean()) throw fail(where, "must be true or false");
+      t.enabled = it->get<bool>();
+      continue;
+    }
+    const Number* n = nullptr;
+    for (const Number& candidate : kNumbers)
+      if (it.key() == candidate.key) n = &candidate;
+    if (!n)
+      throw fail(where,
+                 "is not a scene resolution setting (enabled, max_pixel_ratio, step, min_scale, "
+                 "window_frames, slow_frame_ms, fast_frame_ms and hold_frames are)");
+    const bool number = n->whole ? it->is_number_integer() : it->is_number();
+    if (!number || !(it->get<double>() >= n->lo) || !(it->get<double>() <= n->hi))
+      throw fail(where, std::string("must be ") + (n->whole ? "a whole number" : "a number") +
+                            " from " + FormatNumber(n->lo) + " to " + FormatNumber(n->hi));
+    const double x = it->get<double>();
+    const std::string key = it.key();
+    if (key == "max_pixel_ratio") t.max_pixel_ratio = static_cast<float>(x);
+    if (key == "step") t.step = static_cast<float>(x);
+    if (key == "min_scale") t.min_scale = static_cast<float>(x);
+    if (key == "window_frames") t.window_frames = static_cast<int>(x);
+    if (key == "slow_frame_ms") t.slow_frame_ms = static_cast<float>(x);
+    if (key == "fast_frame_ms") t.fast_frame_ms = static_cast<float>(x);
+    if (key == "hold_frames") t.hold_frames = static_cast<int>(x);
+  }
+  if (!(t.fast_frame_ms < t.slow_frame_ms))
+    throw fail("scene_resolution.fast_frame_ms", "must be less than slow_frame_ms");
+}
 
 }  // namespace
 
@@ -112,6 +168,7 @@ ProjectSettings ProjectSettings::Parse(const std::string& text, const std::strin
     if (!(s.frame_tallest_whole_aspect <= s.frame_widest_whole_aspect))
       throw fail("screen_frame.tallest_whole", "must not be wider than \"widest_whole\"");
   }
+  if (j.contains("scene_resolution")) ReadSceneResolution(j["scene_resolution"], fail, s);
   return s;
 }
 

@@ -1,12 +1,14 @@
 // Project-wide settings read from "project.json" in the assets root: layer names, the
 // collision matrix between layers, the physics step, the target frame rate and the shape of the
-// game's screen in windows of other shapes.
+// game's screen in windows of other shapes, and the tuning of the scene's adaptive resolution.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/scene_resolution_tuning.h"
 
 namespace engine {
 
@@ -34,6 +36,8 @@ class ProjectSettings {
   float frame_design_aspect = 9.0f / 16.0f;
   float frame_widest_whole_aspect = 3.0f / 4.0f;
   float frame_tallest_whole_aspect = 9.0f / 21.0f;
+  // How the 3D scene's resolution follows the frame rate in a window (scene_resolution_tuning.h).
+  SceneResolutionTuning scene_resolution;
 
  private:
   std::array<std::string, kLayerCount> layers_;

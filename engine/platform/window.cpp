@@ -213,6 +213,10 @@ Vec2 Window::drawable_size() const {
 Rect Window::safe_area() const {
   return {0, 0, static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
 }
+float Window::pixel_ratio() const {
+  const Vec2 points = impl_->WindowSize();
+  return points.x > 0 && impl_->drawable_w > 0 ? impl_->drawable_w / points.x : 1.0f;
+}
 void Window::SetGameFrame(Rect frame) {
   impl_->frame_set = true;
   impl_->pointer.SetFrame(frame);

@@ -62,6 +62,8 @@ class Window {
   int drawable_width() const;
   int drawable_height() const;
   Vec2 drawable_size() const;
+  // The drawable's pixels per point of the window (the browser's device pixel ratio); 1 offscreen.
+  float pixel_ratio() const;
   // The part of the drawable free of system bars and cut-outs; a desktop window has none.
   Rect safe_area() const;
   // Where the game's screen lies in the drawable, in its pixels (engine/view/screen_frame.h);

@@ -10,6 +10,7 @@
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/mesh_pass.h"
 #include "engine/render/internal/particle_pass.h"
+#include "engine/render/internal/scene_target.h"
 #include "engine/render/internal/sky_pass.h"
 #include "engine/render/internal/sprite_textures.h"
 #include "engine/render/internal/text_cache.h"
@@ -30,6 +31,7 @@ struct Renderer::Impl {
   Color background{0.52f, 0.74f, 0.93f, 1};
   std::int64_t frame = 0;
   bool issue_draws = true;
+  float scene_scale = 1;
 
   // Made once the entry points are loaded; their destructors delete what they made.
   std::unique_ptr<TextCache> text;
@@ -38,6 +40,7 @@ struct Renderer::Impl {
   std::unique_ptr<ParticlePass> particles;
   std::unique_ptr<SkyPass> sky;
   std::unique_ptr<UiPass> ui;
+  std::unique_ptr<SceneTarget> scene_target;  // made on the first frame drawn below scale 1
 
   std::vector<Camera*> cameras;  // scratch, kept between frames
 
@@ -64,6 +67,33 @@ struct Renderer::Impl {
     meshes->set_shadow_method(shadow_method);
   }
 
+  // Every camera into its viewport of a screen of `size` pixels whose bottom-left is at
+  // `ox, oy` in the framebuffer bound, with the shape of the game's screen `shape`.
+  void DrawCameras(int ox, int oy, Vec2 size, Vec2 shape) {
+    bool first = true;
+    for (Camera* camera : cameras) {
+      Rect px = camera->PixelViewport(size);
+      px.x += static_cast<float>(ox);
+      px.y += static_cast<float>(oy);
+      int x = static_cast<int>(std::floor(px.x)), y = static_cast<int>(std::floor(px.y));
+      int w = static_cast<int>(std::ceil(px.x_max())) - x;
+      int h = static_cast<int>(std::ceil(px.y_max())) - y;
+      if (w <= 0 || h <= 0) continue;
+      gl.Viewport(x, y, w, h);
+      gl.Enable(GL_SCISSOR_TEST);
+      gl.Scissor(x, y, w, h);
+      if (!first) gl.Clear(GL_DEPTH_BUFFER_BIT);
+      Mat4 vp = camera->ProjectionMatrix(camera->Aspect(shape)) * camera->ViewMatrix();
+      meshes->DrawOpaque(*camera, vp, issue_draws, stats);
+      // The sky behind the opaque meshes and in front of nothing: it fills only what they left.
+      if (first) sky->Draw(registry, issue_draws, stats);
+      first = false;
+      meshes->DrawTransparent(*camera, issue_draws, stats);
+      particles->Draw(registry, *camera, vp, issue_draws, stats);
+      ++stats.cameras;
+    }
+  }
+
   // `area`: the game's screen in the framebuffer; the rest is bars in the background colour.
   void Draw(int width, int height, Rect area) {
     stats = {};
@@ -84,28 +114,20 @@ struct Renderer::Impl {
     gl.DepthMask(GL_TRUE);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     meshes->Gather(registry, frame, cameras.empty() ? Vec3{} : cameras.front()->node().position());
-    bool first = true;
     if (aw <= 0 || ah <= 0) return;
-    for (Camera* camera : cameras) {
-      Rect px = camera->PixelViewport(size);
-      px.x += static_cast<float>(ax);
-      px.y += static_cast<float>(ay);
-      int x = static_cast<int>(std::floor(px.x)), y = static_cast<int>(std::floor(px.y));
-      int w = static_cast<int>(std::ceil(px.x_max())) - x;
-      int h = static_cast<int>(std::ceil(px.y_max())) - y;
-      if (w <= 0 || h <= 0) continue;
-      gl.Viewport(x, y, w, h);
-      gl.Enable(GL_SCISSOR_TEST);
-      gl.Scissor(x, y, w, h);
-      if (!first) gl.Clear(GL_DEPTH_BUFFER_BIT);
-      Mat4 vp = camera->ProjectionMatrix(camera->Aspect(size)) * camera->ViewMatrix();
-      meshes->DrawOpaque(*camera, vp, issue_draws, stats);
-      // The sky behind the opaque meshes and in front of nothing: it fills only what they left.
-      if (first) sky->Draw(registry, issue_draws, stats);
-      first = false;
-      meshes->DrawTransparent(*camera, issue_draws, stats);
-      particles->Draw(registry, *camera, vp, issue_draws, stats);
-      ++stats.cameras;
+    // Below scale 1 the scene goes into a smaller picture of its own, stretched over the screen.
+    const int sw = std::max(1, static_cast<int>(std::lround(aw * scene_scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(ah * scene_scale)));
+    if (scene_scale < 1 && (sw < aw || sh < ah)) {
+      if (!scene_target) scene_target = std::make_unique<SceneTarget>(gl);
+      scene_target->Begin(sw, sh, background.r, background.g, background.b);
+      DrawCameras(0, 0, {static_cast<float>(sw), static_cast<float>(sh)}, size);
+      gl.Disable(GL_SCISSOR_TEST);
+      scene_target->End();
+      scene_target->Show(ax, ay, aw, ah, issue_draws, stats);
+      gl.Viewport(0, 0, width, height);
+    } else {
+      DrawCameras(ax, ay, size, size);
     }
     gl.Disable(GL_SCISSOR_TEST);
     ui->Draw(registry, ax, ay, aw, ah, issue_draws, stats);
@@ -163,6 +185,14 @@ void Renderer::Finish() {
 
 void Renderer::SetIssueDraws(bool issue) {
   impl_->issue_draws = issue;
+}
+
+void Renderer::SetSceneScale(float scale) {
+  impl_->scene_scale = std::isfinite(scale) ? std::clamp(scale, 0.05f, 1.0f) : 1.0f;
+}
+
+float Renderer::scene_scale() const {
+  return impl_->scene_scale;
 }
 
 void Renderer::SetShadowMethod(ShadowMethod method) {

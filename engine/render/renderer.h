@@ -4,7 +4,8 @@
 // others only the depth), each showing the mesh renderers (the built-in shapes, or the run-time
 // mesh of a MeshHolder on the same node) lit by one directional light, transparent ones after
 // the opaque ones from back to front, and the particles; then the UI on top, root canvas by
-// root canvas in sort order: images with their colour and fill, text labels, buttons.
+// root canvas in sort order: images with their colour and fill, text labels, buttons. The
+// cameras may draw at a lower resolution than the UI (SetSceneScale).
 //
 // What it draws comes from the runtime's DrawRegistry (draw_registry.h), in tree order.
 // The window's runner calls DrawFrame after every RunFrame. Needs the GL context of an
@@ -63,6 +64,12 @@ class Renderer {
   // state changes) but leaves out the draw calls themselves, so that a software rasterizer does
   // none of its work on the calling thread: for measuring the renderer's own CPU cost.
   void SetIssueDraws(bool issue);
+
+  // The share of the game's screen's pixels per axis that the cameras draw (0.05 to 1, 1 to
+  // begin with): below 1 they draw into a smaller picture, stretched over the screen before the
+  // UI is drawn over it at the full resolution (engine/render/scene_resolution.h).
+  void SetSceneScale(float scale);
+  float scene_scale() const;
 
   // How the light's shadows are drawn (shadow_method.h). kAuto, the default, draws blobs on a
   // software rasterizer and the shadow map on any other driver.

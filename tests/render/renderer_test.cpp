@@ -2,6 +2,8 @@
 // 540 x 960, its canvas scaled by one half from 1080 x 1920.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/effects/material.h"
 #include "engine/effects/mesh_renderer.h"
 #include "engine/mesh/mesh.h"
@@ -138,6 +140,48 @@ TEST_F(RendererTest, AFramedScreenDrawsInsideItsFrameWithBarsAround) {
   EXPECT_TRUE(Greenish(p.At(x0 + 135, y0 + 370)));
   // Inside, the background shows only where the stage shows its sky.
   EXPECT_LT(p.Count(x0, y0, x1, y1, bar), (x1 - x0) * (y1 - y0) / 4);
+}
+
+TEST_F(RendererTest, AtALowerSceneScaleTheSceneIsStretchedAndTheUiStaysSharp) {
+  Find("UI/TopBar/txtStage")->Get<engine::TextLabel>()->SetText("STAGE 8");
+  const Picture full = Draw();
+  renderer().SetSceneScale(0.25f);
+  EXPECT_FLOAT_EQ(renderer().scene_scale(), 0.25f);
+  const Picture quarter = Draw();
+  // The UI is drawn over the scene at the full resolution: the top bar and its label alike.
+  int ui_differs = 0, scene_differs = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ui_differs += !Near(full.At(x, y), quarter.At(x, y), 0);
+  EXPECT_EQ(ui_differs, 0);
+  // The scene keeps its sky, ground and objects, its edges softened by the stretch.
+  EXPECT_TRUE(Near(quarter.At(270, 200), kSky));
+  EXPECT_TRUE(Greenish(quarter.At(270, 740)));
+  EXPECT_GT(quarter.Count(40, 300, 500, 520, Reddish), 1000);
+  for (int y = 300; y < 520; ++y)
+    for (int x = 40; x < 500; ++x)
+      scene_differs += !Near(full.At(x, y), quarter.At(x, y), 8);
+  EXPECT_GT(scene_differs, 500);
+  // Framed, the bars around the screen stay the background colour.
+  runtime().Service<engine::Screen>().SetSize(kWidth / 2, kHeight / 2);
+  const engine::Color bars{1, 0, 1, 1};
+  renderer().set_background(bars);
+  runtime().RunFrame(1.0f / 60);
+  renderer().DrawFrame(kWidth, kHeight,
+                       {kWidth / 4.0f, kHeight / 4.0f, kWidth / 2.0f, kHeight / 2.0f});
+  Picture framed{kWidth, kHeight, renderer().ReadPixels(kWidth, kHeight)};
+  const int y0 = kHeight / 4;
+  EXPECT_EQ(framed.Count(0, 0, kWidth, y0,
+                         [](Rgb c) {
+                           return Near(c, {255, 0, 255}, 8);
+                         }),
+            kWidth * y0);
+  EXPECT_TRUE(Greenish(framed.At(kWidth / 4 + 135, y0 + 370)));
+  // Out-of-range scales are held to the range.
+  renderer().SetSceneScale(0);
+  EXPECT_FLOAT_EQ(renderer().scene_scale(), 0.05f);
+  renderer().SetSceneScale(std::nanf(""));
+  EXPECT_FLOAT_EQ(renderer().scene_scale(), 1);
 }
 
 TEST_F(RendererTest, HeldMeshesShowAndFollowChangesToTheirVertices) {

@@ -11,8 +11,9 @@
 // that the site is small and its precompressed copies and the server's headers right, that a
 // new build replaces a kept one whole, that a missing service worker or an origin that is not
 // secure costs one line while the game plays on, that a phone gets full screen, a wake lock
-// and a sideways hint, that a notch and a home bar keep every label and button out, and that
-// no error reaches the console. Prints the figures it measures as JSON lines.
+// and a sideways hint, that a notch and a home bar keep every label and button out, that slow
+// frames lower the scene's drawing scale and fast ones raise it again, and that no error
+// reaches the console. Prints the figures it measures as JSON lines.
 //
 // Usage: node site_check.mjs SITE_URL DESKTOP_PICTURE.png DESKTOP_TRACE.jsonl
 //        DESKTOP_STAGES_TRACE.jsonl STAGES_FRAMES PICTURE_AT [OUT_DIR]
@@ -1233,6 +1234,36 @@ async function checkSafeArea() {
   }
 }
 
+// The scene's adaptive resolution: frames made long (the page's hook adds work to each) lower
+// the scene's drawing scale a step at a time, and fast frames raise it again. A small page, so
+// that its own frames are fast on the software GPU.
+async function checkSceneScale() {
+  const browser = await openBrowser([], 1, { width: 120, height: 200 });
+  try {
+    const page = await openPage(browser, "scene scale");
+    await page.goto(`${siteUrl}?seed=1`);
+    await waitFor(page, "the first frame", () => page.evaluate(() => !!Module.firstFrameMs), 60000);
+    const state = () => page.evaluate(() => ({ scale: Module._ironsink_scene_scale(),
+                                               level: Module._ironsink_scene_level() }));
+    const start = await state();
+    figure("scene_scale_start", start);
+    await page.evaluate(() => Module._ironsink_slow_frames(80));
+    const lowered = await waitFor(page, "the scene's scale lowered by slow frames", async () => {
+      const s = await state();
+      return s.level >= start.level + 2 && s.scale < start.scale ? s : null;
+    }, 30000);
+    figure("scene_scale_slow_frames", lowered);
+    await page.evaluate(() => Module._ironsink_slow_frames(0));
+    const raised = await waitFor(page, "the scene's scale raised by fast frames", async () => {
+      const s = await state();
+      return s.level < lowered.level && s.scale > lowered.scale ? s : null;
+    }, 60000);
+    figure("scene_scale_fast_frames", raised);
+  } finally {
+    await browser.close();
+  }
+}
+
 const checks = [
   ["delivery", checkDelivery],
   ["update", checkNewBuild],
@@ -1252,6 +1283,7 @@ const checks = [
   ["webgl2", checkNoWebGl2],
   ["download", checkDownload],
   ["frame", checkFrameTime],
+  ["scale", checkSceneScale],
 ];
 const only = process.env.IRONSINK_WEB_CHECKS ? process.env.IRONSINK_WEB_CHECKS.split(",") : null;
 for (const [name, check] of checks) {

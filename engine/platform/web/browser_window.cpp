@@ -230,6 +230,9 @@ int Window::drawable_width() const {
 int Window::drawable_height() const {
   return impl_->drawable_h;
 }
+float Window::pixel_ratio() const {
+  return static_cast<float>(emscripten_get_device_pixel_ratio());
+}
 Vec2 Window::drawable_size() const {
   return {static_cast<float>(impl_->drawable_w), static_cast<float>(impl_->drawable_h)};
 }

@@ -113,7 +113,7 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye
 }
 
 void MeshPass::DrawOpaqueInstances(bool issue_draws, RenderStats& stats) {
-  std::size_t i = 0;
+  std::size_t i = 0, split = 0;
   const std::size_t n = items_.size();
   while (i < n && !items_[i].transparent) {
     std::size_t j = i;
@@ -129,13 +129,24 @@ void MeshPass::DrawOpaqueInstances(bool issue_draws, RenderStats& stats) {
     } else {
       gl_.Disable(GL_CULL_FACE);
     }
-    UseProgramFor(*m);
     gl_.BindVertexArray(m->vao);
-    instances_.PointAt(i);
-    if (issue_draws)
-      gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(j - i));
-    ++stats.draw_calls;
+    // The group in runs between its split items.
+    for (std::size_t k = i; k < j;) {
+      while (split < split_count_ && splits_[split].item < k)
+        ++split;
+      const std::size_t end =
+          split < split_count_ && splits_[split].item < j ? splits_[split].item : j;
+      if (end > k) {
+        UseProgramFor(*m);
+        instances_.PointAt(k);
+        if (issue_draws)
+          gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - k));
+        ++stats.draw_calls;
+      }
+      if (end < j) DrawSplit(splits_[split], *m, issue_draws, stats);
+      k = end + 1;
+    }
     stats.mesh_instances += static_cast<int>(j - i);
     i = j;
   }
@@ -143,10 +154,70 @@ void MeshPass::DrawOpaqueInstances(bool issue_draws, RenderStats& stats) {
   gl_.FrontFace(GL_CCW);
 }
 
+void MeshPass::PlanSplits(const Mat4& view_projection) {
+  split_count_ = 0;
+  GLint viewport[4] = {0, 0, 0, 0};
+  gl_.GetIntegerv(GL_VIEWPORT, viewport);
+  gl_.GetIntegerv(GL_SCISSOR_BOX, scissor_);
+  const PixelRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
+  const double view_area = static_cast<double>(view.width) * view.height;
+  if (view_area <= 0) return;
+  for (std::size_t k = 0; k < items_.size() && !items_[k].transparent; ++k) {
+    const DrawItem& it = items_[k];
+    const WorldBox box = TransformBox(it.instance.model, it.mesh->bounds_min, it.mesh->bounds_max);
+    // Flat ones only (no taller than a quarter of their narrower side): a tall one's sides
+    // shade themselves where the light grazes them.
+    const Vec3 size = box.size();
+    if (!(size.y <= 0.25f * std::min(size.x, size.z))) continue;
+    PixelRect px;
+    if (!ScreenBox(box, view_projection, view, px) ||
+        static_cast<double>(px.width) * px.height < view_area / 8)
+      continue;
+    if (split_count_ == splits_.size()) splits_.emplace_back();
+    Split& split = splits_[split_count_];
+    split.item = k;
+    FootprintQuery query;
+    query.casters = &footprint_casters_;
+    query.light_direction = light_.direction;
+    query.margin = footprint_margin_;
+    query.receiver = box;
+    query.view_projection = view_projection;
+    query.viewport = view;
+    SplitReceiver(query, tile_marks_, split.rects);
+    // Not worth the extra draws when little of the view is left unread.
+    double lit = 0;
+    for (const PixelRect& r : split.rects.lit)
+      lit += static_cast<double>(r.width) * r.height;
+    if (lit >= view_area / 4) ++split_count_;
+  }
+}
+
+void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_draws,
+                         RenderStats& stats) {
+  instances_.PointAt(split.item);
+  auto draw_in = [&](const std::vector<PixelRect>& rects, const LitProgram& program) {
+    if (rects.empty()) return;
+    if (in_use_ != &program) {
+      program.program.Use();
+      in_use_ = &program;
+    }
+    for (const PixelRect& r : rects) {
+      gl_.Scissor(r.x, r.y, r.width, r.height);
+      if (issue_draws)
+        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
+      ++stats.draw_calls;
+    }
+  };
+  draw_in(split.rects.shadowed, mesh.flat ? *flat_now_ : *smooth_now_);
+  draw_in(split.rects.lit, mesh.flat ? unshadowed_flat_ : unshadowed_smooth_);
+  gl_.Scissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
+}
+
 Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats) {
   // The casters the camera sees, each with its box: the unit cube, twice as tall for the
   // cylinder and capsule.
   boxes_.clear();
+  footprint_casters_.clear();
   shadow_upload_.clear();
   shadow_meshes_.clear();
   shadow_front_.clear();
@@ -171,6 +242,7 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     }
     if (std::find(std::begin(outside), std::end(outside), 8) != std::end(outside)) continue;
     boxes_.push_back({c - h, c + h});
+    footprint_casters_.push_back(TransformBox(m, it.mesh->bounds_min, it.mesh->bounds_max));
     shadow_upload_.push_back(it.instance);
     shadow_meshes_.push_back(it.mesh);
     shadow_front_.push_back(it.closed ? (it.mirrored ? GL_CCW : GL_CW) : 0);
@@ -179,6 +251,13 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   const bool skinned_casters = skinned_.AppendCasterBoxes(view_projection, boxes_) > 0;
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
+  // A texel and a quarter of the map in world units, across its wider side: the filtered
+  // comparison reads the texels whose middles are within one of the point.
+  const float texel_scale = std::min(Vec3{light.at(0, 0), light.at(0, 1), light.at(0, 2)}.Length(),
+                                     Vec3{light.at(1, 0), light.at(1, 1), light.at(1, 2)}.Length());
+  footprint_margin_ = texel_scale > 0
+                          ? 1.25f * 2 / (texel_scale * static_cast<float>(light_.shadow_resolution))
+                          : 0;
   // The same light view and casters as the map holds: it stays.
   shadow_key_.assign(light.m.begin(), light.m.end());
   shadow_serials_.clear();
@@ -230,7 +309,9 @@ void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, co
   const bool shadowed = shadow_strength > 0;
   smooth_now_ = shadowed ? &smooth_ : &unshadowed_smooth_;
   flat_now_ = shadowed ? &flat_ : &unshadowed_flat_;
-  for (const LitProgram* p : {smooth_now_, flat_now_}) {
+  // The programs without the map too, for the parts of large receivers no shadow reaches.
+  for (const LitProgram* p : {&unshadowed_smooth_, &unshadowed_flat_, &smooth_, &flat_}) {
+    if (!shadowed && (p == &smooth_ || p == &flat_)) continue;
     p->program.Use();
     gl_.UniformMatrix4fv(p->view_projection, 1, GL_FALSE, view_projection.m.data());
     gl_.UniformMatrix4fv(p->light_view_projection, 1, GL_FALSE, light.m.data());
@@ -264,7 +345,11 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
     strength = light_.shadow_strength;
   }
   SetUniforms(camera, view_projection, light, strength);
-  if (strength > 0) shadow_map_.BindTexture(1);
+  split_count_ = 0;
+  if (strength > 0) {
+    shadow_map_.BindTexture(1);
+    PlanSplits(view_projection);
+  }
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);

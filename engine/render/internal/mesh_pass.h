@@ -7,7 +7,10 @@
 // shadow map (shadow_map.h), which the lit drawing then reads; the map is drawn again only when
 // the light's fitted view or a caster (its mesh or its transform) changed. With the blob method
 // (shadow_method.h) the casters instead get soft discs on the floor under them, drawn over the
-// opaque instances (blob_shadows.h), and no program reads a shadow map.
+// opaque instances (blob_shadows.h), and no program reads a shadow map. A large receiver (a flat
+// one that covers an eighth of the view or more: the ground) reads the map only where a caster's
+// footprint may fall on it, and is drawn with the program that does not elsewhere
+// (shadow_footprint.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "engine/render/internal/gpu_mesh_cache.h"
 #include "engine/render/internal/mesh_instance.h"
 #include "engine/render/internal/shader_program.h"
+#include "engine/render/internal/shadow_footprint.h"
 #include "engine/render/internal/shadow_map.h"
 #include "engine/render/internal/skinned_pass.h"
 #include "engine/render/shadow_method.h"
@@ -84,8 +88,19 @@ class MeshPass {
     int shadow_resolution;
   };
 
-  // The opaque instances drawn instanced per mesh.
+  // A large receiver's rectangles, and the item it is.
+  struct Split {
+    std::size_t item;
+    ReceiverSplit rects;
+  };
+
+  // The opaque instances drawn instanced per mesh, the large receivers in `splits_` rectangle
+  // by rectangle.
   void DrawOpaqueInstances(bool issue_draws, RenderStats& stats);
+  // Finds the large receivers `view_projection` sees in the current viewport and splits them.
+  void PlanSplits(const Mat4& view_projection);
+  // Draws item `split.item` (`mesh`) inside each of its rectangles with the program for it.
+  void DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_draws, RenderStats& stats);
   // Draws the shadow map with the casters `view_projection` sees (their own instance upload);
   // returns the light's view and projection.
   Mat4 DrawShadowMap(const Mat4& view_projection, bool issue_draws, RenderStats& stats);
@@ -134,6 +149,14 @@ class MeshPass {
   std::vector<float> shadow_key_, last_shadow_key_;
   std::vector<std::uint64_t> shadow_serials_, last_shadow_serials_;
   int last_shadow_resolution_ = 0;
+  // The map's casters' boxes (their meshes' own) and the width of two of its texels, for the
+  // receivers' splits.
+  std::vector<WorldBox> footprint_casters_;
+  float footprint_margin_ = 0;
+  std::vector<Split> splits_;
+  std::size_t split_count_ = 0;  // of splits_ in use this frame
+  std::vector<unsigned char> tile_marks_;
+  GLint scissor_[4] = {0, 0, 0, 0};  // the camera's, put back after a split
 };
 
 }  // namespace engine

@@ -308,6 +308,26 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, stretched over the viewport: one triangle that covers
+// it, the picture filtered linearly.
+constexpr const char* kSceneCopyVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  v_uv = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSceneCopyFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 o_color;
+void main() {
+  o_color = vec4(texture(u_scene, v_uv).rgb, 1.0);
+}
+)";
+
 }  // namespace
 
 const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment, "#define SHADOWED\n"};
@@ -326,8 +346,9 @@ const ShaderSource kBlobShadowShader{"blob shadow", kBlobVertex, kBlobFragment};
 const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragment};
 const ShaderSource kUiShader{"UI", kUiVertex, kUiFragment};
+const ShaderSource kSceneCopyShader{"scene copy", kSceneCopyVertex, kSceneCopyFragment};
 
-const std::array<const ShaderSource*, 12> kAllShaders{&kMeshShader,
+const std::array<const ShaderSource*, 13> kAllShaders{&kMeshShader,
                                                       &kFlatMeshShader,
                                                       &kUnshadowedMeshShader,
                                                       &kUnshadowedFlatMeshShader,
@@ -338,6 +359,7 @@ const std::array<const ShaderSource*, 12> kAllShaders{&kMeshShader,
                                                       &kBlobShadowShader,
                                                       &kSkyShader,
                                                       &kParticleShader,
-                                                      &kUiShader};
+                                                      &kUiShader,
+                                                      &kSceneCopyShader};
 
 }  // namespace engine

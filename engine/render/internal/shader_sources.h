@@ -1,6 +1,6 @@
 // The GLSL sources of the renderer's programs: lit instanced meshes (with the shadow map),
-// their depth as the light sees them, blob shadows, the sky gradient, round particle sprites and
-// the screen-space UI.
+// their depth as the light sees them, blob shadows, the sky gradient, round particle sprites,
+// the screen-space UI and the copy of a scene drawn at a lower resolution.
 #pragma once
 
 #include <array>
@@ -43,7 +43,10 @@ extern const ShaderSource kParticleShader;
 // Per vertex: pixel position (0), texture coordinates (1), colour (2).
 extern const ShaderSource kUiShader;
 
+// No vertex data: one triangle over the viewport showing the texture `u_scene` stretched over it.
+extern const ShaderSource kSceneCopyShader;
+
 // Every program above, for checks that must cover them all.
-extern const std::array<const ShaderSource*, 12> kAllShaders;
+extern const std::array<const ShaderSource*, 13> kAllShaders;
 
 }  // namespace engine
