@@ -248,7 +248,12 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
     shadow_front_.push_back(it.closed ? (it.mirrored ? GL_CCW : GL_CW) : 0);
   }
   // Skinned casters move with every pose, so a map that holds one is drawn again each frame.
+  // Their boxes also mark where a receiver must read the map.
+  const std::size_t instance_boxes = boxes_.size();
   const bool skinned_casters = skinned_.AppendCasterBoxes(view_projection, boxes_) > 0;
+  footprint_casters_.insert(footprint_casters_.end(),
+                            boxes_.begin() + static_cast<std::ptrdiff_t>(instance_boxes),
+                            boxes_.end());
   if (boxes_.empty()) return Mat4::Identity();
   Mat4 light = FitLightViewProjection(light_.direction, boxes_);
   // A texel and a quarter of the map in world units, across its wider side: the filtered
