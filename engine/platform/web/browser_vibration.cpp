@@ -7,12 +7,14 @@ namespace {
 
 // JavaScript, kept as written.
 // clang-format off
-// Asks the browser for one vibration; a page without the call, or one the browser refuses
-// (no user gesture yet), does nothing.
+// Asks the browser for one vibration. Nothing before the player's first tap on the page (the
+// browser would refuse the call and say so on the console: the autoplay bot captures before
+// anyone touches), and nothing on a page without the call.
 EM_JS(void, ironsink_vibrate, (int milliseconds), {
   try {
-    if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function")
-      navigator.vibrate(milliseconds);
+    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    navigator.vibrate(milliseconds);
   } catch (e) {
   }
 });
