@@ -41,8 +41,9 @@ picture_at=5
 # runs past the start of stage 2 (32 s into the run), which ends the part compared.
 "$native" --headless --seed 1 --screen 360x640 --autoplay --seconds 45 --trace "$work/desktop_trace.jsonl" \
   >"$work/desktop_trace.log" 2>&1 || { cat "$work/desktop_trace.log"; exit 1; }
-# The whole game, stage 1 to 10 (won by 330 s), for the browser's run without drawing.
-stages_frames=21000
+# The whole game, stage 1 to 10 (won by 352 s, frame 21097, with the tuned bosses), for the
+# browser's run without drawing.
+stages_frames=22500
 "$native" --headless --seed 1 --screen 360x640 --autoplay --frames "$stages_frames" \
   --trace "$work/desktop_stages_trace.jsonl" >"$work/desktop_stages.log" 2>&1 ||
   { cat "$work/desktop_stages.log"; exit 1; }
