@@ -12,6 +12,9 @@
 PlayerProfile::PlayerProfile(engine::Runtime& runtime)
     : store_(std::make_unique<engine::MemorySettings>(runtime.log())) {}
 
+PlayerProfile::PlayerProfile(std::unique_ptr<engine::StoredSettings> store)
+    : store_(std::move(store)) {}
+
 std::unique_ptr<engine::StoredSettings> PlayerProfile::Checked(
     std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log) {
   for (const char* key : {kContinueStageKey, kHighestStageKey}) {

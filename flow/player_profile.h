@@ -50,6 +50,8 @@ class PlayerProfile {
       "; the profile is kept in memory only for this run, from the first stage";
 
   explicit PlayerProfile(engine::Runtime& runtime);
+  // A profile kept in `store` (not null), for programs and tests without a runtime.
+  explicit PlayerProfile(std::unique_ptr<engine::StoredSettings> store);
 
   // The profile file, when it can be read and written. A file that is damaged (moved aside,
   // never overwritten), unwritable, locked or holds a stage below 0 gives one warning line
