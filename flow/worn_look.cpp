@@ -11,13 +11,13 @@
 
 namespace {
 
-const char* ChosenKey(CollectionItem::Kind kind) {
+const char* WornChosenKey(CollectionItem::Kind kind) {
   return kind == CollectionItem::Kind::kSkin ? PlayerProfile::kSkinKey : PlayerProfile::kOutfitKey;
 }
 
-const CollectionItem& SoundChoice(const PlayerProfile& profile, const CollectionCatalog& catalog,
-                                  CollectionItem::Kind kind) {
-  const CollectionItem* item = catalog.FindCode(kind, profile.chosen(ChosenKey(kind)));
+const CollectionItem& WornSoundChoice(const PlayerProfile& profile,
+                                      const CollectionCatalog& catalog, CollectionItem::Kind kind) {
+  const CollectionItem* item = catalog.FindCode(kind, profile.chosen(WornChosenKey(kind)));
   if (item && OwnsItem(profile, *item)) return *item;
   return catalog.Default(kind);
 }
@@ -48,8 +48,8 @@ bool OwnsItem(const PlayerProfile& profile, const CollectionItem& item) {
 }
 
 WornLook ReadWornLook(const PlayerProfile& profile, const CollectionCatalog& catalog) {
-  return {&SoundChoice(profile, catalog, CollectionItem::Kind::kSkin),
-          &SoundChoice(profile, catalog, CollectionItem::Kind::kOutfit)};
+  return {&WornSoundChoice(profile, catalog, CollectionItem::Kind::kSkin),
+          &WornSoundChoice(profile, catalog, CollectionItem::Kind::kOutfit)};
 }
 
 std::string CollectionProblems(const PlayerProfile& profile, const CollectionCatalog& catalog) {
@@ -58,7 +58,7 @@ std::string CollectionProblems(const PlayerProfile& profile, const CollectionCat
     if (!catalog.Find(id))
       problems.push_back(std::string("an unknown item ") + PlayerProfile::kOwnedPrefix + id);
   for (auto kind : {CollectionItem::Kind::kSkin, CollectionItem::Kind::kOutfit}) {
-    const char* key = ChosenKey(kind);
+    const char* key = WornChosenKey(kind);
     if (!profile.store().HasKey(key)) continue;
     const int code = profile.chosen(key);
     const CollectionItem* item = catalog.FindCode(kind, code);

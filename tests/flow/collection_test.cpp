@@ -37,7 +37,7 @@ using ::testing::HasSubstr;
 using Values = engine::MemorySettings::Values;
 
 // A small collection: a free skin and outfit, then one of each priced.
-constexpr const char* kCatalogText = R"({"items": [
+constexpr const char* kSmallCatalogText = R"({"items": [
   {"id": "plain_hole", "code": 1, "kind": "skin", "name": "PLAIN", "price": 0, "model": "m/a"},
   {"id": "red_hole", "code": 2, "kind": "skin", "name": "RED", "price": 50, "model": "m/b"},
   {"id": "no_outfit", "code": 10, "kind": "outfit", "name": "NONE", "price": 0, "pieces": []},
@@ -45,7 +45,7 @@ constexpr const char* kCatalogText = R"({"items": [
    "pieces": [{"bone": "hand_r", "model": "m/g.glb"}]}]})";
 
 std::shared_ptr<CollectionCatalog> SmallCatalog() {
-  return CollectionCatalog::Parse(kCatalogText, "small.json");
+  return CollectionCatalog::Parse(kSmallCatalogText, "small.json");
 }
 
 struct ProfileInMemory {
@@ -258,8 +258,8 @@ TEST(CollectionPurchase, AKillDuringPurchasesLosesNeitherCoinsNorItems) {
   fs::remove_all(folder);
 }
 
-constexpr const char* kScreen = "Collection/Canvas/Screen";
-constexpr const char* kHoleVisual =
+constexpr const char* kCollectionScreenPath = "Collection/Canvas/Screen";
+constexpr const char* kCollectionHoleVisual =
     "App/GameMain/GameView/StageController/Size/Center/Rot/Stage/Holes/HoleParent/Visual";
 
 class CollectionGame : public ironsink_test::GameWorld {
@@ -296,7 +296,7 @@ class CollectionGame : public ironsink_test::GameWorld {
     throw std::runtime_error("no item " + id);
   }
   engine::TextLabel& Price(const std::string& id) {
-    return *Node(std::string(kScreen) + "/Panel/Grid/Tile." + id + "/Price")
+    return *Node(std::string(kCollectionScreenPath) + "/Panel/Grid/Tile." + id + "/Price")
                 .Get<engine::TextLabel>();
   }
   // The outfit nodes hanging on the hero.
@@ -322,7 +322,7 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
   CollectionGame game({{PlayerProfile::kCoinsKey, 100}, {PlayerProfile::kDragHintSeenKey, 1}});
   EXPECT_TRUE(game.OutfitBones().empty()) << "the free outfit hangs nothing";
   const auto classic = game.runtime_.assets().Load<engine::Model>("models/hole");
-  EXPECT_EQ(game.Node(kHoleVisual).Get<engine::MeshRenderer>()->model(), classic);
+  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(), classic);
 
   // Opened from the hole phase, before the first drag: the game is held.
   engine::Node& open_button =
@@ -331,7 +331,7 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
   game.screen().Open();
   game.Frames(1);
   EXPECT_TRUE(game.runtime_.paused());
-  EXPECT_TRUE(game.Node(kScreen).active_in_hierarchy());
+  EXPECT_TRUE(game.Node(kCollectionScreenPath).active_in_hierarchy());
   const double held_at = game.runtime_.time().game_time();
   game.runtime_.input().FeedPointerDown({540, 1500});  // a drag on the stage under the screen
   game.Frames(5);
@@ -360,7 +360,7 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
                 .Get<engine::TextLabel>()
                 ->text(),
             "40");
-  EXPECT_EQ(game.Node(kHoleVisual).Get<engine::MeshRenderer>()->model(),
+  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(),
             game.runtime_.assets().Load<engine::Model>("models/hole_skins/lava"));
 
   game.profile().AddCoins(400);
@@ -393,7 +393,7 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
   for (int i = 0; i < 600 && game.Started() < 2; ++i)
     game.Frames(1);
   game.Frames(1);
-  EXPECT_EQ(game.Node(kHoleVisual).Get<engine::MeshRenderer>()->model(),
+  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(),
             game.runtime_.assets().Load<engine::Model>("models/hole_skins/lava"));
   EXPECT_EQ(game.OutfitBones().size(), 3u);
 }
@@ -418,7 +418,7 @@ TEST(CollectionScreenInGame, AProfileCollectionOutOfRangeIsWornAsTheFreeLookWith
   EXPECT_THAT(game.problems_[0], HasSubstr("Owned.golden_yacht"));
   EXPECT_THAT(game.problems_[0], HasSubstr("Skin 3 (hole_lava), which is not owned"));
   EXPECT_THAT(game.problems_[0], HasSubstr("Outfit 999"));
-  EXPECT_EQ(game.Node(kHoleVisual).Get<engine::MeshRenderer>()->model(),
+  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(),
             game.runtime_.assets().Load<engine::Model>("models/hole"));
   EXPECT_TRUE(game.OutfitBones().empty());
   game.Find<GameView>()->LevelFail();
