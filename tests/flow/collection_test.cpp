@@ -19,6 +19,7 @@
 #include "engine/effects/mesh_renderer.h"
 #include "engine/mesh/model.h"
 #include "engine/settings/memory_settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "flow/collection_catalog.h"
 #include "flow/game_view.h"
@@ -399,15 +400,38 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
 }
 
 TEST(CollectionScreenInGame, AStageWaitingAfterTheEndCardWaitsWhileTheCollectionIsOpen) {
-  CollectionGame game({{PlayerProfile::kDragHintSeenKey, 1}});
-  game.Find<GameView>()->LevelClear();  // the next stage is due in three seconds
-  game.Seconds(1);
-  game.screen().Open();
-  game.Seconds(10);
-  EXPECT_EQ(game.Started(), 1u) << "the next stage waits";
-  game.screen().Close();
-  game.Seconds(2.5);
-  EXPECT_EQ(game.Started(), 2u);
+  // Opened from the card of a win and of a loss, by the card's own button.
+  const struct {
+    const char* what;
+    bool won;
+    const char* button;
+  } cases[] = {
+      {"a win", true,
+       "App/GameMain/GameView/GameUI/UI/Canvas/Size/Battle/Victory/ButtonCollection"},
+      {"a loss", false, "App/GameMain/GameView/GameUI/UI/Canvas/Size/Battle/Lose/ButtonCollection"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CollectionGame game({{PlayerProfile::kDragHintSeenKey, 1}});
+    GameView& view = *game.Find<GameView>();
+    view.ArrivalUI("Battle");
+    game.Node(c.won ? "App/GameMain/GameView/GameUI/UI/Canvas/Size/Battle/Victory"
+                    : "App/GameMain/GameView/GameUI/UI/Canvas/Size/Battle/Lose")
+        .SetActive(true);
+    if (c.won)
+      view.LevelClear();  // the next stage is due in three seconds
+    else
+      view.LevelFail();  // the retry, likewise
+    game.Seconds(1);
+    ASSERT_TRUE(game.Node(c.button).Get<engine::Button>()->Click());
+    game.Frames(1);
+    EXPECT_TRUE(game.screen().open());
+    game.Seconds(10);
+    EXPECT_EQ(game.Started(), 1u) << "the next attempt waits";
+    game.screen().Close();
+    game.Seconds(2.5);
+    EXPECT_EQ(game.Started(), 2u);
+  }
 }
 
 TEST(CollectionScreenInGame, AProfileCollectionOutOfRangeIsWornAsTheFreeLookWithOneWarning) {
