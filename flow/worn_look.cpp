@@ -1,5 +1,6 @@
 #include "flow/worn_look.h"
 
+#include <variant>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -54,9 +55,17 @@ WornLook ReadWornLook(const PlayerProfile& profile, const CollectionCatalog& cat
 
 std::string CollectionProblems(const PlayerProfile& profile, const CollectionCatalog& catalog) {
   std::vector<std::string> problems;
-  for (const std::string& id : profile.owned_ids())
-    if (!catalog.Find(id))
-      problems.push_back(std::string("an unknown item ") + PlayerProfile::kOwnedPrefix + id);
+  const std::string prefix = PlayerProfile::kOwnedPrefix;
+  for (const auto& [key, value] : profile.store().Entries()) {
+    if (key.rfind(prefix, 0) != 0) continue;
+    const int* flag = std::get_if<int>(&value);
+    if (!flag || *flag != 1)
+      problems.push_back(key + " holding " +
+                         (flag ? std::to_string(*flag) : std::string("a fraction")) +
+                         " (1 marks an item owned)");
+    else if (!catalog.Find(key.substr(prefix.size())))
+      problems.push_back("an unknown item " + key);
+  }
   for (auto kind : {CollectionItem::Kind::kSkin, CollectionItem::Kind::kOutfit}) {
     const char* key = WornChosenKey(kind);
     if (!profile.store().HasKey(key)) continue;

@@ -28,8 +28,9 @@ struct WornLook {
 // Whether the profile may wear `item`: bought, or free.
 bool OwnsItem(const PlayerProfile& profile, const CollectionItem& item);
 WornLook ReadWornLook(const PlayerProfile& profile, const CollectionCatalog& catalog);
-// What in the profile's collection is out of range ("an unknown item Owned.x", "Skin 9 is no
-// skin", "Outfit 103 is not owned"), joined in one line, or empty.
+// What in the profile's collection is out of range ("an unknown item Owned.x", "Owned.y holding
+// 7", "Skin 9, which is no skin", "Outfit 103 ... not owned"), joined in one line, or empty. An
+// Owned key holding anything but 1 counts as not owned.
 std::string CollectionProblems(const PlayerProfile& profile, const CollectionCatalog& catalog);
 
 // Shows `skin`'s model on the hole's visual node.
