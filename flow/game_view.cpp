@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/assets/assets.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/class_table.h"
+#include "engine/scene/scene.h"
 #include "engine/sdk/publisher_sdk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "engine/view/camera.h"
+#include "flow/collection_catalog.h"
 #include "flow/game_main.h"
 #include "flow/player_profile.h"
 #include "flow/stage_number.h"
+#include "flow/worn_look.h"
 #include "stage/coin_pay.h"
 #include "stage/stage_controller.h"
 #include "ui/fade.h"
@@ -56,6 +60,7 @@ void GameView::Init() {
   button_timer_ = button_timer;
   button_size_ = button_size;
   button_weight_ = button_weight;
+  button_collection_ = game_ui_hole->Find("ButtonCollection");
   button_timer->Get<engine::Button>()->AddClickListener([this] { OnClickTimer(); });
   button_size->Get<engine::Button>()->AddClickListener([this] { OnClickSize(); });
   button_weight->Get<engine::Button>()->AddClickListener([this] { OnClickWeight(); });
@@ -66,6 +71,34 @@ void GameView::Init() {
     runtime().log().Warning(
         "GameView: no fade at \"GameUI/UI/CanvasFront/Size/Fade\"; stage changes cut without "
         "one");
+}
+
+void GameView::WearLook() {
+  auto* sc = Resolve(stage_controller_);
+  if (!sc) return;
+  std::shared_ptr<const CollectionCatalog> catalog;
+  try {
+    catalog = runtime().assets().Load<CollectionCatalog>(CollectionCatalog::kAsset);
+  } catch (const engine::AssetError& e) {
+    if (!look_checked_)
+      runtime().log().Error(std::string("GameView: ") + e.what() +
+                            "; the stage shows its own look (mend the collection's content)");
+    look_checked_ = true;
+    return;
+  }
+  const PlayerProfile& profile = runtime().Service<PlayerProfile>();
+  if (!look_checked_) {
+    look_checked_ = true;
+    const std::string problems = CollectionProblems(profile, *catalog);
+    if (!problems.empty())
+      runtime().log().Warning(
+          "profile: the collection holds " + problems +
+          "; an unknown item counts as not owned and a choice out of range as the free look");
+  }
+  const WornLook look = ReadWornLook(profile, *catalog);
+  if (engine::Node* hole = sc->node().Find("Size/Center/Rot/Stage/Holes/HoleParent/Visual"))
+    DressHole(runtime(), *hole, *look.skin);
+  if (engine::Node* hero = Resolve(sc->player_)) DressHero(runtime(), *hero, *look.outfit);
 }
 
 void GameView::SetGameMain(GameMain* obj) {
@@ -111,6 +144,7 @@ void GameView::StartStage(CommandCallback _callback) {
   develop_stage_ = false;
   engine::PublisherSdk::Instance(runtime()).LevelStarted(current_stage_idx);
   Resolve(stage_controller_)->CreateStage(current_stage_idx);  // there are stages: it lives
+  WearLook();
   EnableHoleCamera();
   const PlayerProfile& profile = runtime().Service<PlayerProfile>();
   // The number counts on past the last stage while the content comes round again.
@@ -130,6 +164,7 @@ void GameView::StartDevelopStage(int _dev_stage_idx, CommandCallback _callback) 
   develop_stage_ = true;
   const int stage = DevelopStageIndex(dev_stage_idx);
   Resolve(stage_controller_)->CreateStage(stage);
+  WearLook();
   EnableHoleCamera();
   ShowStageSigns(stage, stage + 1, false);
 }
@@ -196,12 +231,14 @@ void GameView::ArrivalUpGrade() {
   SetLabel(button_timer_, "TIMER LVL." + std::to_string(timer_level_));
   SetLabel(button_size_, "SIZE LVL." + std::to_string(size_level_));
   SetLabel(button_weight_, "WEIGHT LVL." + std::to_string(weight_level_));
-  for (const engine::NodeRef* button : {&button_timer_, &button_size_, &button_weight_})
+  for (const engine::NodeRef* button :
+       {&button_timer_, &button_size_, &button_weight_, &button_collection_})
     if (engine::Node* n = Resolve(*button)) n->SetActive(true);
 }
 
 void GameView::EraseUpGrade() {
-  for (const engine::NodeRef* button : {&button_timer_, &button_size_, &button_weight_})
+  for (const engine::NodeRef* button :
+       {&button_timer_, &button_size_, &button_weight_, &button_collection_})
     if (engine::Node* n = Resolve(*button)) n->SetActive(false);
 }
 

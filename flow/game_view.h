@@ -2,7 +2,8 @@
 // screen and the link to the stage controller. Starts stages (wrapping the index after the last
 // stage, or on a developer stage), switches the UI between the hole and battle phases, reports
 // level starts, wins and losses to the publisher service, pays the coins of each won or lost
-// attempt into the player's profile, and offers the three free upgrades.
+// attempt into the player's profile, dresses the hole and the hero in the look the player chose,
+// and offers the three free upgrades.
 // The change to the next stage or the retry, three seconds after the battle's end, happens
 // under the fade "GameUI/UI/CanvasFront/Size/Fade": it darkens before and clears after.
 #pragma once
@@ -41,6 +42,7 @@ class GameView : public engine::Component {
   engine::NodeRef button_timer_;
   engine::NodeRef button_size_;
   engine::NodeRef button_weight_;
+  engine::NodeRef button_collection_;         // opens the collection; shown with the upgrades
   engine::ComponentRef<StageHud> stage_hud_;  // the stage number, card and drag hint
   engine::ComponentRef<Fade> fade_;           // none without the fade node: the change is a cut
   int timer_level_ = 1;
@@ -73,6 +75,9 @@ class GameView : public engine::Component {
   void FadeAcross();
   // Drops the next stage or the retry that the end of a battle queued, and its fade.
   void CancelNextAttempt();
+  // Puts the profile's hole skin and hero outfit on the stage (the first time in a run, with one
+  // warning line tagged "profile" when the profile's collection is out of range).
+  void WearLook();
   void SetGameMain(GameMain* obj);
   // Null before Init and once the game's UI screen is gone.
   GameUI* GetGameUI() const;
@@ -112,4 +117,6 @@ class GameView : public engine::Component {
   // The stage number (`number`, as the player sees it) and place on the HUD and the card.
   void ShowStageSigns(int stage_idx, int number, bool drag_hint);
   int StageCount() const;
+
+  bool look_checked_ = false;
 };

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 #include "engine/loop/runtime.h"
 #include "engine/settings/memory_settings.h"
 
 PlayerProfile::PlayerProfile(engine::Runtime& runtime)
     : store_(std::make_unique<engine::MemorySettings>(runtime.log())) {}
+
+PlayerProfile::PlayerProfile(std::unique_ptr<engine::StoredSettings> store)
+    : store_(std::move(store)) {}
 
 std::unique_ptr<engine::StoredSettings> PlayerProfile::Checked(
     std::unique_ptr<engine::StoredSettings> store, const std::string& where, engine::Log& log) {
@@ -84,4 +89,35 @@ void PlayerProfile::ForgetStage() {
   store_->DeleteKey(kContinueStageKey);
   store_->DeleteKey(kHighestStageKey);
   store_->DeleteKey(kStagesWonKey);
+}
+
+bool PlayerProfile::owns(const std::string& id) const {
+  return store_->GetInt(kOwnedPrefix + id, 0) == 1;
+}
+
+std::vector<std::string> PlayerProfile::owned_ids() const {
+  std::vector<std::string> ids;
+  const std::string prefix = kOwnedPrefix;
+  for (const auto& [key, value] : store_->Entries()) {
+    const int* flag = std::get_if<int>(&value);
+    if (key.rfind(prefix, 0) == 0 && flag && *flag == 1) ids.push_back(key.substr(prefix.size()));
+  }
+  return ids;
+}
+
+int PlayerProfile::chosen(const char* key) const {
+  return store_->GetInt(key, 0);
+}
+
+PlayerProfile::Purchase PlayerProfile::Buy(const std::string& id, int price, const char* chosen_key,
+                                           int code) {
+  if (owns(id)) return Purchase::kAlreadyOwned;
+  const int total = coins();
+  if (price < 0 || total < price) return Purchase::kShort;
+  store_->SetInts({{kCoinsKey, total - price}, {kOwnedPrefix + id, 1}, {chosen_key, code}});
+  return Purchase::kBought;
+}
+
+void PlayerProfile::Choose(const char* chosen_key, int code) {
+  if (chosen(chosen_key) != code) store_->SetInt(chosen_key, code);
 }

@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/settings/sqlite_settings.h"
@@ -35,6 +36,11 @@ class PlayerProfile {
   static constexpr const char* kDragHintSeenKey = "DragHintSeen";
   static constexpr const char* kCoinsKey = "Coins";
   static constexpr const char* kStagesWonKey = "StagesWon";
+  // The collection: "Owned.<item id>" 1 for each item bought, and the code of the hole skin and
+  // of the hero outfit chosen.
+  static constexpr const char* kOwnedPrefix = "Owned.";
+  static constexpr const char* kSkinKey = "Skin";
+  static constexpr const char* kOutfitKey = "Outfit";
   // The most coins the profile keeps: the largest integer its stores keep.
   static constexpr int kMaxCoins = std::numeric_limits<int>::max();
   // The same bound for the count of stages won.
@@ -44,6 +50,8 @@ class PlayerProfile {
       "; the profile is kept in memory only for this run, from the first stage";
 
   explicit PlayerProfile(engine::Runtime& runtime);
+  // A profile kept in `store` (not null), for programs and tests without a runtime.
+  explicit PlayerProfile(std::unique_ptr<engine::StoredSettings> store);
 
   // The profile file, when it can be read and written. A file that is damaged (moved aside,
   // never overwritten), unwritable, locked or holds a stage below 0 gives one warning line
@@ -84,6 +92,20 @@ class PlayerProfile {
   void MarkDragHintSeen();
   // Adds `paid` coins (none when below 0), holding the total at kMaxCoins; the new total.
   int AddCoins(int paid);
+  // Whether the item `id` has been bought.
+  bool owns(const std::string& id) const;
+  // The ids of the items bought, in the order of their keys.
+  std::vector<std::string> owned_ids() const;
+  // The code stored under `key` (kSkinKey or kOutfitKey), 0 when none is.
+  int chosen(const char* key) const;
+  enum class Purchase { kBought, kAlreadyOwned, kShort };
+  // Buys the item `id` for `price` and wears it (its `code` under `chosen_key`): the coins, the
+  // item and the choice are stored together in one write, so that a kill in the middle loses
+  // neither the coins nor the item. Nothing is charged for an item already owned or when the
+  // coins fall short.
+  Purchase Buy(const std::string& id, int price, const char* chosen_key, int code);
+  // Wears the item of `code` under `chosen_key`.
+  void Choose(const char* chosen_key, int code);
   // Back to the first stage (the highest stage reached and the count of stages won go too); the
   // hint and the coins stay.
   void ForgetStage();

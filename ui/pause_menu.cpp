@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/text_label.h"
 #include "sound/sound_mute.h"
+#include "ui/collection_screen.h"
 #include "ui/haptic_cues.h"
 
 IRONSINK_COMPONENT(PauseMenu);
@@ -103,7 +104,9 @@ void PauseMenu::Show(Shown shown) {
   if (engine::Node* menu = Resolve(menu_)) menu->SetActive(shown == Shown::kMenu);
   if (shown != shown_) runtime().TraceEvent("pause_screen", {{"shown", ShownName(shown)}});
   shown_ = shown;
-  runtime().SetPaused(shown != Shown::kNothing);
+  // The collection holds the game as well while it is open.
+  const auto* collection = runtime().scene().FindFirst<CollectionScreen>(true);
+  runtime().SetPaused(shown != Shown::kNothing || (collection && collection->open()));
 }
 
 SoundMute* PauseMenu::Mute() const {

@@ -1,8 +1,9 @@
 // The game's pause. Losing the player's attention (the window's focus, the page being hidden)
 // pauses the game and shows the pause card, which a tap on it or the focus coming back takes
 // away. Escape opens the pause menu (Resume, Mute, Vibration, Quit) and closes it again. While
-// either shows, the runtime is paused: game time, physics, routines, delayed calls, animations,
-// the countdowns and the sound stand still (engine::Runtime::SetPaused).
+// either shows (or the collection, ui/collection_screen.h, is open), the runtime is paused: game
+// time, physics, routines, delayed calls, animations, the countdowns and the sound stand still
+// (engine::Runtime::SetPaused).
 //
 // Content: {"type": "PauseMenu", "card_": "Pause/Canvas/Card", "menu_": "Pause/Canvas/Menu",
 // "mute_label_": "Pause/Canvas/Menu/Panel/btnMute/Text", "vibration_label_":

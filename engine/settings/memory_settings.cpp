@@ -42,6 +42,13 @@ void MemorySettings::SetInt(const std::string& key, int value) {
   NotifyWrite("set", key, Value(value));
 }
 
+void MemorySettings::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  for (const auto& [key, value] : values)
+    values_[key] = value;
+  for (const auto& [key, value] : values)
+    NotifyWrite("set", key, Value(value));
+}
+
 void MemorySettings::SetFloat(const std::string& key, float value) {
   // A NaN kept here would come back on every read (and across launches in the file store) and
   // poison whatever is computed from it, so it is refused and the old value stays.

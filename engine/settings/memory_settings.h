@@ -22,6 +22,7 @@ class MemorySettings final : public StoredSettings {
   float GetFloat(const std::string& key, float fallback = 0) const override;
   void SetInt(const std::string& key, int value) override;
   void SetFloat(const std::string& key, float value) override;
+  void SetInts(const std::vector<std::pair<std::string, int>>& values) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   std::map<std::string, Value> Entries() const override { return values_; }

@@ -330,6 +330,13 @@ void SqliteSettings::SetInt(const std::string& key, int value) {
   NotifyWrite("set", key, Value(value));
 }
 
+void SqliteSettings::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  WriteIntsToFile(values);
+  memory_.SetInts(values);
+  for (const auto& [key, value] : values)
+    NotifyWrite("set", key, Value(value));
+}
+
 void SqliteSettings::SetFloat(const std::string& key, float value) {
   if (std::isnan(value)) {
     memory_.SetFloat(key, value);  // refuses it with a warning; the old value stays everywhere
@@ -406,10 +413,30 @@ void SqliteSettings::WriteToFile(WriteKind kind, const std::string& key,
     if (!failure) failure = Exec(db, "COMMIT");
   }
   if (!failure) return;
+  GiveUpFile(failure->code, failure->message);
+}
+
+void SqliteSettings::WriteIntsToFile(const std::vector<std::pair<std::string, int>>& values) {
+  if (!connection_) return;
+  sqlite3* db = connection_->db;
+  const char* sql =
+      "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+  // One transaction for the lot: a failure or a kill before COMMIT leaves every old value.
+  std::optional<Failure> failure = Exec(db, "BEGIN IMMEDIATE");
+  for (std::size_t i = 0; !failure && i < values.size(); ++i)
+    failure = RunWrite(db, sql, &values[i].first, Value(values[i].second));
+  if (!failure) failure = Exec(db, "COMMIT");
+  if (!failure) return;
+  GiveUpFile(failure->code, failure->message);
+}
+
+void SqliteSettings::GiveUpFile(int code, const std::string& message) {
+  sqlite3* db = connection_->db;
   if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");  // the file keeps its old values
 
   connection_.reset();  // let go of the file before a damaged one is moved aside
-  log_->Warning(HandleUnusableSettingsFile(file_, Classify(failure->code), failure->message) +
+  log_->Warning(HandleUnusableSettingsFile(file_, Classify(code), message) +
                 "; this and every later change are kept in memory only for the rest of this run");
 }
 

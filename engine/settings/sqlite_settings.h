@@ -77,6 +77,8 @@ class SqliteSettings final : public StoredSettings {
   float GetFloat(const std::string& key, float fallback = 0) const override;
   void SetInt(const std::string& key, int value) override;
   void SetFloat(const std::string& key, float value) override;
+  // One transaction for all of them.
+  void SetInts(const std::vector<std::pair<std::string, int>>& values) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   std::map<std::string, Value> Entries() const override { return memory_.values(); }
@@ -95,6 +97,9 @@ class SqliteSettings final : public StoredSettings {
   enum class WriteKind { kSet, kDeleteKey, kDeleteAll };
   // Writes to the file while it is still in use; on failure warns once and lets it go.
   void WriteToFile(WriteKind kind, const std::string& key, const std::optional<Value>& value);
+  // Writes several values in one transaction, on the same terms.
+  void WriteIntsToFile(const std::vector<std::pair<std::string, int>>& values);
+  void GiveUpFile(int code, const std::string& message);
 
   std::filesystem::path file_;
   Log* log_;

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +29,9 @@ class StoredSettings {
   virtual float GetFloat(const std::string& key, float fallback = 0) const = 0;
   virtual void SetInt(const std::string& key, int value) = 0;
   virtual void SetFloat(const std::string& key, float value) = 0;
+  // Several ints stored together: after a failure or a kill in the middle, either every one of
+  // them has reached the store or none has. Told to the write listener as one "set" each.
+  virtual void SetInts(const std::vector<std::pair<std::string, int>>& values) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   // Every stored key and its value (a run's recording starts from them).

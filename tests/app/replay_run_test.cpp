@@ -176,3 +176,43 @@ TEST(ReplayRun, ARecordingThatCannotBePlayedStopsTheRunBeforeItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayRun, PurchasesInTheCollectionArePlayedAgainFromTheProfileInTheRecording) {
+  // A player with 100 coins who owns the lava skin: a tap on it wears it for nothing, the mint
+  // skin costs 30. The replay, without the profile file, buys and wears the same.
+  auto db = TempPath("replay_collection.db");
+  std::filesystem::remove(db);
+  {
+    engine::Log log;
+    auto store = PlayerProfile::OpenFile(db, log);
+    store->SetInt(PlayerProfile::kCoinsKey, 100);
+    store->SetInt("Owned.hole_lava", 1);
+    store->SetInt(PlayerProfile::kDragHintSeenKey, 1);
+  }
+  auto input = TempPath("replay_collection.jsonl");
+  std::ofstream(input) << "{\"t\":1.5,\"click\":\"Hole/ButtonCollection\"}\n"
+                          "{\"t\":2,\"click\":\"Grid/Tile.hole_lava\"}\n"
+                          "{\"t\":2.3,\"click\":\"Grid/Tile.hole_mint\"}\n"
+                          "{\"t\":2.5,\"click\":\"Grid/Tile.hole_mint\"}\n"
+                          "{\"t\":3,\"click\":\"Panel/btnClose\"}\n";
+  auto rec = TempPath("collection.rec.jsonl"), a = TempPath("collection.a.jsonl"),
+       b = TempPath("collection.b.jsonl");
+  ASSERT_EQ(RunWithReplay("--headless --seconds 4 --profile " + db.string() + " --input " +
+                          input.string() + " --record " + rec.string() + " --trace " + a.string())
+                .code,
+            0);
+  std::filesystem::remove(db);  // the replay needs no profile file
+  auto replayed = RunWithReplay("--replay " + rec.string() + " --trace " + b.string());
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  const std::string trace = ReadFile(a);
+  EXPECT_NE(trace.find("\"ev\":\"collection\",\"wear\":\"hole_lava\""), std::string::npos);
+  EXPECT_EQ(trace.find("\"buy\":\"hole_lava\""), std::string::npos) << "owned: not bought again";
+  EXPECT_NE(trace.find("\"buy\":\"hole_mint\",\"price\":30,\"coins\":70"), std::string::npos);
+  EXPECT_EQ(trace.find("\"coins\":40"), std::string::npos) << "the second tap charged nothing";
+  EXPECT_EQ(trace, ReadFile(b));
+  EXPECT_FALSE(std::filesystem::exists(db));
+}
+
+}  // namespace

@@ -583,6 +583,40 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldValuesInTheFileAndTheNewOneInMemor
   EXPECT_FALSE(Open()->HasKey(long_key));
 }
 
+// Values stored together reach the file all or none: a batch whose last value finds no room
+// leaves the file with none of them (its first ones too), and the store keeps them in memory.
+TEST_F(SqliteSettingsTest, ValuesStoredTogetherReachTheFileAllOrNone) {
+  MakeFile();
+  {
+    auto store = Open();
+    store->SetInts({{"TimerLevel", 3}, {"SizeLevel", 4}});
+    EXPECT_EQ(store->GetInt("SizeLevel"), 4);
+  }
+  EXPECT_EQ(Open()->GetInt("TimerLevel"), 3);
+  EXPECT_EQ(Open()->GetInt("SizeLevel"), 4);
+  {
+    auto store = Open();
+    store->SetInts({{"TimerLevel", 2}});
+    store->DeleteKey("SizeLevel");
+  }
+  log_.warnings.clear();
+  const std::string long_key(20000, 'k');  // needs pages the capped file cannot have
+  {
+    SqliteSettingsOptions capped;
+    capped.max_page_count = 1;  // raised to the file's present size
+    auto store = Open(capped);
+    store->SetInts({{"TimerLevel", 7}, {"WeightLevel", 5}, {long_key, 1}});
+    ASSERT_EQ(log_.warnings.size(), 1u);
+    EXPECT_THAT(log_.warnings[0], HasSubstr("no room"));
+    EXPECT_EQ(store->GetInt("TimerLevel"), 7);
+    EXPECT_EQ(store->GetInt("WeightLevel"), 5);
+  }
+  ExpectFileStillHoldsItsValues();
+  auto store = Open();
+  EXPECT_FALSE(store->HasKey("WeightLevel"));
+  EXPECT_FALSE(store->HasKey(long_key));
+}
+
 TEST_F(SqliteSettingsTest, PathThatCannotBeOpenedWarnsOnceAndIsLeftAlone) {
   fs::create_directories(file_ / "inside");  // a folder where the file should be
   auto store = Open();

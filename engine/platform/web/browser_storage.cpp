@@ -61,6 +61,9 @@ EM_JS(int, ironsink_storage_write, (const char* prefix_c, const char* key_c, con
 });
 // clang-format on
 
+// The entry that holds values stored together until each has its own entry.
+constexpr const char* kTogetherEntry = "#together";
+
 std::string EntryText(const StoredSettings::Value& value) {
   Json j = Json::object();
   if (const int* i = std::get_if<int>(&value))
@@ -99,6 +102,22 @@ class BrowserStorage final : public StoredSettings {
     memory_.SetFloat(key, value);
     Persist(key, Value(value));
     NotifyWrite("set", key, Value(value));
+  }
+  // The values go first into one entry of their own (kTogetherEntry), a single write that is
+  // either made or not; then into their own entries, and that entry goes. A page closed in
+  // between finds the entry when it opens and takes its values from it.
+  void SetInts(const std::vector<std::pair<std::string, int>>& values) override {
+    memory_.SetInts(values);
+    Json together = Json::object();
+    for (const auto& [key, value] : values)
+      together[key] = EntryText(Value(value));
+    const std::string text = together.dump();
+    Write(kTogetherEntry, text.c_str());
+    for (const auto& [key, value] : values)
+      Persist(key, Value(value));
+    Write(kTogetherEntry, nullptr);
+    for (const auto& [key, value] : values)
+      NotifyWrite("set", key, Value(value));
   }
   void DeleteKey(const std::string& key) override {
     memory_.DeleteKey(key);
@@ -152,8 +171,29 @@ std::unique_ptr<StoredSettings> OpenBrowserStorage(const std::string& store, Log
   std::string clamped;  // ints past the ones a store keeps, read as the nearest
   const Json all = Json::parse(text, nullptr, false);
   std::free(text);
-  if (all.is_object()) {
-    for (const auto& [key, entry_text] : all.items()) {
+  Json entries = all.is_object() ? all : Json::object();
+  // Values stored together whose own entries may not all have been written: they win.
+  if (auto it = entries.find(kTogetherEntry); it != entries.end()) {
+    const Json together =
+        it->is_string() ? Json::parse(it->get<std::string>(), nullptr, false) : Json();
+    entries.erase(it);
+    if (together.is_object()) {
+      // Each value goes to its own entry now, so that later writes of its own are not undone
+      // by the next opening.
+      bool settled = true;
+      for (const auto& item : together.items()) {
+        entries[item.key()] = item.value();
+        if (item.value().is_string())
+          settled = settled && ironsink_storage_write(prefix.c_str(), item.key().c_str(),
+                                                      item.value().get<std::string>().c_str()) == 0;
+      }
+      if (settled) ironsink_storage_write(prefix.c_str(), kTogetherEntry, nullptr);
+    } else {
+      ++unreadable;
+    }
+  }
+  {
+    for (const auto& [key, entry_text] : entries.items()) {
       const Json entry = entry_text.is_string()
                              ? Json::parse(entry_text.get<std::string>(), nullptr, false)
                              : Json();
