@@ -1,7 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/wav_reader.h"
@@ -23,10 +22,14 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> byte
 std::shared_ptr<AudioClip> AudioClip::FromAsset(Assets& assets, const std::string& path) {
   auto file = assets.Locate(path);
   if (!file) throw AssetError("no audio clip \"" + path + "\"");
-  std::ifstream in(*file, std::ios::binary);
+  std::ifstream in(*file, std::ios::binary | std::ios::ate);
   if (!in) throw AssetError(path + ": cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // Read in one piece at the file's size (a byte-by-byte copy takes milliseconds on music).
+  const std::streamoff size = in.tellg();
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw AssetError(path + ": cannot be read");
   return FromWav(bytes, path);
 }
 

@@ -61,15 +61,34 @@ std::shared_ptr<SceneAsset> SceneAsset::FromAsset(Assets& assets, const std::str
     s->assets_ = &assets;
     for (const Json& n : j["nodes"])
       s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets));
-    ContentBuilder::Build(s->roots_, &assets, path);
     return s;
   } catch (const ContentError& e) {
     throw AssetError(e.what());
   }
 }
 
+std::vector<std::unique_ptr<Node>> SceneAsset::Build(Scene& scene) const {
+  try {
+    auto built = ContentBuilder::Build(roots_, assets_, file_, &scene);
+    checked_ = true;
+    return built;
+  } catch (const ContentError& e) {
+    throw AssetError(e.what());
+  }
+}
+
 void SceneAsset::AddTo(Scene& scene) const {
-  scene.AdoptAll(ContentBuilder::Build(roots_, assets_, file_, &scene));
+  scene.AdoptAll(Build(scene));
+}
+
+void SceneAsset::Check() const {
+  if (checked_) return;
+  try {
+    ContentBuilder::Build(roots_, assets_, file_);
+    checked_ = true;
+  } catch (const ContentError& e) {
+    throw AssetError(e.what());
+  }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/quaternion.h"
 #include "engine/scene/node_description.h"
@@ -40,19 +41,28 @@ class ObjectTemplate {
   Assets* assets_ = nullptr;
 };
 
-// A scene file: {"nodes": [ ... ]}, every node a top-level node of the scene.
+// A scene file: {"nodes": [ ... ]}, every node a top-level node of the scene. Loading checks
+// the file's shape, classes and field names; its field values and references are checked by
+// its first build, which is the one that goes into the scene (a scene is built once).
 class SceneAsset {
  public:
   static std::shared_ptr<SceneAsset> FromAsset(Assets& assets, const std::string& path);
 
   const std::string& file() const { return file_; }
+  // Builds every top-level node for `scene`, detached: the caller adopts them. Throws
+  // AssetError for a bad field value or reference; nothing is kept then.
+  std::vector<std::unique_ptr<Node>> Build(Scene& scene) const;
   // Builds every top-level node into `scene`.
   void AddTo(Scene& scene) const;
+  // Checks the field values and references by a build that is thrown away, unless a build has
+  // checked them already: for a load that must report a bad file before it builds.
+  void Check() const;
 
  private:
   std::string file_;
   std::vector<NodeDescription> roots_;
   Assets* assets_ = nullptr;
+  mutable bool checked_ = false;
 };
 
 }  // namespace engine
