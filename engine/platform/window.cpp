@@ -1,6 +1,7 @@
 #include "engine/platform/window.h"
 
 #include "engine/platform/sdl_library.h"
+#include "engine/platform/shared_library.h"
 
 #include "engine/platform/address_sanitizer.h"
 
@@ -50,6 +51,29 @@ std::string KeyName(const SdlFunctions& sdl, SDL_Keycode key) {
   }
   const char* name = sdl.GetKeyName(key);
   return name ? name : "";
+}
+
+// When a window or its context cannot be made: the OpenGL library the video driver opens
+// (GLX's on a display; EGL's as well offscreen) that cannot be loaded, or empty. SDL's own
+// message for that names no file.
+std::string GlLibraryProblem(bool offscreen) {
+  struct Needed {
+    const char* file;
+    const char* package;
+  };
+  const Needed gl{"libGL.so.1", "libgl1"}, egl{"libEGL.so.1", "libegl1"};
+  for (Needed n : {gl, egl}) {
+    if (!offscreen && n.file == egl.file) break;
+    SharedLibrary probe(n.file, "an OpenGL context", n.package);
+    if (!probe.loaded()) return probe.error();
+  }
+  return {};
+}
+
+// The reason a window or context failed, with the library behind it when one is missing.
+std::string WithGlLibraryProblem(const std::string& why, bool offscreen) {
+  const std::string missing = GlLibraryProblem(offscreen);
+  return missing.empty() ? why : missing + " (" + why + ")";
 }
 
 #if IRONSINK_ADDRESS_SANITIZER
@@ -183,7 +207,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     std::string why = sdl.GetError();
     sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     impl_->video_started = false;
-    throw WindowError("cannot open a window: " + why);
+    throw WindowError("cannot open a window: " + WithGlLibraryProblem(why, options.offscreen));
   }
   impl_->context = sdl.GL_CreateContext(impl_->window);
   if (!impl_->context) {
@@ -195,7 +219,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     throw WindowError(
         "no OpenGL 3.3 core context (" +
         std::string(sdl.GetCurrentVideoDriver() ? sdl.GetCurrentVideoDriver() : "no driver") +
-        "): " + why);
+        "): " + WithGlLibraryProblem(why, options.offscreen));
   }
   sdl.GL_MakeCurrent(impl_->window, impl_->context);
   KeepLoadedLibraries();
