@@ -333,6 +333,7 @@ TEST(Executable, ALibraryThatCannotBeLoadedIsNamedWithWhatNeededIt) {
       "broken_all", {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libEGL.so.1", "libcurl.so.4"});
   const auto sdl = BrokenLibraries("broken_sdl", {"libSDL2-2.0.so.0"});
   const auto egl = BrokenLibraries("broken_egl", {"libEGL.so.1"});
+  const auto ttf = BrokenLibraries("broken_ttf", {"libSDL2_ttf-2.0.so.0"});
   const auto picture = TempPath("broken_library.png");
   const std::string shot = "--headless --screenshot " + picture.string() + " --at 0.5";
   const struct {
@@ -350,6 +351,9 @@ TEST(Executable, ALibraryThatCannotBeLoadedIsNamedWithWhatNeededIt) {
       {"PictureWithoutEgl", egl, "", shot, 2,
        "ironsink: cannot take screenshots: cannot open a window: libEGL.so.1 (needed for an "
        "OpenGL context) cannot be loaded: "},
+      {"PictureWithoutTheFontLibrary", ttf, "", shot, 2,
+       "ironsink: cannot take screenshots: libSDL2_ttf-2.0.so.0 (needed for the text in pictures) "
+       "cannot be loaded: "},
       {"WindowWithoutSdl", sdl, "-u WAYLAND_DISPLAY DISPLAY=:59999", "--seconds 1", 0,
        "ironsink: libSDL2-2.0.so.0 (needed for the window, pictures and sound) cannot be loaded: "},
   };

@@ -14,6 +14,7 @@
 #endif
 #include "engine/render/font_finder.h"
 #include "engine/render/internal/gl_functions.h"
+#include "engine/render/text_library.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,12 @@ const TtfFunctions* LoadTtf(std::string& error) {
 }
 
 }  // namespace
+
+std::optional<std::string> TextLibraryProblem() {
+  std::string unavailable;
+  if (LoadTtf(unavailable)) return std::nullopt;
+  return unavailable;
+}
 
 struct TextCache::Impl {
   gl::Functions& gl;
