@@ -65,13 +65,12 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& asset
 
   if (auto t = j.find("template"); t != j.end()) {
     if (!t->is_string()) throw ContentError(file, d.path, "template", "expected an asset path");
-    std::shared_ptr<const ObjectTemplate> embedded;
+    NodeDescription copy;
     try {
-      embedded = assets.Load<ObjectTemplate>(t->get<std::string>());
+      copy = assets.Load<ObjectTemplate>(t->get<std::string>())->root();
     } catch (const AssetError& e) {
       throw ContentError(file, d.path, "template", e.what());
     }
-    NodeDescription copy = embedded->root();
     const std::string top = copy.path;  // a copy: Rebase changes copy.path itself
     Rebase(copy, top, d.path);
     copy.name = d.name;

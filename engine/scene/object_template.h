@@ -1,8 +1,13 @@
 // An object template: a node tree in a content file ({"node": {...}}) from which instances
-// are made. Loading checks the whole file once; a bad file loads nothing.
+// are made. Loaded from the assets, it is read when it is first used: loading checks only its
+// path and that the file is there; the first use (an instance, an embedding, root() or Check())
+// reads the file and checks its shape, classes and field names, and the first build checks its
+// field values and references. A bad file builds nothing, and every later use throws the same
+// AssetError. Read from text, it is read and checked at once. Used on the main thread only.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,11 @@ class ObjectTemplate {
                                                   const std::string& file);
 
   const std::string& file() const { return file_; }
-  const NodeDescription& root() const { return root_; }
+  // The node tree; reads the file on first use. Throws AssetError for a bad file.
+  const NodeDescription& root() const;
+  // Reads the file and checks its field values and references by a build that is thrown away,
+  // unless a build has checked them already: for a check of content before it is played.
+  void Check() const;
 
   // A new copy of the tree with its components and field values, references pointing into
   // the copy, under `parent` (or at the top of the scene), with the template's own local
@@ -36,9 +45,16 @@ class ObjectTemplate {
   std::unique_ptr<Node> BuildDetached(Scene& scene) const;
 
  private:
+  void Read() const;
+  [[noreturn]] void Fail(const std::string& message) const;
+
   std::string file_;
-  NodeDescription root_;
   Assets* assets_ = nullptr;
+  // What is read on first use. `error_` keeps the message of a bad file.
+  mutable std::optional<NodeDescription> root_;
+  mutable bool checked_ = false;
+  mutable bool reading_ = false;
+  mutable std::string error_;
 };
 
 // A scene file: {"nodes": [ ... ]}, every node a top-level node of the scene. Loading checks
