@@ -1,7 +1,10 @@
 #include "engine/core/json_text.h"
 
+#include "engine/core/json_quick_reader.h"
+
 #include <cctype>
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -91,6 +94,9 @@ Json ParseJsonText(std::string_view text) {
   if (std::size_t deep = TooDeepAt(text); deep != std::string_view::npos)
     throw JsonTextError("values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels" +
                         At(text, deep));
+  // Well-formed text is read by the quick reader; the library's parser reads what it leaves
+  // and words the fault.
+  if (std::optional<Json> quick = ReadWellFormedJson(text)) return std::move(*quick);
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
