@@ -35,6 +35,8 @@ class ContentBuilder {
 
   // Checks the shape of one node (and its subtree) and resolves component classes and
   // layers. Throws ContentError naming `file`, the node path and the field.
+  // The first form moves the field values out of `j`.
+  static NodeDescription ReadNode(Json&& j, const std::string& file, Assets& assets);
   static NodeDescription ReadNode(const Json& j, const std::string& file, Assets& assets);
   // Parses the text of a content file; throws ContentError when it is not JSON.
   static Json ParseFile(const std::string& text, const std::string& file);

@@ -24,7 +24,7 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromText(Assets& assets, const s
     Json j = ContentBuilder::ParseFile(text, file);
     if (!j.is_object() || !j.contains("node") || j.size() != 1)
       throw ContentError(file + ": a template file holds one object with the key \"node\"");
-    t->root_ = ContentBuilder::ReadNode(j["node"], file, assets);
+    t->root_ = ContentBuilder::ReadNode(std::move(j["node"]), file, assets);
   } catch (const ContentError& e) {
     throw AssetError(e.what());
   }
@@ -51,7 +51,7 @@ void ObjectTemplate::Read() const {
     Json j = ContentBuilder::ParseFile(*text, file_);
     if (!j.is_object() || !j.contains("node") || j.size() != 1)
       throw ContentError(file_ + ": a template file holds one object with the key \"node\"");
-    root_ = ContentBuilder::ReadNode(j["node"], file_, *assets_);
+    root_ = ContentBuilder::ReadNode(std::move(j["node"]), file_, *assets_);
   } catch (const ContentError& e) {
     reading_ = false;
     Fail(e.what());
@@ -112,8 +112,8 @@ std::shared_ptr<SceneAsset> SceneAsset::FromAsset(Assets& assets, const std::str
     auto s = std::make_shared<SceneAsset>();
     s->file_ = path;
     s->assets_ = &assets;
-    for (const Json& n : j["nodes"])
-      s->roots_.push_back(ContentBuilder::ReadNode(n, path, assets));
+    for (Json& n : j["nodes"])
+      s->roots_.push_back(ContentBuilder::ReadNode(std::move(n), path, assets));
     return s;
   } catch (const ContentError& e) {
     throw AssetError(e.what());
