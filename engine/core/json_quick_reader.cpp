@@ -1,5 +1,7 @@
 #include "engine/core/json_quick_reader.h"
 
+#include "engine/core/json_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,12 +67,14 @@ class QuickJsonReader {
   }
 
   bool Object(Json& out) {
+    if (++depth_ > kMaxJsonDepth) return false;
     ++at_;  // {
     out = Json::object();
     auto& members = out.get_ref<Json::object_t&>();
     SkipSpace();
     if (at_ != end_ && *at_ == '}') {
       ++at_;
+      --depth_;
       return true;
     }
     std::string key;
@@ -92,17 +96,20 @@ class QuickJsonReader {
       }
       if (*at_ != '}') return false;
       ++at_;
+      --depth_;
       return true;
     }
   }
 
   bool Array(Json& out) {
+    if (++depth_ > kMaxJsonDepth) return false;
     ++at_;  // [
     out = Json::array();
     auto& items = out.get_ref<Json::array_t&>();
     SkipSpace();
     if (at_ != end_ && *at_ == ']') {
       ++at_;
+      --depth_;
       return true;
     }
     while (true) {
@@ -117,6 +124,7 @@ class QuickJsonReader {
       }
       if (*at_ != ']') return false;
       ++at_;
+      --depth_;
       return true;
     }
   }
@@ -256,6 +264,7 @@ class QuickJsonReader {
 
   const char* at_;
   const char* end_;
+  int depth_ = 0;
 };
 
 }  // namespace

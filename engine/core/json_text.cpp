@@ -91,12 +91,12 @@ std::string Reason(const Json::exception& e) {
 }  // namespace
 
 Json ParseJsonText(std::string_view text) {
+  // Well-formed text is read by the quick reader; what it leaves is checked for depth and read
+  // by the library's parser, which words the fault.
+  if (std::optional<Json> quick = ReadWellFormedJson(text)) return std::move(*quick);
   if (std::size_t deep = TooDeepAt(text); deep != std::string_view::npos)
     throw JsonTextError("values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels" +
                         At(text, deep));
-  // Well-formed text is read by the quick reader; the library's parser reads what it leaves
-  // and words the fault.
-  if (std::optional<Json> quick = ReadWellFormedJson(text)) return std::move(*quick);
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {

@@ -100,6 +100,19 @@ TEST(JsonQuickReader, ReadsWhatTheLibraryReadsValueForValueAndKindForKind) {
   }
 }
 
+TEST(JsonQuickReader, ReadsDownToTheDepthLimitAndGivesBackWhatNestsDeeper) {
+  const auto nested = [](int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + "{\"a\": 1}" +
+           std::string(static_cast<std::size_t>(depth), ']');
+  };
+  const std::string deepest = nested(engine::kMaxJsonDepth - 1);
+  auto quick = ReadWellFormedJson(deepest);
+  ASSERT_TRUE(quick.has_value());
+  EXPECT_TRUE(SameDocument(*quick, Json::parse(deepest)));
+  EXPECT_FALSE(ReadWellFormedJson(nested(engine::kMaxJsonDepth)).has_value());
+  EXPECT_THROW(engine::ParseJsonText(nested(engine::kMaxJsonDepth)), engine::JsonTextError);
+}
+
 // Faults, and what the library reads better: the quick reader gives them back; ParseJsonText
 // still reads the second kind and words the first.
 TEST(JsonQuickReader, GivesBackFaultsAndEscapesOfCodePoints) {
