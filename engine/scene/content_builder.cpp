@@ -193,7 +193,7 @@ NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file,
   return ReadNodeAt(copy, file, assets, "", 0);
 }
 
-std::vector<std::unique_ptr<Node>> ContentBuilder::Build(const std::vector<NodeDescription>& roots,
+std::vector<std::unique_ptr<Node>> ContentBuilder::Build(std::span<const NodeDescription> roots,
                                                          Assets* assets, const std::string& file,
                                                          Scene* for_scene) {
   std::map<std::string, Node*> by_path;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ class ContentBuilder {
   // among the nodes built by this call. Built for a scene, the nodes take their places in its
   // reference table at once, so reference fields name them; built for none (to check a file),
   // reference fields stay empty. Throws ContentError; nothing is kept on failure.
-  static std::vector<std::unique_ptr<Node>> Build(const std::vector<NodeDescription>& roots,
+  static std::vector<std::unique_ptr<Node>> Build(std::span<const NodeDescription> roots,
                                                   Assets* assets, const std::string& file,
                                                   Scene* for_scene = nullptr);
 };

@@ -71,7 +71,7 @@ void ObjectTemplate::Check() const {
   Read();
   if (checked_) return;
   try {
-    ContentBuilder::Build({*root_}, assets_, file_);
+    ContentBuilder::Build({&*root_, 1}, assets_, file_);
     checked_ = true;
   } catch (const ContentError& e) {
     Fail(e.what());
@@ -81,7 +81,7 @@ void ObjectTemplate::Check() const {
 std::unique_ptr<Node> ObjectTemplate::BuildDetached(Scene& scene) const {
   Read();
   try {
-    auto built = ContentBuilder::Build({*root_}, assets_, file_, &scene);
+    auto built = ContentBuilder::Build({&*root_, 1}, assets_, file_, &scene);
     checked_ = true;
     return std::move(built.front());
   } catch (const ContentError& e) {
