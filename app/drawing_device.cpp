@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/start_error.h"
+#include "engine/render/text_library.h"
 
 namespace app {
 
@@ -34,6 +36,10 @@ DrawingDevice OpenDrawingDevice(engine::Runtime& runtime, const Options& options
   }
   try {
     device.window = std::make_unique<engine::Window>(wo);
+    // Pictures asked for on the command line need their text: no font library stops the run.
+    std::optional<std::string> no_text;
+    if (!windowed) no_text = engine::TextLibraryProblem();
+    if (no_text) throw std::runtime_error(*no_text);
     device.renderer = std::make_unique<engine::Renderer>(runtime, options.shadows);
   } catch (const std::exception& e) {
     device.Close();

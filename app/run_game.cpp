@@ -17,6 +17,7 @@
 #include "app/game_stores.h"
 #include "app/given_folders.h"
 #include "app/headless_runner.h"
+#include "app/process_end.h"
 #include "app/replay.h"
 #include "app/replay_runner.h"
 #include "app/screenshot_schedule.h"
@@ -209,7 +210,9 @@ int RunGame(const Options& options, const std::filesystem::path& executable) {
   RunParts parts{runtime,        options,       inputs, device,  sound ? &*sound : nullptr,
                  recorder.get(), display_frame, rule,   windowed};
   const int failed_screenshots = PickAndRun(parts);
-  return Close(runtime, options, recorder.get(), device, failed_screenshots);
+  const int code = Close(runtime, options, recorder.get(), device, failed_screenshots);
+  if (EndsWithoutTeardown(options, windowed)) EndProcessNow(code);
+  return code;
 }
 
 }  // namespace app

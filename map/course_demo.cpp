@@ -34,7 +34,7 @@ void CourseDemo::HandleFirstFrame() {
     return;
   }
   char length[32];
-  std::snprintf(length, sizeof length, "%.2f", control_->GetDistMax(path_name_));
+  std::snprintf(length, sizeof length, "%.2f", control()->GetDistMax(path_name_));
   runtime().log().Info("course demo: " + map_name_ + ", " + std::to_string(path_points_.size()) +
                        " cells, " + length + " units");
 }
@@ -52,11 +52,12 @@ MapData* CoreMapData() {
 
 void CourseDemo::Build() {
   // Until this build is through, the demo shows no course: a failure leaves nothing stale.
-  control_ = nullptr;
+  control_.reset();
   path_points_.clear();
   ribbon_points_.clear();
-  if (line_) {
-    if (auto* holder = line_->node().Get<engine::MeshHolder>()) holder->SetMesh(nullptr);
+  DynamicLine* line = Resolve(line_);
+  if (line) {
+    if (auto* holder = line->node().Get<engine::MeshHolder>()) holder->SetMesh(nullptr);
   }
   if (!course_template_) throw std::logic_error("no course template");
   MapData* data = CoreMapData();
@@ -97,7 +98,7 @@ void CourseDemo::Build() {
   } else {
     ribbon = points;
   }
-  if (line_) line_->CreateLineRepeat(ribbon, kFacing, line_width_, kFacing * 0.01f, 1);
+  if (line) line->CreateLineRepeat(ribbon, kFacing, line_width_, kFacing * 0.01f, 1);
   control_ = control;
   path_points_ = std::move(points);
   ribbon_points_ = std::move(ribbon);
@@ -106,7 +107,7 @@ void CourseDemo::Build() {
 }
 
 float CourseDemo::DistanceAt(float seconds) const {
-  const float length = control_->GetDistMax(path_name_);
+  const float length = control()->GetDistMax(path_name_);
   const float lap = lap_seconds_ > 0 ? lap_seconds_ : 1;
   const float t = std::fmod(std::max(seconds, 0.0f), lap);
   float dist = Easing::Ease(ease_type_, lap, 0, length).Eval(t);
@@ -116,12 +117,13 @@ float CourseDemo::DistanceAt(float seconds) const {
 }
 
 engine::Vec3 CourseDemo::MarkerPositionAt(float seconds) const {
-  if (!control_) throw std::logic_error("course demo: not built");
-  return control_->LerpPosition(path_name_, DistanceAt(seconds), curve_);
+  MapControll* control = this->control();
+  if (!control) throw std::logic_error("course demo: not built");
+  return control->LerpPosition(path_name_, DistanceAt(seconds), curve_);
 }
 
 void CourseDemo::HandleFrame() {
-  if (!control_) return;
+  if (!control()) return;
   engine::Node* marker = Resolve(marker_);
   if (marker) marker->SetLocalPosition(MarkerPositionAt(elapsed_) + kFacing * marker_lift_);
   if (trace_every_ > 0 && elapsed_ >= next_trace_) {

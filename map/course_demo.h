@@ -22,10 +22,10 @@
 #include "engine/scene/node_ref.h"
 #include "engine/scene/object_template.h"
 #include "map/dynamic_line.h"
+#include "map/map_controll.h"
 #include "util/easing/ease_type.h"
 
 class MapBuilder;
-class MapControll;
 
 class CourseDemo : public engine::Component {
  public:
@@ -40,7 +40,7 @@ class CourseDemo : public engine::Component {
   float sample_step_ = 0.25f;  // ribbon point spacing along a curved path
   float marker_lift_ = 0.5f;
   float trace_every_ = 0.5f;  // seconds between "course_marker" trace events; 0: none
-  DynamicLine* line_ = nullptr;
+  engine::ComponentRef<DynamicLine> line_;
   engine::NodeRef marker_;
 
   void HandleFirstFrame();
@@ -49,14 +49,14 @@ class CourseDemo : public engine::Component {
   // Builds the course (again, replacing an earlier one). Throws what the walk or the builder
   // throws.
   void Build();
-  bool built() const { return control_ != nullptr; }
+  bool built() const { return control() != nullptr; }
   // The cells' positions in order, from the start to the goal.
   const std::vector<engine::Vec3>& path_points() const { return path_points_; }
   // The points the ribbon was drawn through.
   const std::vector<engine::Vec3>& ribbon_points() const { return ribbon_points_; }
   // Where the marker stands `seconds` into a lap (wrapped into one lap), before its lift.
   engine::Vec3 MarkerPositionAt(float seconds) const;
-  MapControll* control() const { return control_; }
+  MapControll* control() const { return Resolve(control_); }
 
   static void Describe(engine::ClassBuilder<CourseDemo>& c) {
     c.Field("course_template_", &CourseDemo::course_template_);
@@ -78,8 +78,8 @@ class CourseDemo : public engine::Component {
  private:
   float DistanceAt(float seconds) const;
 
-  engine::NodeRef course_;  // the course placed from course_template_
-  MapControll* control_ = nullptr;
+  engine::NodeRef course_;                     // the course placed from course_template_
+  engine::ComponentRef<MapControll> control_;  // set once a build is through
   std::vector<engine::Vec3> path_points_;
   std::vector<engine::Vec3> ribbon_points_;
   float elapsed_ = 0;

@@ -17,7 +17,7 @@ IRONSINK_COMPONENT(MapBuilder);
 void MapBuilder::Init() {
   map_controll_ = node().Get<MapControll>();
   if (auto* setting = node().Get<MapObjectSetting>()) setting->Init();
-  map_data_ = nullptr;
+  map_data_.reset();
   if (GlobalObject* core = GlobalObject::GetInstance("SystemCore")) {
     if (engine::Node* holder = core->node().Find("MapData")) map_data_ = holder->Get<MapData>();
   }
@@ -35,12 +35,14 @@ void MapBuilder::ClearAll() {
 void MapBuilder::Create(const std::string& map_name) {
   building_camera_position.reset();
   building_camera_position2.reset();
-  if (!map_data_)
+  MapData* map_data = Resolve(map_data_);
+  MapControll* map_controll = Resolve(map_controll_);
+  if (!map_data)
     throw std::logic_error(
         "course builder: no map data (GlobalObject \"SystemCore\" with a child \"MapData\"); "
         "call ClearAll first");
-  if (!map_controll_) throw std::logic_error("course builder: no MapControll on its node");
-  std::shared_ptr<MapData::SheetInfo> sheet = map_data_->GetSheetInfo(map_name);
+  if (!map_controll) throw std::logic_error("course builder: no MapControll on its node");
+  std::shared_ptr<MapData::SheetInfo> sheet = map_data->GetSheetInfo(map_name);
   const long long cols = sheet->cols_count_, rows = sheet->ver_count_;
   if (cols > kMaxGridSide || rows > kMaxGridSide || cols * rows > kMaxGridCells)
     throw std::length_error("course builder: the sheet \"" + map_name + "\" is " +
@@ -51,7 +53,7 @@ void MapBuilder::Create(const std::string& map_name) {
   // Check the path lists before anything is placed, so a refused build leaves no half course.
   std::map<std::string, KeyFrameList::List> paths;
   for (const auto& [name, positions] : dpos_list) {
-    if (map_controll_->pos_list_map_.contains(name))
+    if (map_controll->pos_list_map_.contains(name))
       throw std::invalid_argument("course builder: the path \"" + name +
                                   "\" is already in the course; clear the course first");
     if (positions.empty())
@@ -64,13 +66,15 @@ void MapBuilder::Create(const std::string& map_name) {
   cell_goal_ = sheet->FindCell("G");
   CreateMapObject(*sheet);
   for (auto& [name, list] : paths)
-    map_controll_->pos_list_map_.emplace(name, std::move(list));
+    map_controll->pos_list_map_.emplace(name, std::move(list));
 }
 
 void MapBuilder::CreateMapObject(const MapData::SheetInfo& sheet) {
   auto* setting = node().Get<MapObjectSetting>();
-  engine::Node* sources = map_controll_->sources();
-  engine::Node* clones = map_controll_->clones();
+  MapControll* map_controll = Resolve(map_controll_);
+  if (!map_controll) return;
+  engine::Node* sources = map_controll->sources();
+  engine::Node* clones = map_controll->clones();
   if (!setting || !sources || !clones) return;
   for (const auto& [cell_text, template_name] : setting->GetObjNameMap()) {
     engine::Node* source = sources->Find(template_name);
@@ -86,7 +90,9 @@ void MapBuilder::CreateMapObject(const MapData::SheetInfo& sheet) {
 
 void MapBuilder::PlaceCopy(engine::Node& source, const MapData::CellInfo& cell) {
   const auto* tmpl = source.Get<TemplateSource>();
-  engine::Node* copy = tmpl ? tmpl->MakeCopy(*map_controll_->clones()) : nullptr;
+  MapControll* map_controll = Resolve(map_controll_);
+  engine::Node* clones = map_controll ? map_controll->clones() : nullptr;
+  engine::Node* copy = tmpl && clones ? tmpl->MakeCopy(*clones) : nullptr;
   if (!copy) {
     runtime().log().Warning("course builder: \"" + source.Path() +
                             "\" holds no object template; nothing placed");
@@ -100,8 +106,9 @@ engine::Vec3 MapBuilder::CalcPos(int c, int v) const {
 }
 
 void MapBuilder::AddTypeName(const std::string& type_name, const std::string& map_name) {
-  if (!map_controll_) throw std::logic_error("course builder: no MapControll; call ClearAll first");
-  map_controll_->name_type_map_[type_name].push_back(map_name);
+  MapControll* map_controll = Resolve(map_controll_);
+  if (!map_controll) throw std::logic_error("course builder: no MapControll; call ClearAll first");
+  map_controll->name_type_map_[type_name].push_back(map_name);
 }
 
 MapBuilder::DIR MapBuilder::CheckDirStr(std::string_view s) {

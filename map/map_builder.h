@@ -28,7 +28,6 @@
 #include "map/map_data.h"
 
 class MapControll;
-class GameView;
 
 class MapBuilder : public engine::Component {
  public:
@@ -63,7 +62,6 @@ class MapBuilder : public engine::Component {
   std::map<std::string, std::vector<engine::Vec3>> dpos_list;
   engine::Vec3 vy{0, 1, 0};  // the axis of the direction rotations
 
-  void SetGameView(GameView* game_view) { game_view_ = game_view; }
   engine::Node* GetBuildingCameraPosition() const { return Resolve(building_camera_position); }
   engine::Node* GetBuildingCameraPosition2() const { return Resolve(building_camera_position2); }
 
@@ -107,12 +105,12 @@ class MapBuilder : public engine::Component {
   void CreateMapObject(const MapData::SheetInfo& sheet);
   void PlaceCopy(engine::Node& source, const MapData::CellInfo& cell);
 
-  MapControll* map_controll_ = nullptr;
-  MapData* map_data_ = nullptr;
+  // The path controller on this node and the map data on the persistent core, found by Init.
+  engine::ComponentRef<MapControll> map_controll_;
+  engine::ComponentRef<MapData> map_data_;
   std::optional<MapData::CellInfo> cell_start_;
   std::optional<MapData::CellInfo> cell_goal_;
   engine::NodeRef building_camera_position;
   engine::NodeRef building_camera_position2;
-  GameView* game_view_ = nullptr;
   std::vector<std::vector<GRID_ITEM>> map_grid_data_;
 };

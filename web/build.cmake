@@ -23,9 +23,10 @@ add_link_options(${WEB_FLAGS})
 
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 # The desktop platform's window, its sound device and its curl download, and the SQLite store,
-# have browser counterparts in engine/platform/web/.
+# have browser counterparts in engine/platform/web/; the libraries opened at run time on the
+# desktop are linked into the module (engine/platform/shared_library.cpp is not needed).
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-     "/engine/(platform/window|platform/sound_device|web/web_request|settings/sqlite_settings|settings/open_stored_settings)\\.cpp$")
+     "/engine/(platform/window|platform/sound_device|platform/shared_library|web/web_request|settings/sqlite_settings|settings/open_stored_settings)\\.cpp$")
 set(WEB_GAME_SOURCES)
 foreach(dir flow stage hole sound ui util data map)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

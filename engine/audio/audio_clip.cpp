@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/vorbis_reader.h"
@@ -57,10 +56,12 @@ const std::vector<float>& AudioClip::Samples() const {
 std::shared_ptr<AudioClip> AudioClip::FromAsset(Assets& assets, const std::string& path) {
   auto file = assets.Locate(path);
   if (!file) throw AssetError("no audio clip \"" + path + "\"");
-  std::ifstream in(*file, std::ios::binary);
+  std::ifstream in(*file, std::ios::binary | std::ios::ate);
   if (!in) throw AssetError(path + ": cannot be opened");
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
   char magic[4] = {};
-  if (in.read(magic, 4) && std::memcmp(magic, "OggS", 4) == 0) {
+  if (size >= 4 && in.read(magic, 4) && std::memcmp(magic, "OggS", 4) == 0) {
     VorbisInfo info = PeekVorbisFile(*file, path);
     auto clip = std::make_shared<AudioClip>();
     clip->name = path;
@@ -70,10 +71,12 @@ std::shared_ptr<AudioClip> AudioClip::FromAsset(Assets& assets, const std::strin
     clip->vorbis_file = *file;
     return clip;
   }
+  // Read in one piece at the file's size (a byte-by-byte copy takes milliseconds).
   in.clear();
   in.seekg(0);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw AssetError(path + ": cannot be read");
   return FromWav(bytes, path);
 }
 

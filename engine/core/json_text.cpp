@@ -1,7 +1,10 @@
 #include "engine/core/json_text.h"
 
+#include "engine/core/json_quick_reader.h"
+
 #include <cctype>
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -88,6 +91,9 @@ std::string Reason(const Json::exception& e) {
 }  // namespace
 
 Json ParseJsonText(std::string_view text) {
+  // Well-formed text is read by the quick reader; what it leaves is checked for depth and read
+  // by the library's parser, which words the fault.
+  if (std::optional<Json> quick = ReadWellFormedJson(text)) return std::move(*quick);
   if (std::size_t deep = TooDeepAt(text); deep != std::string_view::npos)
     throw JsonTextError("values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels" +
                         At(text, deep));

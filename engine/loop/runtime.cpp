@@ -166,7 +166,7 @@ void Runtime::RequestQuit() {
 void Runtime::LoadScene(const std::string& path) {
   if (in_frame_) {
     // Check it now, so that a bad file is reported to the caller.
-    assets_.Load<SceneAsset>(path);
+    assets_.Load<SceneAsset>(path)->Check();
     pending_scene_ = path;
     return;
   }
@@ -175,8 +175,10 @@ void Runtime::LoadScene(const std::string& path) {
 
 void Runtime::LoadSceneNow(const std::string& path) {
   auto scene_asset = assets_.Load<SceneAsset>(path);
+  // Built, and so checked, before the nodes it replaces go: a bad file leaves them as they are.
+  std::vector<std::unique_ptr<Node>> built = scene_asset->Build(*scene_);
   scene_->ClearNonPersistent();
-  scene_asset->AddTo(*scene_);
+  scene_->AdoptAll(std::move(built));
 }
 
 Node* Runtime::Instantiate(const ObjectTemplate& tmpl, Node* parent) {

@@ -1,6 +1,6 @@
 #include "engine/platform/sound_device.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/sdl_library.h"
 
 #include <cmath>
 #include <string>
@@ -19,6 +19,7 @@ constexpr double kMaxQueuedSeconds = 0.25;
 }  // namespace
 
 struct SoundDevice::Impl {
+  const SdlFunctions* sdl = nullptr;
   SDL_AudioDeviceID device = 0;
   bool started = false;
   bool paused = false;
@@ -27,16 +28,23 @@ struct SoundDevice::Impl {
 };
 
 SoundDevice::SoundDevice(Log& log) : impl_(std::make_unique<Impl>()) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.Warning(std::string("sound: no audio output (") + SDL_GetError() + "); playing silently");
+  std::string unavailable;
+  impl_->sdl = LoadSdl(unavailable);
+  if (!impl_->sdl) {
+    log.Warning("sound: " + unavailable + "; playing silently");
+    return;
+  }
+  const SdlFunctions& sdl = *impl_->sdl;
+  if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.Warning(std::string("sound: no audio output (") + sdl.GetError() + "); playing silently");
     return;
   }
   impl_->started = true;
   // Asking first keeps a machine without sound hardware to the one line below (opening the
   // default device there makes the sound library print errors of its own).
-  if (SDL_GetNumAudioDevices(0) == 0) {
+  if (sdl.GetNumAudioDevices(0) == 0) {
     log.Warning(std::string("sound: no audio device (") +
-                (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "no driver") +
+                (sdl.GetCurrentAudioDriver() ? sdl.GetCurrentAudioDriver() : "no driver") +
                 " lists none); playing silently");
     return;
   }
@@ -47,21 +55,21 @@ SoundDevice::SoundDevice(Log& log) : impl_(std::make_unique<Impl>()) {
   want.samples = 1024;
   want.callback = nullptr;  // queued from the main thread
   SDL_AudioSpec got{};
-  impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  impl_->device = sdl.OpenAudioDevice(nullptr, 0, &want, &got, 0);
   if (impl_->device == 0) {
-    log.Warning(std::string("sound: no audio device (") + SDL_GetError() + "); playing silently");
+    log.Warning(std::string("sound: no audio device (") + sdl.GetError() + "); playing silently");
     return;
   }
   // A lead of silence, so that the first frames' sound has room before the device needs it.
   std::vector<float> silence(static_cast<std::size_t>(kLeadSeconds * kRate) * kChannels, 0.0f);
-  SDL_QueueAudio(impl_->device, silence.data(),
+  sdl.QueueAudio(impl_->device, silence.data(),
                  static_cast<Uint32>(silence.size() * sizeof(float)));
-  SDL_PauseAudioDevice(impl_->device, 0);
+  sdl.PauseAudioDevice(impl_->device, 0);
 }
 
 SoundDevice::~SoundDevice() {
-  if (impl_->device) SDL_CloseAudioDevice(impl_->device);
-  if (impl_->started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (impl_->device) impl_->sdl->CloseAudioDevice(impl_->device);
+  if (impl_->started) impl_->sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SoundDevice::is_open() const {
@@ -76,8 +84,8 @@ void SoundDevice::SetPaused(bool paused) {
   if (paused == impl_->paused) return;
   impl_->paused = paused;
   if (!impl_->device) return;
-  SDL_PauseAudioDevice(impl_->device, paused ? 1 : 0);
-  if (paused) SDL_ClearQueuedAudio(impl_->device);
+  impl_->sdl->PauseAudioDevice(impl_->device, paused ? 1 : 0);
+  if (paused) impl_->sdl->ClearQueuedAudio(impl_->device);
 }
 
 void SoundDevice::Feed(const Mixer& mixer, double seconds) {
@@ -87,11 +95,11 @@ void SoundDevice::Feed(const Mixer& mixer, double seconds) {
   impl_->owed -= frames;
   if (frames <= 0) return;
   const Uint32 frame_bytes = sizeof(float) * kChannels;
-  if (SDL_GetQueuedAudioSize(impl_->device) / frame_bytes > kMaxQueuedSeconds * kRate)
-    SDL_ClearQueuedAudio(impl_->device);  // the device fell behind: drop rather than lag
+  if (impl_->sdl->GetQueuedAudioSize(impl_->device) / frame_bytes > kMaxQueuedSeconds * kRate)
+    impl_->sdl->ClearQueuedAudio(impl_->device);  // the device fell behind: drop rather than lag
   impl_->buffer.resize(static_cast<std::size_t>(frames) * kChannels);
   mixer.Mix(impl_->buffer.data(), frames, kChannels, kRate);
-  SDL_QueueAudio(impl_->device, impl_->buffer.data(), frames * frame_bytes);
+  impl_->sdl->QueueAudio(impl_->device, impl_->buffer.data(), frames * frame_bytes);
 }
 
 }  // namespace engine

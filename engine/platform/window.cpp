@@ -1,6 +1,7 @@
 #include "engine/platform/window.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/sdl_library.h"
+#include "engine/platform/shared_library.h"
 
 #include "engine/platform/address_sanitizer.h"
 
@@ -19,7 +20,7 @@
 namespace engine {
 namespace {
 
-std::string KeyName(SDL_Keycode key) {
+std::string KeyName(const SdlFunctions& sdl, SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z)
     return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
   if (key >= SDLK_0 && key <= SDLK_9)
@@ -48,8 +49,31 @@ std::string KeyName(SDL_Keycode key) {
     default:
       break;
   }
-  const char* name = SDL_GetKeyName(key);
+  const char* name = sdl.GetKeyName(key);
   return name ? name : "";
+}
+
+// When a window or its context cannot be made: the OpenGL library the video driver opens
+// (GLX's on a display; EGL's as well offscreen) that cannot be loaded, or empty. SDL's own
+// message for that names no file.
+std::string GlLibraryProblem(bool offscreen) {
+  struct Needed {
+    const char* file;
+    const char* package;
+  };
+  const Needed gl{"libGL.so.1", "libgl1"}, egl{"libEGL.so.1", "libegl1"};
+  for (Needed n : {gl, egl}) {
+    if (!offscreen && n.file == egl.file) break;
+    SharedLibrary probe(n.file, "an OpenGL context", n.package);
+    if (!probe.loaded()) return probe.error();
+  }
+  return {};
+}
+
+// The reason a window or context failed, with the library behind it when one is missing.
+std::string WithGlLibraryProblem(const std::string& why, bool offscreen) {
+  const std::string missing = GlLibraryProblem(offscreen);
+  return missing.empty() ? why : missing + " (" + why + ")";
 }
 
 #if IRONSINK_ADDRESS_SANITIZER
@@ -88,6 +112,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 struct Window::Impl {
+  const SdlFunctions* sdl_functions = nullptr;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool offscreen = false;
@@ -100,13 +125,13 @@ struct Window::Impl {
   bool frame_set = false;
 
   void UpdateDrawable() {
-    SDL_GL_GetDrawableSize(window, &drawable_w, &drawable_h);
+    sdl_functions->GL_GetDrawableSize(window, &drawable_w, &drawable_h);
     if (!frame_set)
       pointer.SetFrame({0, 0, static_cast<float>(drawable_w), static_cast<float>(drawable_h)});
   }
   Vec2 WindowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    sdl_functions->GetWindowSize(window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
   }
   Vec2 Drawable() const { return {static_cast<float>(drawable_w), static_cast<float>(drawable_h)}; }
@@ -126,79 +151,88 @@ std::optional<std::string> Window::DisplayProblem() {
     const char* driver;
   };
   if (!DisplayAvailable()) return "no display found";
+  std::string unavailable;
+  const SdlFunctions* loaded = LoadSdl(unavailable);
+  if (!loaded) return unavailable;
+  const SdlFunctions& sdl = *loaded;
   // A driver chosen in SDL's own variable is taken as asked.
   if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
-    if (SDL_VideoInit(nullptr) == 0) {
-      SDL_VideoQuit();
+    if (sdl.VideoInit(nullptr) == 0) {
+      sdl.VideoQuit();
       return std::nullopt;
     }
     return std::string("the video driver SDL_VIDEODRIVER=") + chosen + " cannot be started (" +
-           SDL_GetError() + ")";
+           sdl.GetError() + ")";
   }
   std::string problems;
   for (Candidate c : {Candidate{"DISPLAY", "x11"}, Candidate{"WAYLAND_DISPLAY", "wayland"}}) {
     const char* value = std::getenv(c.variable);
     if (!value || !*value) continue;
-    if (SDL_VideoInit(c.driver) == 0) {
-      SDL_VideoQuit();
+    if (sdl.VideoInit(c.driver) == 0) {
+      sdl.VideoQuit();
       return std::nullopt;
     }
     if (!problems.empty()) problems += " and ";
-    problems += std::string(c.variable) + "=" + value + " (" + SDL_GetError() + ")";
+    problems += std::string(c.variable) + "=" + value + " (" + sdl.GetError() + ")";
   }
   return "the display " + problems + " cannot be opened";
 }
 
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+  std::string unavailable;
+  impl_->sdl_functions = LoadSdl(unavailable);
+  if (!impl_->sdl_functions) throw WindowError(unavailable);
+  const SdlFunctions& sdl = *impl_->sdl_functions;
   impl_->offscreen = options.offscreen;
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.offscreen) sdl.SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Touches are handled as touches; the mouse events made from them would count twice.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("no video: ") + SDL_GetError());
+  sdl.SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl.SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowError(std::string("no video: ") + sdl.GetError());
   impl_->video_started = true;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl.GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  sdl.GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  sdl.GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (!options.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+  impl_->window = sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!impl_->window) {
-    std::string why = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::string why = sdl.GetError();
+    sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     impl_->video_started = false;
-    throw WindowError("cannot open a window: " + why);
+    throw WindowError("cannot open a window: " + WithGlLibraryProblem(why, options.offscreen));
   }
-  impl_->context = SDL_GL_CreateContext(impl_->window);
+  impl_->context = sdl.GL_CreateContext(impl_->window);
   if (!impl_->context) {
-    std::string why = SDL_GetError();
-    SDL_DestroyWindow(impl_->window);
+    std::string why = sdl.GetError();
+    sdl.DestroyWindow(impl_->window);
     impl_->window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     impl_->video_started = false;
     throw WindowError(
         "no OpenGL 3.3 core context (" +
-        std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no driver") +
-        "): " + why);
+        std::string(sdl.GetCurrentVideoDriver() ? sdl.GetCurrentVideoDriver() : "no driver") +
+        "): " + WithGlLibraryProblem(why, options.offscreen));
   }
-  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  sdl.GL_MakeCurrent(impl_->window, impl_->context);
   KeepLoadedLibraries();
-  impl_->vsync = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
-  if (!impl_->vsync) SDL_GL_SetSwapInterval(0);
+  impl_->vsync = options.vsync && !options.offscreen && sdl.GL_SetSwapInterval(1) == 0;
+  if (!impl_->vsync) sdl.GL_SetSwapInterval(0);
   impl_->UpdateDrawable();
 }
 
 Window::~Window() {
-  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
-  if (impl_->video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  const SdlFunctions& sdl = *impl_->sdl_functions;
+  if (impl_->context) sdl.GL_DeleteContext(impl_->context);
+  if (impl_->window) sdl.DestroyWindow(impl_->window);
+  if (impl_->video_started) sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 int Window::drawable_width() const {
@@ -232,21 +266,22 @@ bool Window::vsync() const {
 }
 
 int Window::refresh_rate() const {
+  const SdlFunctions& sdl = *impl_->sdl_functions;
   SDL_DisplayMode mode;
-  int display = SDL_GetWindowDisplayIndex(impl_->window);
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  int display = sdl.GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || sdl.GetCurrentDisplayMode(display, &mode) != 0) return 0;
   return mode.refresh_rate;
 }
 
 std::string Window::driver() const {
-  const char* d = SDL_GetCurrentVideoDriver();
+  const char* d = impl_->sdl_functions->GetCurrentVideoDriver();
   return d ? d : "";
 }
 
 WindowEvents Window::Poll(Input& input) {
   WindowEvents out;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (impl_->sdl_functions->PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
@@ -307,7 +342,7 @@ WindowEvents Window::Poll(Input& input) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (!e.key.repeat) {
-          std::string name = KeyName(e.key.keysym.sym);
+          std::string name = KeyName(*impl_->sdl_functions, e.key.keysym.sym);
           if (!name.empty()) input.FeedKey(name, e.type == SDL_KEYDOWN);
         }
         break;
@@ -319,7 +354,7 @@ WindowEvents Window::Poll(Input& input) {
 }
 
 void Window::Present() {
-  SDL_GL_SwapWindow(impl_->window);
+  impl_->sdl_functions->GL_SwapWindow(impl_->window);
 }
 
 }  // namespace engine

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/json_fwd.h"
+#include "engine/scene/cast_memo.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/method_arg.h"
 
@@ -76,6 +77,8 @@ class ComponentClass {
   HandlerFn on_destroy = nullptr;
   TriggerFn on_trigger_entry = nullptr;
   TriggerFn on_trigger_exit = nullptr;
+  // Whether components of this class are of a type asked for (see Node::Get).
+  CastMemo casts;
 
   const FieldInfo* FindField(std::string_view field) const;
   const MethodInfo* FindMethod(std::string_view method) const;

@@ -47,7 +47,8 @@ void Rebase(NodeDescription& d, const std::string& from, const std::string& to) 
     Rebase(child, from, to);
 }
 
-NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& assets,
+// Field values are moved out of `j`, which is left spent.
+NodeDescription ReadNodeAt(Json& j, const std::string& file, Assets& assets,
                            const std::string& parent_path, int depth) {
   const ProjectSettings& project = assets.project();
   if (depth > ContentBuilder::kMaxDepth)
@@ -65,13 +66,12 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& asset
 
   if (auto t = j.find("template"); t != j.end()) {
     if (!t->is_string()) throw ContentError(file, d.path, "template", "expected an asset path");
-    std::shared_ptr<const ObjectTemplate> embedded;
+    NodeDescription copy;
     try {
-      embedded = assets.Load<ObjectTemplate>(t->get<std::string>());
+      copy = assets.Load<ObjectTemplate>(t->get<std::string>())->root();
     } catch (const AssetError& e) {
       throw ContentError(file, d.path, "template", e.what());
     }
-    NodeDescription copy = embedded->root();
     const std::string top = copy.path;  // a copy: Rebase changes copy.path itself
     Rebase(copy, top, d.path);
     copy.name = d.name;
@@ -80,7 +80,7 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& asset
 
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
-    const Json& v = it.value();
+    Json& v = it.value();
     if (key == "name" || key == "template") {
     } else if (key == "tag") {
       if (!v.is_string()) throw ContentError(file, d.path, key, "expected text");
@@ -107,7 +107,7 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& asset
       d.scale = ReadVec3(v, file, d.path, "scale");
     } else if (key == "components") {
       if (!v.is_array()) throw ContentError(file, d.path, key, "expected a list of components");
-      for (const Json& cj : v) {
+      for (Json& cj : v) {
         if (!cj.is_object()) throw ContentError(file, d.path, key, "a component must be an object");
         auto type = cj.find("type");
         if (type == cj.end() || !type->is_string())
@@ -137,13 +137,13 @@ NodeDescription ReadNodeAt(const Json& j, const std::string& file, Assets& asset
             throw ContentError(file, d.path, cd.cls->name + "." + f.key(),
                                "the value nests deeper than " +
                                    std::to_string(ContentBuilder::kMaxFieldDepth) + " levels");
-          cd.fields[f.key()] = f.value();
+          cd.fields[f.key()] = std::move(f.value());
         }
         d.components.push_back(std::move(cd));
       }
     } else if (key == "children") {
       if (!v.is_array()) throw ContentError(file, d.path, key, "expected a list of nodes");
-      for (const Json& child : v)
+      for (Json& child : v)
         d.children.push_back(ReadNodeAt(child, file, assets, d.path, depth + 1));
     } else {
       throw ContentError(file, d.path, key, "unknown key");
@@ -184,11 +184,16 @@ Json ContentBuilder::ParseFile(const std::string& text, const std::string& file)
   return ParseJsonTextAs<ContentError>(text, file + ": not JSON: ");
 }
 
-NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file, Assets& assets) {
+NodeDescription ContentBuilder::ReadNode(Json&& j, const std::string& file, Assets& assets) {
   return ReadNodeAt(j, file, assets, "", 0);
 }
 
-std::vector<std::unique_ptr<Node>> ContentBuilder::Build(const std::vector<NodeDescription>& roots,
+NodeDescription ContentBuilder::ReadNode(const Json& j, const std::string& file, Assets& assets) {
+  Json copy = j;
+  return ReadNodeAt(copy, file, assets, "", 0);
+}
+
+std::vector<std::unique_ptr<Node>> ContentBuilder::Build(std::span<const NodeDescription> roots,
                                                          Assets* assets, const std::string& file,
                                                          Scene* for_scene) {
   std::map<std::string, Node*> by_path;

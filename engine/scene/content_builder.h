@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class ContentBuilder {
 
   // Checks the shape of one node (and its subtree) and resolves component classes and
   // layers. Throws ContentError naming `file`, the node path and the field.
+  // The first form moves the field values out of `j`.
+  static NodeDescription ReadNode(Json&& j, const std::string& file, Assets& assets);
   static NodeDescription ReadNode(const Json& j, const std::string& file, Assets& assets);
   // Parses the text of a content file; throws ContentError when it is not JSON.
   static Json ParseFile(const std::string& text, const std::string& file);
@@ -43,7 +46,7 @@ class ContentBuilder {
   // among the nodes built by this call. Built for a scene, the nodes take their places in its
   // reference table at once, so reference fields name them; built for none (to check a file),
   // reference fields stay empty. Throws ContentError; nothing is kept on failure.
-  static std::vector<std::unique_ptr<Node>> Build(const std::vector<NodeDescription>& roots,
+  static std::vector<std::unique_ptr<Node>> Build(std::span<const NodeDescription> roots,
                                                   Assets* assets, const std::string& file,
                                                   Scene* for_scene = nullptr);
 };

@@ -257,6 +257,12 @@ Vec3 Node::WorldToLocal(Vec3 p) const {
 
 Component* Node::AddComponent(std::unique_ptr<Component> component, const ComponentClass& cls) {
   Component* raw = component.get();
+  // What a class table remembers of its components' types holds only if they are all its own.
+  if (std::type_index(typeid(*raw)) != cls.type)
+    throw std::invalid_argument("scene: a component of type " +
+                                detail::DemangledName(typeid(*raw)) + " was added to \"" + Path() +
+                                "\" with the class table of \"" + cls.name +
+                                "\"; add it with ComponentClass::Of of its own type");
   raw->node_ = this;
   raw->class_ = &cls;
   components_.push_back(std::move(component));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -106,11 +107,30 @@ class Node {
   std::size_t component_count() const { return components_.size(); }
   Component* component(std::size_t index) const { return components_[index].get(); }
 
+  // `c` as a T, or null: the answer of dynamic_cast, which the class table of `c` remembers
+  // for a T derived from Component (every component of a class is of one type).
+  template <class T>
+  static T* As(Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      return &c;
+    } else if constexpr (requires(Component * p) { static_cast<T*>(p); }) {
+      const CastMemo& memo = c.component_class().casts;
+      CastMemo::Answer known = memo.Find<T>();
+      if (known == CastMemo::Answer::kUnknown) {
+        const bool is = dynamic_cast<T*>(&c) != nullptr;
+        memo.Remember<T>(is);
+        known = is ? CastMemo::Answer::kYes : CastMemo::Answer::kNo;
+      }
+      return known == CastMemo::Answer::kYes ? static_cast<T*>(&c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(&c);
+    }
+  }
   // The first component of type T on this node, or null.
   template <class T>
   T* Get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(*c)) return t;
     return nullptr;
   }
   // The first T on this node or below it, depth first. Inactive nodes only when asked.
@@ -126,7 +146,7 @@ class Node {
   void GetAllInChildren(std::vector<T*>& out, bool include_inactive = false) const {
     if (!include_inactive && !active_in_hierarchy_ && scene_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(*c)) out.push_back(t);
     for (auto& child : children_)
       child->GetAllInChildren(out, include_inactive);
   }

@@ -14,15 +14,65 @@
 #include <thread>
 #include <utility>
 
+#include "engine/platform/shared_library.h"
+
 namespace engine {
 namespace {
 
-// libcurl's process-wide set-up, done once by whichever request comes first.
-bool InitialiseCurlOnce() {
-  static std::once_flag once;
-  static bool initialised = false;
-  std::call_once(once, [] { initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return initialised;
+// libcurl's entry points: the library is opened, and set up for the process, by the first
+// request, so that a run that downloads nothing never loads it.
+#define IRONSINK_CURL_FUNCTIONS(X) \
+  X(global_init)                   \
+  X(easy_init)                     \
+  X(easy_cleanup)                  \
+  X(easy_getinfo)                  \
+  X(easy_setopt)                   \
+  X(easy_strerror)                 \
+  X(multi_init)                    \
+  X(multi_cleanup)                 \
+  X(multi_add_handle)              \
+  X(multi_remove_handle)           \
+  X(multi_perform)                 \
+  X(multi_poll)                    \
+  X(multi_wakeup)                  \
+  X(multi_info_read)               \
+  X(multi_strerror)
+
+struct CurlFunctions {
+#define IRONSINK_CURL_FIELD(name) decltype(&::curl_##name) name = nullptr;
+  IRONSINK_CURL_FUNCTIONS(IRONSINK_CURL_FIELD)
+#undef IRONSINK_CURL_FIELD
+};
+
+struct LoadedCurl {
+  SharedLibrary library{"libcurl.so.4", "downloads", "libcurl4"};
+  CurlFunctions functions;
+  std::string error;
+
+  LoadedCurl() {
+    error = library.error();
+    if (!library.loaded()) return;
+#define IRONSINK_CURL_RESOLVE(name)                                                           \
+  functions.name = reinterpret_cast<decltype(functions.name)>(library.Symbol("curl_" #name)); \
+  if (!functions.name) {                                                                      \
+    error = library.error();                                                                  \
+    return;                                                                                   \
+  }
+    IRONSINK_CURL_FUNCTIONS(IRONSINK_CURL_RESOLVE)
+#undef IRONSINK_CURL_RESOLVE
+    if (functions.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      error = std::string(library.file()) + " (needed for downloads) did not initialise";
+  }
+};
+
+// The process's one copy of libcurl, set up; null when it cannot be used (`error` says why).
+const CurlFunctions* LoadCurl(std::string& error) {
+  static const LoadedCurl loaded;
+  if (!loaded.error.empty()) {
+    error = loaded.error;
+    return nullptr;
+  }
+  return &loaded.functions;
 }
 
 struct Outcome {
@@ -93,13 +143,13 @@ int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return transfer->cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-std::string Detail(CURLcode code, const char* error_buffer) {
+std::string Detail(const CurlFunctions& curl, CURLcode code, const char* error_buffer) {
   if (error_buffer[0] != '\0') return error_buffer;
-  return curl_easy_strerror(code);
+  return curl.easy_strerror(code);
 }
 
-Outcome Classify(CURLcode code, const char* error_buffer, const Transfer& transfer, long status,
-                 const WebRequestOptions& options) {
+Outcome Classify(const CurlFunctions& curl, CURLcode code, const char* error_buffer,
+                 const Transfer& transfer, long status, const WebRequestOptions& options) {
   if (transfer.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
     return Failed(WebRequestFailure::kBodyTooLarge,
                   "body over the size cap of " + std::to_string(options.max_body_bytes) + " bytes",
@@ -111,17 +161,18 @@ Outcome Classify(CURLcode code, const char* error_buffer, const Transfer& transf
     case CURLE_UNSUPPORTED_PROTOCOL:
       return Failed(WebRequestFailure::kSchemeRefused,
                     "scheme refused (only http and https are allowed, redirects included): " +
-                        Detail(code, error_buffer),
+                        Detail(curl, code, error_buffer),
                     status);
     case CURLE_URL_MALFORMAT:
-      return Failed(WebRequestFailure::kBadUrl, "malformed URL: " + Detail(code, error_buffer));
+      return Failed(WebRequestFailure::kBadUrl,
+                    "malformed URL: " + Detail(curl, code, error_buffer));
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
       return Failed(WebRequestFailure::kHostNotFound,
-                    "host not found: " + Detail(code, error_buffer));
+                    "host not found: " + Detail(curl, code, error_buffer));
     case CURLE_COULDNT_CONNECT:
       return Failed(WebRequestFailure::kConnectFailed,
-                    "connect failure: " + Detail(code, error_buffer));
+                    "connect failure: " + Detail(curl, code, error_buffer));
     case CURLE_OPERATION_TIMEDOUT:
       // libcurl reports the low-speed abort with the same code; its message tells them apart.
       if (std::string_view(error_buffer).starts_with("Operation too slow")) {
@@ -131,7 +182,8 @@ Outcome Classify(CURLcode code, const char* error_buffer, const Transfer& transf
                           std::to_string(options.low_speed_time.count()) + " s",
                       status);
       }
-      return Failed(WebRequestFailure::kTimedOut, "timeout: " + Detail(code, error_buffer), status);
+      return Failed(WebRequestFailure::kTimedOut, "timeout: " + Detail(curl, code, error_buffer),
+                    status);
     case CURLE_TOO_MANY_REDIRECTS:
       return Failed(WebRequestFailure::kTooManyRedirects,
                     "too many redirects (more than " + std::to_string(options.max_redirects) + ")",
@@ -146,11 +198,12 @@ Outcome Classify(CURLcode code, const char* error_buffer, const Transfer& transf
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-      return Failed(WebRequestFailure::kTls, "TLS failure: " + Detail(code, error_buffer), status);
+      return Failed(WebRequestFailure::kTls, "TLS failure: " + Detail(curl, code, error_buffer),
+                    status);
     default:
       return Failed(WebRequestFailure::kOther,
-                    std::string("transfer failed: ") + curl_easy_strerror(code) + ": " +
-                        Detail(code, error_buffer),
+                    std::string("transfer failed: ") + curl.easy_strerror(code) + ": " +
+                        Detail(curl, code, error_buffer),
                     status);
   }
   // libcurl counts any answer as a completed transfer; only a 2xx status is a success.
@@ -179,6 +232,7 @@ struct WebRequest::Impl {
   mutable std::condition_variable finished;
   Outcome outcome;          // written once, before `done` is set
   const Outcome pending{};  // what the accessors show until then
+  const CurlFunctions* curl_functions = nullptr;
   CURLM* multi = nullptr;
   std::thread worker;
 
@@ -196,7 +250,8 @@ struct WebRequest::Impl {
   }
 
   void Run() {
-    CURL* easy = curl_easy_init();
+    const CurlFunctions& curl = *curl_functions;
+    CURL* easy = curl.easy_init();
     if (easy == nullptr) {
       Finish(Failed(WebRequestFailure::kOther, "transfer failed: could not create a transfer"));
       return;
@@ -206,46 +261,46 @@ struct WebRequest::Impl {
     transfer.max_body_bytes = options.max_body_bytes;
     transfer.cancel = &cancel;
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.max_redirects));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connect_timeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.total_timeout));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, options.max_redirects));
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connect_timeout));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.total_timeout));
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
                      std::max(0L, options.low_speed_bytes_per_second));
-    curl_easy_setopt(
+    curl.easy_setopt(
         easy, CURLOPT_LOW_SPEED_TIME,
         static_cast<long>(std::max<std::chrono::seconds::rep>(1, options.low_speed_time.count())));
     // Refuses a declared length over the cap before any of the body arrives; a chunked body
     // is stopped by WriteBody instead.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(options.max_body_bytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "IronSink");
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "IronSink");
 
     CURLcode code = CURLE_OK;
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-      curl_easy_cleanup(easy);
+    if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
+      curl.easy_cleanup(easy);
       Finish(Failed(WebRequestFailure::kOther, "transfer failed: could not start the transfer"));
       return;
     }
     bool complete = false;
     while (!complete) {
       int running = 0;
-      CURLMcode multi_code = curl_multi_perform(multi, &running);
+      CURLMcode multi_code = curl.multi_perform(multi, &running);
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* message = curl.multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
           code = message->data.result;
           complete = true;
@@ -257,18 +312,18 @@ struct WebRequest::Impl {
         break;
       }
       // Woken at once by the destructor through curl_multi_wakeup.
-      if (multi_code == CURLM_OK) multi_code = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      if (multi_code == CURLM_OK) multi_code = curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
       if (multi_code != CURLM_OK) {
         code = CURLE_RECV_ERROR;
-        std::snprintf(error_buffer, sizeof(error_buffer), "%s", curl_multi_strerror(multi_code));
+        std::snprintf(error_buffer, sizeof(error_buffer), "%s", curl.multi_strerror(multi_code));
         break;
       }
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    Finish(Classify(code, error_buffer, transfer, status, options));
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
+    Finish(Classify(curl, code, error_buffer, transfer, status, options));
   }
 };
 
@@ -280,11 +335,13 @@ WebRequest::WebRequest(std::string url, WebRequestOptions options)
     impl_->Finish(std::move(*refused));
     return;
   }
-  if (!InitialiseCurlOnce()) {
-    impl_->Finish(Failed(WebRequestFailure::kOther, "transfer failed: libcurl did not initialise"));
+  std::string unavailable;
+  impl_->curl_functions = LoadCurl(unavailable);
+  if (!impl_->curl_functions) {
+    impl_->Finish(Failed(WebRequestFailure::kOther, "transfer failed: " + unavailable));
     return;
   }
-  impl_->multi = curl_multi_init();
+  impl_->multi = impl_->curl_functions->multi_init();
   if (impl_->multi == nullptr) {
     impl_->Finish(
         Failed(WebRequestFailure::kOther, "transfer failed: could not create a transfer"));
@@ -301,9 +358,9 @@ WebRequest::WebRequest(std::string url, WebRequestOptions options)
 
 WebRequest::~WebRequest() {
   impl_->cancel.store(true, std::memory_order_relaxed);
-  if (impl_->multi != nullptr) curl_multi_wakeup(impl_->multi);
+  if (impl_->multi != nullptr) impl_->curl_functions->multi_wakeup(impl_->multi);
   if (impl_->worker.joinable()) impl_->worker.join();
-  if (impl_->multi != nullptr) curl_multi_cleanup(impl_->multi);
+  if (impl_->multi != nullptr) impl_->curl_functions->multi_cleanup(impl_->multi);
 }
 
 const std::string& WebRequest::Url() const {

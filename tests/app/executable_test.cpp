@@ -297,6 +297,85 @@ TEST(Executable, ADataFolderStoreThatIsNoFileIsLeftAloneAndTheRunPlays) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
+// A folder whose files carry the names of system libraries but are none: put first in
+// LD_LIBRARY_PATH, it makes the loading of those libraries fail.
+std::filesystem::path BrokenLibraries(const std::string& name,
+                                      std::initializer_list<const char*> files) {
+  const std::filesystem::path dir = TempPath(name);
+  std::filesystem::create_directories(dir);
+  for (const char* file : files)
+    std::ofstream(dir / file) << "not a library\n";
+  return dir;
+}
+
+int GameLines(const std::string& output) {
+  std::istringstream lines(output);
+  int n = 0;
+  for (std::string line; std::getline(lines, line);)
+    n += line.rfind("ironsink:", 0) == 0 || line.rfind("[", 0) == 0;
+  return n;
+}
+
+TEST(Executable, AHeadlessRunWithoutPicturesLoadsNoWindowFontGlOrDownloadLibrary) {
+  // The dynamic loader names every object it maps; none of these may be among them.
+  auto r = test_support::RunGame(std::string("env LD_DEBUG=files ") + IRONSINK_BINARY,
+                                 "--headless --autoplay --seconds 5");
+  EXPECT_EQ(r.code, 0) << r.output;
+  for (const char* library : {"libSDL2-2.0.so", "libSDL2_ttf-2.0.so", "libfreetype.so", "libGL.so",
+                              "libEGL.so", "libcurl.so", "libasound.so", "libX11.so"})
+    EXPECT_EQ(r.output.find(std::string("file=") + library), std::string::npos) << library;
+  // The check itself sees what is loaded.
+  EXPECT_NE(r.output.find("file=libBulletDynamics"), std::string::npos);
+}
+
+TEST(Executable, ALibraryThatCannotBeLoadedIsNamedWithWhatNeededIt) {
+  const auto all = BrokenLibraries(
+      "broken_all", {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libEGL.so.1", "libcurl.so.4"});
+  const auto sdl = BrokenLibraries("broken_sdl", {"libSDL2-2.0.so.0"});
+  const auto egl = BrokenLibraries("broken_egl", {"libEGL.so.1"});
+  const auto ttf = BrokenLibraries("broken_ttf", {"libSDL2_ttf-2.0.so.0"});
+  const auto picture = TempPath("broken_library.png");
+  const std::string shot = "--headless --screenshot " + picture.string() + " --at 0.5";
+  const struct {
+    const char* name;
+    std::filesystem::path libraries;
+    std::string env;  // more of the environment
+    std::string args;
+    int code;
+    std::string line;  // the one line the game writes ("": none)
+  } cases[] = {
+      {"HeadlessWithoutPictures", all, "", "--headless --seconds 2", 0, ""},
+      {"PictureWithoutSdl", sdl, "", shot, 2,
+       "ironsink: cannot take screenshots: libSDL2-2.0.so.0 (needed for the window, pictures and "
+       "sound) cannot be loaded: "},
+      {"PictureWithoutEgl", egl, "", shot, 2,
+       "ironsink: cannot take screenshots: cannot open a window: libEGL.so.1 (needed for an "
+       "OpenGL context) cannot be loaded: "},
+      {"PictureWithoutTheFontLibrary", ttf, "", shot, 2,
+       "ironsink: cannot take screenshots: libSDL2_ttf-2.0.so.0 (needed for the text in pictures) "
+       "cannot be loaded: "},
+      {"WindowWithoutSdl", sdl, "-u WAYLAND_DISPLAY DISPLAY=:59999", "--seconds 1", 0,
+       "ironsink: libSDL2-2.0.so.0 (needed for the window, pictures and sound) cannot be loaded: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(picture);
+    auto r = test_support::RunGame(
+        "env " + c.env + " LD_LIBRARY_PATH=" + c.libraries.string() + " " + IRONSINK_BINARY,
+        c.args);
+    EXPECT_EQ(r.code, c.code) << r.output;
+    EXPECT_EQ(GameLines(r.output), c.line.empty() ? 0 : 1) << r.output;
+    if (!c.line.empty()) {
+      EXPECT_EQ(r.output.rfind(c.line, 0), 0u) << r.output;
+      // The loader's reason, and what to install.
+      EXPECT_NE(r.output.find("; install the package "), std::string::npos) << r.output;
+    }
+    if (c.code != 0) {
+      EXPECT_FALSE(std::filesystem::exists(picture));
+    }
+  }
+}
+
 TEST(Executable, MissingAssetsAreReported) {
   auto r = RunExecutable("--headless --frames 1 --assets /nonexistent-ironsink");
   EXPECT_EQ(r.code, 2);

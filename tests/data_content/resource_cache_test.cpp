@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -401,3 +405,45 @@ TEST_F(LoaderTest, CsvBookDownloadsIntoSheetsAndABadBookLeavesThemWhole) {
 }
 
 }  // namespace
+
+// Without the download library a download fails as any failed download does: the error line
+// names the library and what needed it, and the state ends in ERROR without a ready call. Run
+// in a child process started afresh, whose LD_LIBRARY_PATH puts first a libcurl.so.4 that is
+// no library.
+TEST_F(LoaderTest, WithoutTheDownloadLibraryADownloadEndsInErrorNamingIt) {
+  const char* before = std::getenv("LD_LIBRARY_PATH");
+  const std::string kept = before ? before : "";
+  // The child, started with the folder made by its parent, finds it in its environment.
+  const std::string kFolder = "ironsink_no_curl_";
+  const bool child = kept.find(kFolder) != std::string::npos;
+  const std::filesystem::path dir =
+      child ? std::filesystem::path(kept)
+            : std::filesystem::temp_directory_path() / (kFolder + std::to_string(getpid()));
+  if (!child) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "libcurl.so.4") << "not a library\n";
+    setenv("LD_LIBRARY_PATH", dir.c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto* loader = MakeLoader<ResourceCacheText>("http://127.0.0.1:9/t");
+        loader->web_request_options = QuickOptions();
+        loader->BeginRead();
+        RunUntilSettled(*loader);
+        for (const std::string& e : errors_)
+          std::fprintf(stderr, "%s\n", e.c_str());
+        const bool failed = loader->CurrentState() == State::ERROR && ready_calls_ == 0 &&
+                            CountErrorsStartingWith("request failed. ") == 3;
+        std::fflush(stderr);
+        std::_Exit(failed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0),
+      "request failed\\. .*libcurl\\.so\\.4 \\(needed for downloads\\) cannot be loaded: .*; "
+      "install the package libcurl4");
+  if (before)
+    setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+  else
+    unsetenv("LD_LIBRARY_PATH");
+  std::filesystem::remove_all(dir);
+}

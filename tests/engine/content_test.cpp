@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include "engine/scene/class_table.h"
@@ -177,9 +178,61 @@ TEST(Content, EmbeddedTemplatesResolveTheirReferencesWhereTheyAreEmbedded) {
   EXPECT_EQ(right->Get<test::Recorder>()->label, "right");
 }
 
-TEST(Content, TemplatesThatReferToEachOtherAreRefused) {
+// A template loaded from the assets is read when it is first used, so templates whose fields
+// name each other load; templates that embed each other make an endless tree and are refused.
+TEST(Content, TemplatesMayNameEachOtherButNotEmbedEachOther) {
   auto rt = ContentRuntime();
-  EXPECT_THROW(rt->assets().Load<ObjectTemplate>("templates/loop_a"), AssetError);
+  auto a = rt->assets().Load<ObjectTemplate>("templates/loop_a");
+  engine::Node* made = a->Instantiate(rt->scene());
+  auto b = made->Get<Linker>()->spawn_;
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->file(), "templates/loop_b");
+  EXPECT_EQ(b->Instantiate(rt->scene())->Get<Linker>()->spawn_, a);
+
+  auto nest = rt->assets().Load<ObjectTemplate>("templates/nest_a");
+  for (int use = 0; use < 2; ++use) {
+    try {
+      nest->Instantiate(rt->scene());
+      FAIL() << "an endless tree was built";
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"templates/nest_a\" embeds itself"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(rt->scene().CountNodes(), 2u) << "only the two loop instances";
+}
+
+// Content errors of a template loaded from the assets surface at its first use (or at Check),
+// with the message a load of its text gives, and at every use after; a missing file or a bad
+// path still fails the load.
+TEST(Content, ABadTemplateFailsAtItsFirstUseAndAtEveryUseAfter) {
+  auto rt = ContentRuntime();
+  EXPECT_THROW(rt->assets().Load<ObjectTemplate>("templates/none"), AssetError);
+  EXPECT_THROW(rt->assets().Load<ObjectTemplate>("../templates/shell"), AssetError);
+  auto bad = rt->assets().Load<ObjectTemplate>("templates/slow_shell");
+  const std::string expect =
+      "templates/slow_shell: node \"Shell\", field \"Linker.speed_\": expected a number, found "
+      "string";
+  auto message_of = [](const std::function<void()>& use) {
+    try {
+      use();
+    } catch (const AssetError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message_of([&] { bad->Instantiate(rt->scene()); }), expect);
+  EXPECT_EQ(message_of([&] { bad->Instantiate(rt->scene()); }), expect);
+  EXPECT_EQ(message_of([&] { bad->Check(); }), expect);
+  EXPECT_EQ(message_of([&] { bad->root(); }), expect);
+  EXPECT_EQ(rt->scene().CountNodes(), 0u) << "nothing of it is built";
+
+  auto fresh = ContentRuntime();
+  EXPECT_EQ(
+      message_of([&] { fresh->assets().Load<ObjectTemplate>("templates/slow_shell")->Check(); }),
+      expect)
+      << "Check finds it before any use";
+  EXPECT_NO_THROW(fresh->assets().Load<ObjectTemplate>("templates/turret")->Check());
 }
 
 TEST(Content, TextAssetsLoadSynchronouslyAndThroughARequest) {

@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5_webgl.h>
 #else
-#include <SDL2/SDL.h>
+#include "engine/platform/sdl_library.h"
 #endif
 
 namespace engine::gl {
@@ -15,7 +15,10 @@ void* EntryPoint(const char* name) {
   // The browser's WebGL 2 context, made by the browser platform's window.
   return emscripten_webgl_get_proc_address(name);
 #else
-  return SDL_GL_GetProcAddress(name);
+  // The window that made the current context has loaded the library already.
+  std::string unavailable;
+  const SdlFunctions* sdl = LoadSdl(unavailable);
+  return sdl ? sdl->GL_GetProcAddress(name) : nullptr;
 #endif
 }
 

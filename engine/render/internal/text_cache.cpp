@@ -1,6 +1,5 @@
 #include "engine/render/internal/text_cache.h"
 
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -9,8 +8,13 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/platform/shared_library.h"
+#endif
 #include "engine/render/font_finder.h"
 #include "engine/render/internal/gl_functions.h"
+#include "engine/render/text_library.h"
 
 namespace engine {
 namespace {
@@ -42,11 +46,82 @@ struct Entry {
   std::int64_t last_used = 0;
 };
 
+// The font library's entry points, the library opened at run time with the first text cache:
+// a run that draws no picture never loads it.
+#define IRONSINK_TTF_FUNCTIONS(X) \
+  X(Init)                         \
+  X(Quit)                         \
+  X(OpenFontIndex)                \
+  X(CloseFont)                    \
+  X(GlyphIsProvided32)            \
+  X(SetFontWrappedAlign)          \
+  X(RenderUTF8_Blended_Wrapped)
+
+struct TtfFunctions {
+#define IRONSINK_TTF_FIELD(name) decltype(&::TTF_##name) name = nullptr;
+  IRONSINK_TTF_FUNCTIONS(IRONSINK_TTF_FIELD)
+#undef IRONSINK_TTF_FIELD
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser build links the font library into its module.
+struct LoadedTtf {
+  TtfFunctions functions;
+  bool complete = true;
+
+  LoadedTtf() {
+#define IRONSINK_TTF_LINKED(name) functions.name = &::TTF_##name;
+    IRONSINK_TTF_FUNCTIONS(IRONSINK_TTF_LINKED)
+#undef IRONSINK_TTF_LINKED
+  }
+  std::string error() const {
+    return {};
+  }
+};
+#else
+struct LoadedTtf {
+  SharedLibrary library{"libSDL2_ttf-2.0.so.0", "the text in pictures", "libsdl2-ttf-2.0-0"};
+  TtfFunctions functions;
+  bool complete = false;
+
+  LoadedTtf() {
+    if (!library.loaded()) return;
+#define IRONSINK_TTF_RESOLVE(name)                                                           \
+  functions.name = reinterpret_cast<decltype(functions.name)>(library.Symbol("TTF_" #name)); \
+  if (!functions.name) return;
+    IRONSINK_TTF_FUNCTIONS(IRONSINK_TTF_RESOLVE)
+#undef IRONSINK_TTF_RESOLVE
+    complete = true;
+  }
+  const std::string& error() const {
+    return library.error();
+  }
+};
+#endif
+
+// The process's one copy of the font library, or null (`error` says why).
+const TtfFunctions* LoadTtf(std::string& error) {
+  static const LoadedTtf loaded;
+  if (!loaded.complete) {
+    error = loaded.error();
+    return nullptr;
+  }
+  return &loaded.functions;
+}
+
 }  // namespace
+
+std::optional<std::string> TextLibraryProblem() {
+  std::string unavailable;
+  if (LoadTtf(unavailable)) return std::nullopt;
+  return unavailable;
+}
 
 struct TextCache::Impl {
   gl::Functions& gl;
   Log& log;
+  const TtfFunctions* ttf = nullptr;
+  const SdlFunctions* sdl = nullptr;
   bool ttf_ready = false;
   std::vector<FontFile> files;
   std::size_t file_index = 0;  // the first file that opened
@@ -60,7 +135,7 @@ struct TextCache::Impl {
   TTF_Font* FontOfSize(int size) {
     if (auto it = fonts.find(size); it != fonts.end()) return it->second;
     for (std::size_t i = file_index; i < files.size(); ++i) {
-      TTF_Font* f = TTF_OpenFontIndex(files[i].path.c_str(), size, files[i].face_index);
+      TTF_Font* f = ttf->OpenFontIndex(files[i].path.c_str(), size, files[i].face_index);
       if (f) {
         file_index = i;
         fonts[size] = f;
@@ -77,8 +152,16 @@ struct TextCache::Impl {
 };
 
 TextCache::TextCache(gl::Functions& gl, Log& log) : impl_(std::make_unique<Impl>(gl, log)) {
-  if (TTF_Init() != 0) {
-    log.Error(std::string("render: the font library did not start: ") + TTF_GetError() +
+  std::string unavailable;
+  impl_->ttf = LoadTtf(unavailable);
+  if (impl_->ttf) impl_->sdl = LoadSdl(unavailable);
+  if (!impl_->ttf || !impl_->sdl) {
+    log.Error("render: " + unavailable + "; text labels stay blank");
+    return;
+  }
+  if (impl_->ttf->Init() != 0) {
+    // The font library reports through SDL's error text.
+    log.Error(std::string("render: the font library did not start: ") + impl_->sdl->GetError() +
               "; text labels stay blank");
     return;
   }
@@ -92,8 +175,8 @@ TextCache::~TextCache() {
   for (auto& [key, e] : impl_->entries)
     impl_->Release(e);
   for (auto& [size, f] : impl_->fonts)
-    TTF_CloseFont(f);
-  if (impl_->ttf_ready) TTF_Quit();
+    impl_->ttf->CloseFont(f);
+  if (impl_->ttf_ready) impl_->ttf->Quit();
 }
 
 bool TextCache::has_font() const {
@@ -117,7 +200,7 @@ bool TextCache::Covers(const std::string& text) {
       code = (code << 6) | (d & 0x3f);
     }
     i += 1 + extra;
-    if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
+    if (code >= 0x20 && !impl_->ttf->GlyphIsProvided32(font, code)) return false;
   }
   return true;
 }
@@ -141,19 +224,19 @@ const TextImage* TextCache::Get(const std::string& text, int pixel_size, int wra
   e.last_used = impl_->frame;
   TTF_Font* font = impl_->FontOfSize(pixel_size);
   if (!font) return nullptr;
-  TTF_SetFontWrappedAlign(font, align == TextLineAlign::kCenter  ? TTF_WRAPPED_ALIGN_CENTER
-                                : align == TextLineAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                 : TTF_WRAPPED_ALIGN_LEFT);
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(
+  impl_->ttf->SetFontWrappedAlign(font, align == TextLineAlign::kCenter  ? TTF_WRAPPED_ALIGN_CENTER
+                                        : align == TextLineAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                         : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* drawn = impl_->ttf->RenderUTF8_Blended_Wrapped(
       font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap_width));
   if (!drawn) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
+  SDL_Surface* rgba = impl_->sdl->ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  impl_->sdl->FreeSurface(drawn);
   if (!rgba) return nullptr;
   gl::Functions& gl = impl_->gl;
   GLuint tex = gl::MakeRgbaTexture(gl, rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
   e.image = {tex, rgba->w, rgba->h};
-  SDL_FreeSurface(rgba);
+  impl_->sdl->FreeSurface(rgba);
   return &e.image;
 }
 
