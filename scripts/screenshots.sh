@@ -35,7 +35,7 @@ print(f"{battle + 1.0:.2f} {card + 1.6:.2f}")
 PY
 )
 
-"$game" "${common[@]}" --screenshot "$out/hole_phase.png" --at 4.5 \
+"$game" "${common[@]}" --screenshot "$out/hole_phase.png" --at 4.2 \
   --screenshot "$out/battle.png" --at "$battle_at" \
   --screenshot "$out/end_card.png" --at "$card_at" >"$work/shots.log" 2>&1 ||
   { cat "$work/shots.log" >&2; exit 1; }
@@ -51,6 +51,6 @@ db.executemany("INSERT INTO settings VALUES (?, 'int', ?)",
                [("ContinueStage", 4), ("HighestStage", 4), ("DragHintSeen", 1)])
 db.commit()
 PY
-"$game" "${common[@]}" --profile "$work/profile.db" --screenshot "$out/later_stage.png" --at 4.5 \
+"$game" "${common[@]}" --profile "$work/profile.db" --screenshot "$out/later_stage.png" --at 4.2 \
   >"$work/later.log" 2>&1 || { cat "$work/later.log" >&2; exit 1; }
 ls -l "$out"/*.png

@@ -2,9 +2,12 @@
 
 #include "engine/core/json_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -255,9 +258,18 @@ class QuickJsonReader {
         }
       }
     }
-    double v = 0;
-    auto r = std::from_chars(start, at_, v);
-    if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(v)) return false;
+    // strtod, as the library's own reader uses (the browser's standard library has no
+    // floating-point from_chars); the program keeps the "C" locale. Out of range (overflow or
+    // underflow) goes to the library.
+    const auto length = static_cast<std::size_t>(at_ - start);
+    char buffer[128];
+    if (length >= sizeof buffer) return false;
+    std::memcpy(buffer, start, length);
+    buffer[length] = '\0';
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(buffer, &stop);
+    if (errno == ERANGE || stop != buffer + length || !std::isfinite(v)) return false;
     out = v;
     return true;
   }
