@@ -259,8 +259,8 @@ class QuickJsonReader {
       }
     }
     // strtod, as the library's own reader uses (the browser's standard library has no
-    // floating-point from_chars); the program keeps the "C" locale. Out of range (overflow or
-    // underflow) goes to the library.
+    // floating-point from_chars); the program keeps the "C" locale. Out of range (overflow, or
+    // underflow to zero) goes to the library.
     const auto length = static_cast<std::size_t>(at_ - start);
     char buffer[128];
     if (length >= sizeof buffer) return false;
@@ -269,7 +269,10 @@ class QuickJsonReader {
     char* stop = nullptr;
     errno = 0;
     const double v = std::strtod(buffer, &stop);
-    if (errno == ERANGE || stop != buffer + length || !std::isfinite(v)) return false;
+    // A subnormal result keeps its ERANGE on some libraries: only a zero or an infinity is out.
+    if ((errno == ERANGE && (v == 0 || !std::isfinite(v))) || stop != buffer + length ||
+        !std::isfinite(v))
+      return false;
     out = v;
     return true;
   }
