@@ -1,8 +1,11 @@
 // Reading glTF model files and flattening them into the mesh the renderer draws: the small test
-// figure from disk (every kind of data, a skin, an image), and a grid of N x N vertices with
-// normals made here in memory (the size a detailed model of the game may reach). Run with
+// figure from disk (every kind of data, a skin, an image), every model the game ships (what a
+// drawn run reads, at most once a file), and a grid of N x N vertices with normals made here in
+// memory (the size a detailed model of the game may reach). Run with
 // --benchmark_repetitions=N to get the median.
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,28 @@ void BM_ReadAndFlattenFigureFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAndFlattenFigureFile)->Unit(benchmark::kMicrosecond);
+
+// Every .glb under assets/models, read and flattened whole (a drawn run flattens one node of
+// some of them, so this is the most it reads).
+void BM_ReadAndFlattenEveryShippedModel(benchmark::State& state) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(
+           std::string(IRONSINK_SOURCE_ASSETS) + "/models"))
+    if (e.path().extension() == ".glb") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) state.SkipWithError("no models under assets/models");
+  std::size_t vertices = 0;
+  for (auto _ : state) {
+    vertices = 0;
+    for (const auto& f : files)
+      vertices += engine::FlattenModel(engine::ReadModelFileAt(f, f.filename().string()), "")
+                      .vertices.size();
+    benchmark::DoNotOptimize(vertices);
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_ReadAndFlattenEveryShippedModel)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndFlattenGrid(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
