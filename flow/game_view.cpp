@@ -98,6 +98,11 @@ void GameView::WearLook() {
   const WornLook look = ReadWornLook(profile, *catalog);
   if (engine::Node* hole = sc->node().Find("Size/Center/Rot/Stage/Holes/HoleParent/Visual"))
     DressHole(runtime(), *hole, *look.skin);
+  // The battle's hole is the same hole, come up under the arena: the stage's boss content
+  // brings it.
+  if (engine::Node* boss = Resolve(sc->bosses))
+    if (engine::Node* hole = boss->Find("Holes_Battle/HoleParent/HoleBody"))
+      DressHole(runtime(), *hole, *look.skin);
   if (engine::Node* hero = Resolve(sc->player_)) DressHero(runtime(), *hero, *look.outfit);
 }
 

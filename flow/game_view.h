@@ -75,7 +75,8 @@ class GameView : public engine::Component {
   void FadeAcross();
   // Drops the next stage or the retry that the end of a battle queued, and its fade.
   void CancelNextAttempt();
-  // Puts the profile's hole skin and hero outfit on the stage (the first time in a run, with one
+  // Puts the profile's hole skin and hero outfit on the stage: the skin on the hole phase's hole
+  // and on the battle's hole the stage's boss content brings (the first time in a run, with one
   // warning line tagged "profile" when the profile's collection is out of range).
   void WearLook();
   void SetGameMain(GameMain* obj);

@@ -305,6 +305,13 @@ class CollectionGame : public ironsink_test::GameWorld {
     return *Node(std::string(kCollectionScreenPath) + "/Panel/Grid/Tile." + id + "/Price")
                 .Get<engine::TextLabel>();
   }
+  // The model the battle's hole of the stage built last shows.
+  std::shared_ptr<const engine::Model> BattleHoleModel() {
+    engine::Node* boss = Live(Find<StageController>()->bosses);
+    engine::Node* body = boss ? boss->Find("Holes_Battle/HoleParent/HoleBody") : nullptr;
+    if (!body) throw std::runtime_error("the stage has no battle hole");
+    return body->Get<engine::MeshRenderer>()->model();
+  }
   // The outfit nodes hanging on the hero.
   std::vector<std::string> OutfitBones() {
     std::vector<std::string> bones;
@@ -329,6 +336,7 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
   EXPECT_TRUE(game.OutfitBones().empty()) << "the free outfit hangs nothing";
   const auto classic = game.runtime_.assets().Load<engine::Model>("models/hole");
   EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(), classic);
+  EXPECT_EQ(game.BattleHoleModel(), classic);
 
   // Opened from the hole phase, before the first drag: the game is held.
   engine::Node& open_button =
@@ -366,15 +374,17 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
                 .Get<engine::TextLabel>()
                 ->text(),
             "40");
-  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(),
-            game.runtime_.assets().Load<engine::Model>("models/hole_skins/lava"));
+  const auto lava = game.runtime_.assets().Load<engine::Model>("models/hole_skins/lava");
+  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(), lava);
+  EXPECT_EQ(game.BattleHoleModel(), lava) << "the battle's hole wears the skin too";
 
   game.profile().AddCoins(400);
   game.screen().Tap(game.Index("outfit_boxer"));
   game.Frames(1);
-  EXPECT_THAT(game.OutfitBones(), ::testing::UnorderedElementsAre("hand_r:Outfit.outfit_boxer",
-                                                                  "hand_l:Outfit.outfit_boxer",
-                                                                  "pelvis:Outfit.outfit_boxer"));
+  EXPECT_THAT(game.OutfitBones(), ::testing::UnorderedElementsAre(
+                                      "hand_r:Outfit.outfit_boxer", "hand_l:Outfit.outfit_boxer",
+                                      "pelvis:Outfit.outfit_boxer", "thigh_r:Outfit.outfit_boxer",
+                                      "thigh_l:Outfit.outfit_boxer"));
   game.screen().Tap(game.Index("outfit_plain"));
   game.Frames(1);
   EXPECT_TRUE(game.OutfitBones().empty()) << "the previous outfit comes off";
@@ -399,9 +409,30 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
   for (int i = 0; i < 600 && game.Started() < 2; ++i)
     game.Frames(1);
   game.Frames(1);
-  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(),
-            game.runtime_.assets().Load<engine::Model>("models/hole_skins/lava"));
-  EXPECT_EQ(game.OutfitBones().size(), 3u);
+  EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(), lava);
+  EXPECT_EQ(game.BattleHoleModel(), lava) << "the next stage's boss content is dressed";
+  EXPECT_EQ(game.OutfitBones().size(), 5u);
+}
+
+TEST(CollectionScreenInGame, EveryStagesBattleHoleWearsTheSkinInItsOwnColours) {
+  CollectionGame game({{PlayerProfile::kDragHintSeenKey, 1},
+                       {"Owned.hole_galaxy", 1},
+                       {PlayerProfile::kSkinKey, 6}});
+  const auto galaxy = game.runtime_.assets().Load<engine::Model>("models/hole_skins/galaxy");
+  const int stages = static_cast<int>(game.Find<StageController>()->bosses_.size());
+  ASSERT_GT(stages, 1);
+  for (int stage = 0; stage < stages; ++stage) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    game.Find<GameView>()->StartDevelopStage(stage);
+    game.Frames(1);
+    EXPECT_EQ(game.BattleHoleModel(), galaxy);
+    // The skin's parts show their colours as written only under a white material.
+    engine::Node* boss = game.Live(game.Find<StageController>()->bosses);
+    const engine::Color shown =
+        boss->Find("Holes_Battle/HoleParent/HoleBody")->Get<engine::MeshRenderer>()->color();
+    EXPECT_EQ(shown, (engine::Color{1, 1, 1, 1}));
+  }
+  EXPECT_THAT(game.problems_, ::testing::IsEmpty());
 }
 
 TEST(CollectionScreenInGame, AStageWaitingAfterTheEndCardWaitsWhileTheCollectionIsOpen) {
