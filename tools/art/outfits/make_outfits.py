@@ -92,12 +92,13 @@ PIECES = {
     "headband_black": [("torus", (0, HEAD_Y + 0.19, -0.01), (0.245, 0.04, 0), BLACK),
                        ("box", (0.05, HEAD_Y + 0.09, -0.29), (0.05, 0.2, 0.02), BLACK),
                        ("box", (-0.04, HEAD_Y + 0.08, -0.29), (0.05, 0.22, 0.02), BLACK)],
-    "wrap_black": [("cylinder", (0, -0.08, 0), (0.185, 0.18, 0.185), BLACK),
+    "wrap_black": [("cylinder", (0, -0.08, 0), (0.18, 0.16, 0.18), BLACK),
+                   ("cylinder", (0, -0.06, 0), (0.185, 0.03, 0.185), WHITE),
                    ("sphere", (0, 0.07, 0.07), (0.155, 0.105, 0.115), WHITE)],
     "shorts_green": shorts_waist(GREEN, GOLD),
     "shorts_green_leg": shorts_leg(GREEN, GOLD),
-    "mohawk_purple": [("box", (0, HAIR_TOP + 0.04, -0.03), (0.08, 0.2, 0.4), PURPLE),
-                      ("box", (0, HAIR_TOP + 0.15, -0.06), (0.05, 0.1, 0.3), PURPLE)],
+    "mohawk_purple": [("box", (0, HAIR_TOP + 0.04, -0.03), (0.11, 0.2, 0.4), PURPLE),
+                      ("box", (0, HAIR_TOP + 0.15, -0.06), (0.08, 0.1, 0.3), PURPLE)],
 }
 
 
@@ -121,7 +122,7 @@ def material(color):
 def add(kind, pos, size, color, up=None):
     loc = game_to_blender(pos)
     if kind == "sphere":
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=8, radius=1, location=loc)
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=16, ring_count=10, radius=1, location=loc)
         obj = bpy.context.object
         obj.scale = (size[0], size[2], size[1])
     elif kind == "box":
@@ -147,6 +148,9 @@ def add(kind, pos, size, color, up=None):
         obj.rotation_mode = "QUATERNION"
         obj.rotation_quaternion = Vector((0, 0, 1)).rotation_difference(
             Vector(game_to_blender(up)).normalized())
+    if kind in ("sphere", "torus"):
+        for face in obj.data.polygons:
+            face.use_smooth = True
     obj.data.materials.append(material(color))
     return obj
 
