@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -207,9 +208,9 @@ engine::Bounds HeadBounds(const engine::Node& player) {
   return {};
 }
 
-// Through the three lifts of a full basket, the basket and the weights in it leave the
-// character's head in view: they cover at most a tenth of its box on screen.
-TEST_P(CameraFraming, TheBasketNeverHidesTheCharactersHeadDuringTheLift) {
+// Through the three lifts of a full basket, the weights stay in it, and the basket and the
+// weights leave the character's head in view: they cover at most a tenth of its box on screen.
+TEST_P(CameraFraming, TheBasketHoldsItsWeightsAndNeverHidesTheCharactersHeadDuringTheLift) {
   ASSERT_NO_FATAL_FAILURE(TrainWith({"3", "2", "1", "0", "4", "1", "2", "3", "5", "6",
                                      "7", "4", "3", "2", "5", "3", "4", "2", "6", "3"}));
   StageController* stage = Stage();
@@ -232,6 +233,15 @@ TEST_P(CameraFraming, TheBasketNeverHidesTheCharactersHeadDuringTheLift) {
       load.push_back(OnScreen(b));
     ASSERT_GT(load.size(), 20u) << "the basket's look and the weights in it";
     most_covered = std::max(most_covered, CoveredShare(head, load));
+    // Every weight stays inside the basket's walls, none thrown off nor fallen through.
+    for (const engine::NodeRef& ref : stage->generated_) {
+      engine::Node* w = Live(ref);
+      ASSERT_NE(w, nullptr);
+      const engine::Vec3 at = w->position() - basket->position();
+      ASSERT_TRUE(std::abs(at.x) < 0.8f && std::abs(at.z) < 0.8f && at.y > 0)
+          << "a weight left the basket: at " << at.x << ", " << at.y << ", " << at.z
+          << " from its middle, lift frame " << lift_frames;
+    }
   }
   EXPECT_GT(lift_frames, 150) << "three lifts of 1.2 s each";
   EXPECT_LT(most_covered, 0.1f);
