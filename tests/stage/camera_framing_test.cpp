@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,67 @@ TEST_P(CameraFraming, TheLiftViewHoldsTheCharacterAndTheBasketThroughTheThreeLif
   }
   EXPECT_EQ(player->Get<PlayerController>()->lift_cnt_, 3);
   EXPECT_GT(lift_frames, 150) << "three lifts of 1.2 s each";
+}
+
+// The head's share of the skin's joint boxes: the one of the joint named "spine_03" of the
+// skinned mesh named "SkinMesh" (head, face and hair; the suit's mesh has the chest there).
+engine::Bounds HeadBounds(const engine::Node& player) {
+  std::vector<engine::SkinnedMeshRenderer*> skins;
+  player.GetAllInChildren(skins);
+  std::vector<float> rows;
+  for (engine::SkinnedMeshRenderer* r : skins) {
+    if (r->node().name() != "SkinMesh") continue;
+    const engine::SkinnedMesh* mesh = r->Pose(rows);
+    if (!mesh) continue;
+    const std::vector<engine::Node*>& joints = r->joint_nodes();
+    for (std::size_t j = 0; j < joints.size() && j < mesh->joint_boxes.size(); ++j) {
+      if (joints[j]->name() != "spine_03") continue;
+      engine::SkinnedMesh one;
+      one.joint_boxes.assign(j + 1, engine::Bounds{});
+      one.joint_boxes[j] = mesh->joint_boxes[j];
+      return engine::SkinnedMeshRenderer::BoxOfPose(one, rows);
+    }
+  }
+  return {};
+}
+
+// Through the three lifts of a full basket, the weights stay in it, and the basket and the
+// weights leave the character's head in view: they cover at most a tenth of its box on screen.
+TEST_P(CameraFraming, TheBasketHoldsItsWeightsAndNeverHidesTheCharactersHeadDuringTheLift) {
+  ASSERT_NO_FATAL_FAILURE(TrainWith({"3", "2", "1", "0", "4", "1", "2", "3", "5", "6",
+                                     "7", "4", "3", "2", "5", "3", "4", "2", "6", "3"}));
+  StageController* stage = Stage();
+  engine::Node* player = Live(stage->player_);
+  ASSERT_NE(player, nullptr);
+  auto* animator = player->Get<engine::Animator>();
+  int lift_frames = 0;
+  float most_covered = 0;
+  for (int i = 0; i < 600 && stage->mode() == MODE::CAMERAZOOM; ++i) {
+    Frames(1);
+    engine::Node* basket = Live(stage->basket_);
+    if (animator->CurrentStateName() != "Lift" || !basket) continue;
+    ++lift_frames;
+    const engine::Bounds head_box = HeadBounds(*player);
+    ASSERT_FALSE(head_box.empty()) << "the character's skin has no joint \"spine_03\"";
+    ScreenBox head = OnScreen(head_box);
+    ASSERT_TRUE(head.InsideView()) << "head at " << Describe(head);
+    std::vector<ScreenBox> load;
+    for (const engine::Bounds& b : PartBounds(*basket))
+      load.push_back(OnScreen(b));
+    ASSERT_GT(load.size(), 20u) << "the basket's look and the weights in it";
+    most_covered = std::max(most_covered, CoveredShare(head, load));
+    // Every weight stays inside the basket's walls, none thrown off nor fallen through.
+    for (const engine::NodeRef& ref : stage->generated_) {
+      engine::Node* w = Live(ref);
+      ASSERT_NE(w, nullptr);
+      const engine::Vec3 at = w->position() - basket->position();
+      ASSERT_TRUE(std::abs(at.x) < 0.8f && std::abs(at.z) < 0.8f && at.y > 0)
+          << "a weight left the basket: at " << at.x << ", " << at.y << ", " << at.z
+          << " from its middle, lift frame " << lift_frames;
+    }
+  }
+  EXPECT_GT(lift_frames, 150) << "three lifts of 1.2 s each";
+  EXPECT_LT(most_covered, 0.1f);
 }
 
 TEST_P(CameraFraming, TheBattleViewShowsBothFightersAndTheCharacterHidesNoBoss) {
