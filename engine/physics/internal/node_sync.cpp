@@ -14,9 +14,10 @@ using physics_detail::FromBt;
 using physics_detail::SameBits;
 
 void PhysicsWorld::Impl::FollowNodes() {
-  const std::vector<NodeRec*>& recs = records.all();
-  for (std::size_t i = 0; i < recs.size(); ++i) {
-    NodeRec& rec = *recs[i];
+  // Only the records of nodes changed since the last step: the others are as they were.
+  records.TakeMoved(followed_);
+  for (NodeRec* followed : followed_) {
+    NodeRec& rec = *followed;
     Node& node = *rec.node;
     if (!SameBits(node.lossy_scale(), rec.seen_scale) || node.layer() != rec.layer) {
       Build(rec);
