@@ -25,6 +25,17 @@ bool MoveList::watches(const Node& node) const {
   return node.move_list_ == this;
 }
 
+bool MoveList::listed(const Node& node) const {
+  return node.move_list_ == this && node.move_listed_;
+}
+
+void MoveList::Unlist(Node& node) {
+  if (!listed(node)) return;
+  // The node was most likely listed last, or just before the descendants it moved.
+  listed_.erase(std::find(listed_.rbegin(), listed_.rend(), &node).base() - 1);
+  node.move_listed_ = false;
+}
+
 void MoveList::Unwatch(Node& node) {
   if (node.move_list_ == this) Drop(node);
 }

@@ -26,6 +26,11 @@ class MoveList {
   // `node` is no longer watched (nor listed). Nothing happens if this list does not watch it.
   void Unwatch(Node& node);
   bool watches(const Node& node) const;
+  // Whether the node is listed (changed since the last Take).
+  bool listed(const Node& node) const;
+  // Takes a listed node off the list, for a reader that moved the node itself and so need not
+  // look at it again (its descendants, moved with it, stay listed).
+  void Unlist(Node& node);
   std::size_t watched_count() const { return watched_.size(); }
 
   // Moves the listed nodes into `out` (emptied first) and empties the list.

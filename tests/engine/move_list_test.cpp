@@ -63,6 +63,15 @@ TEST(MoveList, ListsEachChangedNodeOnceInTheOrderItFirstChanged) {
          t.a->set_layer(0);
        },
        {"B"}},
+      {"a move its reader made and took off the list: its descendants stay",
+       [](Tree& t) {
+         t.a->SetLocalPosition({1, 0, 0});
+         EXPECT_TRUE(t.list.listed(*t.a));
+         t.list.Unlist(*t.a);
+         t.list.Unlist(*t.b);  // not listed: nothing happens
+         EXPECT_FALSE(t.list.listed(*t.a));
+       },
+       {"A1"}},
       {"the root",
        [](Tree& t) {
          t.root->SetPosition({0, 1, 0});

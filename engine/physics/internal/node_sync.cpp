@@ -85,8 +85,12 @@ void PhysicsWorld::Impl::CarryNodes() {
       rec->rigid->setAngularVelocity(btVector3(0, 0, 0));
       continue;
     }
+    // The world's own write is no move for the next step to follow (what rides on the node is,
+    // and so is a move the game made before it).
+    const bool listed = records.Listed(*rec);
     if (p != rec->position) node.SetPosition(p);
     if (q != rec->rotation) node.SetRotation(q);
+    if (!listed) records.Unlist(*rec);
     rec->position = node.position();
     rec->rotation = node.rotation();
     rec->NoteLocalPose();

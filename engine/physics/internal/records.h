@@ -154,6 +154,11 @@ class NodeRecords {
   }
   const std::vector<NodeRec*>& all() const { return all_; }
 
+  // Whether the record's node is listed as moved; taking it off the list, for a move the world
+  // made itself.
+  bool Listed(const NodeRec& rec) const { return moves_.listed(*rec.node); }
+  void Unlist(NodeRec& rec) { moves_.Unlist(*rec.node); }
+
   // The records whose nodes were moved, scaled or put on another layer since the last call, in
   // the order of all() (every record while some node is watched by another list), into `out`.
   void TakeMoved(std::vector<NodeRec*>& out) {
