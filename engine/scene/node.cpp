@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/loop/runtime.h"
+#include "engine/scene/move_list.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -14,10 +15,12 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
   // Children and components go first (members), but references to this node end here.
   if (slots_) slots_->Release(handle_);
+  if (move_list_) move_list_->Forget(*this);
 }
 
 void Node::set_layer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("a layer is a number from 0 to 31");
+  if (layer != layer_ && move_list_ && !move_listed_) move_list_->Note(*this);
   layer_ = layer;
 }
 
@@ -187,6 +190,7 @@ void Node::DetachChildren() {
 void Node::MarkChanged() {
   changed_ = true;
   world_valid_ = false;
+  if (move_list_ && !move_listed_) move_list_->Note(*this);
   for (auto& c : children_)
     c->MarkChanged();
 }

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class MoveList;
 class Scene;
 
 class Node {
@@ -93,7 +94,8 @@ class Node {
   Vec3 LocalToWorld(Vec3 local_point) const;
   Vec3 WorldToLocal(Vec3 world_point) const;
 
-  // Set by every change of this node's transform or an ancestor's; cleared by its reader.
+  // Set by every change of this node's transform or an ancestor's; cleared by its reader. A
+  // reader of many nodes watches them with a MoveList (engine/scene/move_list.h) instead.
   bool changed() const { return changed_; }
   void ClearChanged() { changed_ = false; }
 
@@ -164,6 +166,7 @@ class Node {
   friend class Component;
   friend class NodeRef;
   friend class ContentBuilder;
+  friend class MoveList;
 
   void AttachTo(Scene* scene);
   // Takes a slot in `slots` for this node and its subtree (the one it holds, if the same).
@@ -199,6 +202,11 @@ class Node {
   // built for a scene or joins one until it is freed.
   NodeSlots* slots_ = nullptr;
   NodeSlots::Handle handle_;
+  // The list that watches this node's moves, if any; its place in that list's watched nodes,
+  // and whether it is listed as moved.
+  MoveList* move_list_ = nullptr;
+  std::size_t move_slot_ = 0;
+  bool move_listed_ = false;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/physics/sphere_collider.h"
+#include "engine/scene/move_list.h"
 #include "physics_fixture.h"
 
 namespace engine::testing {
@@ -80,6 +81,35 @@ TEST_F(PhysicsWorldTest, StaticColliderFollowsItsNode) {
   ground->node().SetPosition({0, -0.5f, 10});  // the ground goes away under the sleeping cube
   Steps(50);
   EXPECT_LT(cube->node().position().y, -1.0f);
+}
+
+// The world reads only the nodes that moved since its last step: a node another list watches
+// already is read in every step instead, and a moved node destroyed before the world read it
+// is simply gone.
+TEST_F(PhysicsWorldTest, FollowsNodesWatchedElsewhereAndForgetsDestroyedOnes) {
+  MoveList elsewhere;
+  Node* far_node = scene().CreateNode("FarGround");
+  ASSERT_TRUE(elsewhere.Watch(*far_node));
+  far_node->SetPosition({10, -0.5f, 0});
+  far_node->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+  BoxCollider* near_ground = Box("NearGround", {0, -0.5f, 0}, {4, 1, 4});
+  BoxCollider* far_cube = Box("FarCube", {10, 1, 0}, {1, 1, 1}, 1);
+  BoxCollider* near_cube = Box("NearCube", {0, 1, 0}, {1, 1, 1}, 1);
+  BoxCollider* doomed = Box("Doomed", {-10, 1, 0}, {1, 1, 1}, 1);
+  Steps(100);
+  for (BoxCollider* c : {far_cube, near_cube})
+    ASSERT_TRUE(c->node().Get<RigidBody>()->sleeping()) << c->node().name();
+  EXPECT_LT(doomed->node().position().y, -5.0f) << "nothing under it";
+
+  scene().Destroy(&doomed->node());  // moved by the world in this frame's step, then gone
+  far_node->SetPosition({10, -0.5f, 10});
+  Steps(1);
+  near_ground->node().SetPosition({0, -0.5f, 10});
+  Steps(50);
+  EXPECT_LT(far_cube->node().position().y, -1.0f);
+  EXPECT_LT(near_cube->node().position().y, -1.0f);
+  EXPECT_TRUE(elsewhere.watches(*far_node));
+  EXPECT_EQ(world().counts().bodies, 2u);
 }
 
 // Bodies under a moved node are carried with it. A body lying on what moved keeps its sleep

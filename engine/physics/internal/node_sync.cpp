@@ -14,9 +14,10 @@ using physics_detail::FromBt;
 using physics_detail::SameBits;
 
 void PhysicsWorld::Impl::FollowNodes() {
-  const std::vector<NodeRec*>& recs = records.all();
-  for (std::size_t i = 0; i < recs.size(); ++i) {
-    NodeRec& rec = *recs[i];
+  // Only the records of nodes changed since the last step: the others are as they were.
+  records.TakeMoved(followed_);
+  for (NodeRec* followed : followed_) {
+    NodeRec& rec = *followed;
     Node& node = *rec.node;
     if (!SameBits(node.lossy_scale(), rec.seen_scale) || node.layer() != rec.layer) {
       Build(rec);
@@ -84,8 +85,12 @@ void PhysicsWorld::Impl::CarryNodes() {
       rec->rigid->setAngularVelocity(btVector3(0, 0, 0));
       continue;
     }
+    // The world's own write is no move for the next step to follow (what rides on the node is,
+    // and so is a move the game made before it).
+    const bool listed = records.Listed(*rec);
     if (p != rec->position) node.SetPosition(p);
     if (q != rec->rotation) node.SetRotation(q);
+    if (!listed) records.Unlist(*rec);
     rec->position = node.position();
     rec->rotation = node.rotation();
     rec->NoteLocalPose();

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/math/vector.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/triangle_mesh_shapes.h"
+#include "engine/scene/move_list.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -89,6 +91,7 @@ struct NodeRec {
   int layer = 0;
   bool built = false;
   bool left_out = false;  // the world had no room for it at its last build (warned once)
+  bool watched = false;   // its moves are listed (another list may watch the node already)
 
   bool dynamic() const { return rigid && !body->is_kinematic(); }
 
@@ -108,9 +111,18 @@ struct NodeRec {
 };
 
 // The records by node, and in the order they were made (with the last moved into a dropped
-// one's place), which is the order the world walks them in every step.
+// one's place), which is the order the world walks them in every step. The records' nodes are
+// watched for moves, so that a step looks only at the records whose nodes moved.
 class NodeRecords {
  public:
+  NodeRecords() = default;
+  NodeRecords(const NodeRecords&) = delete;
+  NodeRecords& operator=(const NodeRecords&) = delete;
+  ~NodeRecords() {
+    for (NodeRec* rec : all_)
+      moves_.Unwatch(*rec->node);
+  }
+
   // The node's record, made empty if it has none.
   NodeRec& For(Node& node) {
     auto& slot = by_node_[&node];
@@ -118,6 +130,8 @@ class NodeRecords {
       slot = std::make_unique<NodeRec>();
       slot->node = &node;
       slot->index = all_.size();
+      slot->watched = moves_.Watch(node);
+      unwatched_ += slot->watched ? 0 : 1;
       all_.push_back(slot.get());
     }
     return *slot;
@@ -132,13 +146,40 @@ class NodeRecords {
     all_[i] = all_.back();
     all_[i]->index = i;
     all_.pop_back();
+    if (rec.watched)
+      moves_.Unwatch(*rec.node);
+    else
+      --unwatched_;
     by_node_.erase(rec.node);
   }
   const std::vector<NodeRec*>& all() const { return all_; }
 
+  // Whether the record's node is listed as moved; taking it off the list, for a move the world
+  // made itself.
+  bool Listed(const NodeRec& rec) const { return moves_.listed(*rec.node); }
+  void Unlist(NodeRec& rec) { moves_.Unlist(*rec.node); }
+
+  // The records whose nodes were moved, scaled or put on another layer since the last call, in
+  // the order of all() (every record while some node is watched by another list), into `out`.
+  void TakeMoved(std::vector<NodeRec*>& out) {
+    out.clear();
+    moves_.Take(moved_nodes_);
+    if (unwatched_ > 0) {
+      out = all_;
+      return;
+    }
+    for (Node* n : moved_nodes_)
+      if (NodeRec* rec = Find(*n)) out.push_back(rec);
+    std::sort(out.begin(), out.end(),
+              [](const NodeRec* a, const NodeRec* b) { return a->index < b->index; });
+  }
+
  private:
   std::unordered_map<const Node*, std::unique_ptr<NodeRec>> by_node_;
   std::vector<NodeRec*> all_;
+  MoveList moves_;
+  std::vector<Node*> moved_nodes_;  // scratch for TakeMoved
+  std::size_t unwatched_ = 0;       // records whose nodes another list watches
 };
 
 }  // namespace engine::physics_detail

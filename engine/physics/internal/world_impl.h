@@ -73,6 +73,7 @@ struct PhysicsWorld::Impl {
   physics_detail::SleepKeeper sleep_keeper;
   physics_detail::ChangedRegion changed;   // scratch for SwapMesh
   std::vector<btCollisionObject*> moved_;  // scratch for FollowNodes
+  std::vector<NodeRec*> followed_;         // scratch for FollowNodes
 
   void Warn(const Node& node, std::string_view what) {
     physics_detail::Warn(runtime.log(), node, what);
