@@ -152,6 +152,38 @@ TEST(Determinism, ARecordingReplaysExactlyInEveryMemoryLayout) {
   }
 }
 
+// Pictures are outputs too: the hole phase, the throwing and the battle, drawn in processes laid
+// out otherwise, are the same bytes. Meshes drawn at equal depths (markings on the ground) kept
+// the order of their addresses, and one row in a thousand came out otherwise now and then.
+TEST(Determinism, APictureIsTheSameInEveryMemoryLayout) {
+  std::vector<Layout> layouts = Layouts();
+  if (layouts.size() > 8) layouts.erase(layouts.begin() + 4, layouts.end() - 4);
+  const std::vector<double> moments = {8, 20, 27};
+  auto shot = [&](std::size_t layout, std::size_t moment) {
+    return test_support::TempPath("determinism-picture-" + std::to_string(layout) + "-" +
+                                  std::to_string(moment) + ".png");
+  };
+  auto runs = InParallel(layouts.size(), [&](std::size_t i) {
+    std::string args = "--headless --autoplay --seed 1";
+    for (std::size_t m = 0; m < moments.size(); ++m)
+      args += " --screenshot " + shot(i, m).string() + " --at " + std::to_string(moments[m]);
+    return test_support::RunGame("env " + layouts[i].prefix + IRONSINK_BINARY, args);
+  });
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    SCOPED_TRACE(layouts[i].name);
+    ASSERT_EQ(runs[i].code, 0) << runs[i].output;
+    for (std::size_t m = 0; m < moments.size(); ++m) {
+      const std::string picture = test_support::ReadFile(shot(i, m));
+      ASSERT_FALSE(picture.empty());
+      EXPECT_TRUE(picture == test_support::ReadFile(shot(0, m)))
+          << "the picture at " << moments[m] << " s differs from the one in " << layouts[0].name;
+    }
+  }
+  for (std::size_t i = 0; i < layouts.size(); ++i)
+    for (std::size_t m = 0; m < moments.size(); ++m)
+      fs::remove(shot(i, m));
+}
+
 std::string ResultsOf(const fs::path& report) {
   return test_support::ReadFile(report / "results.csv");
 }

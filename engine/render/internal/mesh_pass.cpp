@@ -89,7 +89,9 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return false;
     if (a.closed != b.closed) return a.closed;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    // By upload, not by address: equal depths (a marking on the ground) keep their order in
+    // every run.
+    if (a.mesh != b.mesh) return a.mesh->serial < b.mesh->serial;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     return a.distance < b.distance;
   });
