@@ -35,20 +35,26 @@ MeshPass::LitProgram::LitProgram(gl::Functions& gl, const ShaderSource& source)
       ambient(program.Uniform("u_ambient")),
       light_view_projection(program.Uniform("u_light_view_projection")),
       shadow(program.Uniform("u_shadow")),
-      shadow_strength(program.Uniform("u_shadow_strength")) {}
+      shadow_strength(program.Uniform("u_shadow_strength")),
+      base_texture(program.Uniform("u_base_texture")) {}
 
-MeshPass::MeshPass(gl::Functions& gl)
+MeshPass::MeshPass(gl::Functions& gl, Log& log)
     : gl_(gl),
       smooth_(gl, kMeshShader),
       flat_(gl, kFlatMeshShader),
       unshadowed_smooth_(gl, kUnshadowedMeshShader),
       unshadowed_flat_(gl, kUnshadowedFlatMeshShader),
+      textured_smooth_(gl, kTexturedMeshShader),
+      textured_flat_(gl, kTexturedFlatMeshShader),
+      unshadowed_textured_smooth_(gl, kUnshadowedTexturedMeshShader),
+      unshadowed_textured_flat_(gl, kUnshadowedTexturedFlatMeshShader),
       instances_(gl),
-      meshes_(gl, instances_),
+      textures_(gl, log),
+      meshes_(gl, instances_, textures_),
       shadow_map_(gl),
       shadow_instances_(gl),
       blob_pass_(gl),
-      skinned_(gl) {}
+      skinned_(gl, textures_) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye) {
   items_.clear();
@@ -201,6 +207,11 @@ void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_dra
       program.program.Use();
       in_use_ = &program;
     }
+    if (mesh.texture) {
+      gl_.ActiveTexture(GL_TEXTURE2);
+      gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
+      gl_.ActiveTexture(GL_TEXTURE0);
+    }
     for (const PixelRect& r : rects) {
       gl_.Scissor(r.x, r.y, r.width, r.height);
       if (issue_draws)
@@ -208,8 +219,8 @@ void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_dra
       ++stats.draw_calls;
     }
   };
-  draw_in(split.rects.shadowed, mesh.flat ? *flat_now_ : *smooth_now_);
-  draw_in(split.rects.lit, mesh.flat ? unshadowed_flat_ : unshadowed_smooth_);
+  draw_in(split.rects.shadowed, ProgramFor(mesh, shadowed_now_));
+  draw_in(split.rects.lit, ProgramFor(mesh, false));
   gl_.Scissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
 }
 
@@ -312,11 +323,15 @@ void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, co
                            float shadow_strength) {
   const Vec3 eye = camera.node().position();
   const bool shadowed = shadow_strength > 0;
-  smooth_now_ = shadowed ? &smooth_ : &unshadowed_smooth_;
-  flat_now_ = shadowed ? &flat_ : &unshadowed_flat_;
+  shadowed_now_ = shadowed;
   // The programs without the map too, for the parts of large receivers no shadow reaches.
-  for (const LitProgram* p : {&unshadowed_smooth_, &unshadowed_flat_, &smooth_, &flat_}) {
-    if (!shadowed && (p == &smooth_ || p == &flat_)) continue;
+  // The flat one without textures comes last: it stays in use.
+  for (const LitProgram* p :
+       {&unshadowed_textured_smooth_, &unshadowed_textured_flat_, &textured_smooth_,
+        &textured_flat_, &unshadowed_smooth_, &unshadowed_flat_, &smooth_, &flat_}) {
+    if (!shadowed && (p == &smooth_ || p == &flat_ || p == &textured_smooth_ ||
+                      p == &textured_flat_))
+      continue;
     p->program.Use();
     gl_.UniformMatrix4fv(p->view_projection, 1, GL_FALSE, view_projection.m.data());
     gl_.UniformMatrix4fv(p->light_view_projection, 1, GL_FALSE, light.m.data());
@@ -326,12 +341,27 @@ void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, co
     gl_.Uniform3f(p->light_color, light_.color.r, light_.color.g, light_.color.b);
     gl_.Uniform1f(p->ambient, light_.ambient);
     gl_.Uniform3f(p->eye, eye.x, eye.y, eye.z);
+    gl_.Uniform1i(p->base_texture, 2);
   }
-  in_use_ = flat_now_;
+  in_use_ = shadowed ? &flat_ : &unshadowed_flat_;
+}
+
+const MeshPass::LitProgram& MeshPass::ProgramFor(const GpuMesh& mesh, bool shadowed) const {
+  if (mesh.texture) {
+    if (shadowed) return mesh.flat ? textured_flat_ : textured_smooth_;
+    return mesh.flat ? unshadowed_textured_flat_ : unshadowed_textured_smooth_;
+  }
+  if (shadowed) return mesh.flat ? flat_ : smooth_;
+  return mesh.flat ? unshadowed_flat_ : unshadowed_smooth_;
 }
 
 void MeshPass::UseProgramFor(const GpuMesh& mesh) {
-  const LitProgram* p = mesh.flat ? flat_now_ : smooth_now_;
+  if (mesh.texture) {
+    gl_.ActiveTexture(GL_TEXTURE2);
+    gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
+    gl_.ActiveTexture(GL_TEXTURE0);
+  }
+  const LitProgram* p = &ProgramFor(mesh, shadowed_now_);
   if (p == in_use_) return;
   p->program.Use();
   in_use_ = p;
