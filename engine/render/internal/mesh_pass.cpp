@@ -329,8 +329,8 @@ void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, co
   for (const LitProgram* p :
        {&unshadowed_textured_smooth_, &unshadowed_textured_flat_, &textured_smooth_,
         &textured_flat_, &unshadowed_smooth_, &unshadowed_flat_, &smooth_, &flat_}) {
-    if (!shadowed && (p == &smooth_ || p == &flat_ || p == &textured_smooth_ ||
-                      p == &textured_flat_))
+    if (!shadowed &&
+        (p == &smooth_ || p == &flat_ || p == &textured_smooth_ || p == &textured_flat_))
       continue;
     p->program.Use();
     gl_.UniformMatrix4fv(p->view_projection, 1, GL_FALSE, view_projection.m.data());

@@ -10,10 +10,10 @@ namespace {
 // without runs the program it ran before textures, to the same pixels.
 
 // The texture coordinates of a textured mesh's vertex, passed on to its pixels.
-#define IRONSINK_TEXTURED_VERTEX_INPUTS          \
-  "#ifdef TEXTURED\n"                            \
-  "layout(location = 13) in vec2 a_uv;\n"        \
-  "out vec2 v_uv;\n"                             \
+#define IRONSINK_TEXTURED_VERTEX_INPUTS   \
+  "#ifdef TEXTURED\n"                     \
+  "layout(location = 13) in vec2 a_uv;\n" \
+  "out vec2 v_uv;\n"                      \
   "#endif\n"
 
 // The base colour texture, in the fragment stage.
@@ -38,8 +38,7 @@ namespace {
   "layout(location = 9) in vec4 i_color;\n"    \
   "layout(location = 10) in vec4 a_color;\n"   \
   "uniform mat4 u_view_projection;\n"          \
-  "uniform mat4 u_light_view_projection;\n"    \
-  IRONSINK_TEXTURED_VERTEX_INPUTS
+  "uniform mat4 u_light_view_projection;\n" IRONSINK_TEXTURED_VERTEX_INPUTS
 
 // Smooth meshes: the normal is interpolated and the light computed for every pixel.
 constexpr const char* kMeshVertex =
@@ -64,7 +63,8 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = "#version 330 core\n" IRONSINK_TEXTURED_FRAGMENT_INPUTS R"(in vec3 v_normal;
+constexpr const char* kMeshFragment =
+    "#version 330 core\n" IRONSINK_TEXTURED_FRAGMENT_INPUTS R"(in vec3 v_normal;
 in vec4 v_color;
 in vec3 v_world;
 in vec3 v_shadow;
@@ -137,7 +137,8 @@ void main() {
 #undef IRONSINK_MESH_VERTEX_INPUTS
 
 // The texel multiplies the whole lit colour, as it would the colour before lighting.
-constexpr const char* kFlatMeshFragment = "#version 330 core\n" IRONSINK_TEXTURED_FRAGMENT_INPUTS R"(in vec4 v_ambient_lit;
+constexpr const char* kFlatMeshFragment =
+    "#version 330 core\n" IRONSINK_TEXTURED_FRAGMENT_INPUTS R"(in vec4 v_ambient_lit;
 in vec3 v_sun;
 #ifdef SHADOWED
 in vec3 v_shadow;
@@ -374,20 +375,20 @@ const ShaderSource kUnshadowedFlatMeshShader{"unshadowed flat mesh", kFlatMeshVe
                                              kFlatMeshFragment};
 const ShaderSource kTexturedMeshShader{"textured mesh", kMeshVertex, kMeshFragment,
                                        "#define SHADOWED\n#define TEXTURED\n"};
-const ShaderSource kTexturedFlatMeshShader{"textured flat mesh", kFlatMeshVertex,
-                                           kFlatMeshFragment, "#define SHADOWED\n#define TEXTURED\n"};
+const ShaderSource kTexturedFlatMeshShader{"textured flat mesh", kFlatMeshVertex, kFlatMeshFragment,
+                                           "#define SHADOWED\n#define TEXTURED\n"};
 const ShaderSource kUnshadowedTexturedMeshShader{"unshadowed textured mesh", kMeshVertex,
                                                  kMeshFragment, "#define TEXTURED\n"};
-const ShaderSource kUnshadowedTexturedFlatMeshShader{"unshadowed textured flat mesh",
-                                                     kFlatMeshVertex, kFlatMeshFragment,
-                                                     "#define TEXTURED\n"};
+const ShaderSource kUnshadowedTexturedFlatMeshShader{
+    "unshadowed textured flat mesh", kFlatMeshVertex, kFlatMeshFragment, "#define TEXTURED\n"};
 const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
 const ShaderSource kSkinnedMeshShader{"skinned mesh", kSkinnedMeshVertex, kMeshFragment,
                                       "#define SHADOWED\n"};
 const ShaderSource kUnshadowedSkinnedMeshShader{"unshadowed skinned mesh", kSkinnedMeshVertex,
                                                 kMeshFragment};
 const ShaderSource kTexturedSkinnedMeshShader{"textured skinned mesh", kSkinnedMeshVertex,
-                                              kMeshFragment, "#define SHADOWED\n#define TEXTURED\n"};
+                                              kMeshFragment,
+                                              "#define SHADOWED\n#define TEXTURED\n"};
 const ShaderSource kUnshadowedTexturedSkinnedMeshShader{
     "unshadowed textured skinned mesh", kSkinnedMeshVertex, kMeshFragment, "#define TEXTURED\n"};
 const ShaderSource kSkinnedShadowShader{"skinned shadow", kSkinnedShadowVertex, kShadowFragment};

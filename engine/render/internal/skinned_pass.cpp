@@ -107,7 +107,8 @@ const SkinnedPass::GpuSkin* SkinnedPass::Upload(const std::shared_ptr<const Skin
     vertices_.insert(vertices_.end(),
                      {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(j[0]),
                       static_cast<float>(j[1]), static_cast<float>(j[2]), static_cast<float>(j[3]),
-                      w.x, w.y, w.z, w.w, uv.x, uv.y});
+                      w.x, w.y, w.z, w.w});
+    vertices_.insert(vertices_.end(), {uv.x, uv.y});
   }
   std::vector<std::uint32_t> indices;
   for (std::size_t s = 0; s < m.sub_mesh_count(); ++s)
