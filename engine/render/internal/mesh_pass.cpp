@@ -38,16 +38,18 @@ MeshPass::LitProgram::LitProgram(gl::Functions& gl, const ShaderSource& source)
       shadow_strength(program.Uniform("u_shadow_strength")),
       base_texture(program.Uniform("u_base_texture")) {}
 
+MeshPass::TexturedPrograms::TexturedPrograms(gl::Functions& gl)
+    : smooth(gl, kTexturedMeshShader),
+      flat(gl, kTexturedFlatMeshShader),
+      unshadowed_smooth(gl, kUnshadowedTexturedMeshShader),
+      unshadowed_flat(gl, kUnshadowedTexturedFlatMeshShader) {}
+
 MeshPass::MeshPass(gl::Functions& gl, Log& log)
     : gl_(gl),
       smooth_(gl, kMeshShader),
       flat_(gl, kFlatMeshShader),
       unshadowed_smooth_(gl, kUnshadowedMeshShader),
       unshadowed_flat_(gl, kUnshadowedFlatMeshShader),
-      textured_smooth_(gl, kTexturedMeshShader),
-      textured_flat_(gl, kTexturedFlatMeshShader),
-      unshadowed_textured_smooth_(gl, kUnshadowedTexturedMeshShader),
-      unshadowed_textured_flat_(gl, kUnshadowedTexturedFlatMeshShader),
       instances_(gl),
       textures_(gl, log),
       meshes_(gl, instances_, textures_),
@@ -89,8 +91,10 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye
   // nearest out, so that the large shapes under them (the ground) are drawn last and their
   // hidden pixels fail the depth test before they are shaded. With the depth test only equal
   // depths could tell the order, and the opaque meshes do not share faces.
-  for (DrawItem& it : items_)
+  for (DrawItem& it : items_) {
     it.distance = (it.position - eye).SquaredLength();
+    if (it.mesh->texture && !textured_) textured_ = std::make_unique<TexturedPrograms>(gl_);
+  }
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return false;
@@ -324,32 +328,41 @@ void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, co
   const Vec3 eye = camera.node().position();
   const bool shadowed = shadow_strength > 0;
   shadowed_now_ = shadowed;
-  // The programs without the map too, for the parts of large receivers no shadow reaches.
-  // The flat one without textures comes last: it stays in use.
-  for (const LitProgram* p :
-       {&unshadowed_textured_smooth_, &unshadowed_textured_flat_, &textured_smooth_,
-        &textured_flat_, &unshadowed_smooth_, &unshadowed_flat_, &smooth_, &flat_}) {
-    if (!shadowed &&
-        (p == &smooth_ || p == &flat_ || p == &textured_smooth_ || p == &textured_flat_))
-      continue;
-    p->program.Use();
-    gl_.UniformMatrix4fv(p->view_projection, 1, GL_FALSE, view_projection.m.data());
-    gl_.UniformMatrix4fv(p->light_view_projection, 1, GL_FALSE, light.m.data());
-    gl_.Uniform1f(p->shadow_strength, shadow_strength);
-    gl_.Uniform1i(p->shadow, 1);
-    gl_.Uniform3f(p->light_direction, light_.direction.x, light_.direction.y, light_.direction.z);
-    gl_.Uniform3f(p->light_color, light_.color.r, light_.color.g, light_.color.b);
-    gl_.Uniform1f(p->ambient, light_.ambient);
-    gl_.Uniform3f(p->eye, eye.x, eye.y, eye.z);
-    gl_.Uniform1i(p->base_texture, 2);
+  auto set = [&](const LitProgram& p) {
+    p.program.Use();
+    gl_.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
+    gl_.UniformMatrix4fv(p.light_view_projection, 1, GL_FALSE, light.m.data());
+    gl_.Uniform1f(p.shadow_strength, shadow_strength);
+    gl_.Uniform1i(p.shadow, 1);
+    gl_.Uniform3f(p.light_direction, light_.direction.x, light_.direction.y, light_.direction.z);
+    gl_.Uniform3f(p.light_color, light_.color.r, light_.color.g, light_.color.b);
+    gl_.Uniform1f(p.ambient, light_.ambient);
+    gl_.Uniform3f(p.eye, eye.x, eye.y, eye.z);
+    gl_.Uniform1i(p.base_texture, 2);
+  };
+  // The programs without the map too, for the parts of large receivers no shadow reaches; the
+  // flat one without textures last, which stays in use.
+  if (textured_) {
+    set(textured_->unshadowed_smooth);
+    set(textured_->unshadowed_flat);
+    if (shadowed) {
+      set(textured_->smooth);
+      set(textured_->flat);
+    }
+  }
+  set(unshadowed_smooth_);
+  set(unshadowed_flat_);
+  if (shadowed) {
+    set(smooth_);
+    set(flat_);
   }
   in_use_ = shadowed ? &flat_ : &unshadowed_flat_;
 }
 
 const MeshPass::LitProgram& MeshPass::ProgramFor(const GpuMesh& mesh, bool shadowed) const {
-  if (mesh.texture) {
-    if (shadowed) return mesh.flat ? textured_flat_ : textured_smooth_;
-    return mesh.flat ? unshadowed_textured_flat_ : unshadowed_textured_smooth_;
+  if (mesh.texture) {  // gathered, so the programs are there
+    if (shadowed) return mesh.flat ? textured_->flat : textured_->smooth;
+    return mesh.flat ? textured_->unshadowed_flat : textured_->unshadowed_smooth;
   }
   if (shadowed) return mesh.flat ? flat_ : smooth_;
   return mesh.flat ? unshadowed_flat_ : unshadowed_smooth_;

@@ -11,10 +11,12 @@
 // one that covers an eighth of the view or more: the ground) reads the map only where a caster's
 // footprint may fall on it, and is drawn with the program that does not elsewhere
 // (shadow_footprint.h). A mesh with a base colour texture (mesh_textures.h) is drawn with the
-// textured programs, one without with the programs it had before.
+// textured programs (built when the first one is gathered), one without with the programs it
+// had before.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/matrix.h"
@@ -83,6 +85,11 @@ class MeshPass {
     GLint view_projection, eye, light_direction, light_color, ambient;
     GLint light_view_projection, shadow, shadow_strength, base_texture;
   };
+  // The four again with the base colour texture.
+  struct TexturedPrograms {
+    explicit TexturedPrograms(gl::Functions& gl);
+    LitProgram smooth, flat, unshadowed_smooth, unshadowed_flat;
+  };
   struct Light {
     Vec3 direction;
     Color color;
@@ -127,9 +134,8 @@ class MeshPass {
   // Smooth meshes lit per pixel; flat ones per vertex (the same picture for less work); each
   // with the shadow map and without, and each of those with a base colour texture.
   LitProgram smooth_, flat_, unshadowed_smooth_, unshadowed_flat_;
-  LitProgram textured_smooth_, textured_flat_, unshadowed_textured_smooth_,
-      unshadowed_textured_flat_;
-  bool shadowed_now_ = true;  // this camera's light reads the shadow map
+  std::unique_ptr<TexturedPrograms> textured_;  // built when the first textured mesh is gathered
+  bool shadowed_now_ = true;                    // this camera's light reads the shadow map
   const LitProgram* in_use_ = nullptr;
   InstanceBuffer instances_;
   MeshTextures textures_;  // before the meshes, which hold its textures

@@ -54,8 +54,6 @@ SkinnedPass::SkinnedPass(gl::Functions& gl, MeshTextures& textures)
       textures_(textures),
       lit_(gl, kSkinnedMeshShader),
       unshadowed_(gl, kUnshadowedSkinnedMeshShader),
-      textured_(gl, kTexturedSkinnedMeshShader),
-      unshadowed_textured_(gl, kUnshadowedTexturedSkinnedMeshShader),
       shadow_(gl, kSkinnedShadowShader) {}
 
 SkinnedPass::~SkinnedPass() {
@@ -95,6 +93,10 @@ const SkinnedPass::GpuSkin* SkinnedPass::Upload(const std::shared_ptr<const Skin
   const std::size_t n = m.vertices.size();
   const bool uvs = m.uv0.size() == n;
   if (m.base_texture && uvs) g.texture = textures_.Get(*m.base_texture);
+  if (g.texture && !textured_) {
+    textured_ = std::make_unique<Program>(gl_, kTexturedSkinnedMeshShader);
+    unshadowed_textured_ = std::make_unique<Program>(gl_, kUnshadowedTexturedSkinnedMeshShader);
+  }
   vertices_.clear();
   vertices_.reserve(n * kSkinFloats);
   for (std::size_t i = 0; i < n; ++i) {
@@ -176,7 +178,7 @@ void SkinnedPass::AppendBlobShapes(std::vector<BlobShape>& out) const {
     out.push_back({it.box, it.casts_shadow});
 }
 
-void SkinnedPass::DrawItems(const Program& untextured, const Program& textured,
+void SkinnedPass::DrawItems(const Program& untextured, const Program* textured,
                             const Mat4* view_projection, bool issue_draws, RenderStats& stats) {
   const bool set_color = view_projection != nullptr;
   const Program* in_use = &untextured;
@@ -184,12 +186,13 @@ void SkinnedPass::DrawItems(const Program& untextured, const Program& textured,
   gl_.Disable(GL_CULL_FACE);
   for (const Item& it : items_) {
     if (set_color ? !SeenBySkinView(*view_projection, it.box) : !it.in_shadow_map) continue;
-    const Program& p = set_color && it.gpu->texture ? textured : untextured;
+    // A mesh with a texture made the textured programs.
+    const Program& p = set_color && it.gpu->texture ? *textured : untextured;
     if (&p != in_use) {
       p.program.Use();
       in_use = &p;
     }
-    if (&p == &textured) {
+    if (&p == textured) {
       gl_.ActiveTexture(GL_TEXTURE2);
       gl_.BindTexture(GL_TEXTURE_2D, it.gpu->texture);
       gl_.ActiveTexture(GL_TEXTURE0);
@@ -211,7 +214,7 @@ void SkinnedPass::DrawShadow(const Mat4& light, bool issue_draws, RenderStats& s
   if (items_.empty()) return;
   shadow_.program.Use();
   gl_.UniformMatrix4fv(shadow_.light_view_projection, 1, GL_FALSE, light.m.data());
-  DrawItems(shadow_, shadow_, nullptr, issue_draws, stats);
+  DrawItems(shadow_, nullptr, nullptr, issue_draws, stats);
 }
 
 void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light,
@@ -219,8 +222,8 @@ void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLi
   if (items_.empty()) return;
   const bool shadowed = light.shadow_strength > 0;
   const Program& p = shadowed ? lit_ : unshadowed_;
-  const Program& textured = shadowed ? textured_ : unshadowed_textured_;
-  SetLitUniforms(textured, view_projection, eye, light);
+  const Program* textured = shadowed ? textured_.get() : unshadowed_textured_.get();
+  if (textured) SetLitUniforms(*textured, view_projection, eye, light);
   SetLitUniforms(p, view_projection, eye, light);  // the last one set stays in use
   DrawItems(p, textured, &view_projection, issue_draws, stats);
 }

@@ -4,7 +4,7 @@
 // joints' rows as uniforms, lit as the mesh pass lights smooth meshes, into the shadow map when
 // the light has one, and gives the mesh pass their world boxes for fitting that map or placing
 // blob shadows. A mesh with a base colour texture (mesh_textures.h) is drawn with the textured
-// programs.
+// programs, built when the first one is uploaded.
 #pragma once
 
 #include <cstdint>
@@ -90,7 +90,7 @@ class SkinnedPass {
   void Free(GpuSkin& gpu);
   // Lit (with the colour) those `view_projection` sees, each with `p` or, when it has a texture,
   // `textured`; or, without `view_projection`, the shadow map's, with `p`.
-  void DrawItems(const Program& p, const Program& textured, const Mat4* view_projection,
+  void DrawItems(const Program& p, const Program* textured, const Mat4* view_projection,
                  bool issue_draws, RenderStats& stats);
   // Sets the uniforms of a lit program.
   void SetLitUniforms(const Program& p, const Mat4& view_projection, Vec3 eye,
@@ -98,7 +98,9 @@ class SkinnedPass {
 
   gl::Functions& gl_;
   MeshTextures& textures_;
-  Program lit_, unshadowed_, textured_, unshadowed_textured_, shadow_;
+  Program lit_, unshadowed_, shadow_;
+  // Built when the first mesh with a texture is uploaded.
+  std::unique_ptr<Program> textured_, unshadowed_textured_;
   std::unordered_map<const SkinnedMesh*, GpuSkin> gpu_;
   std::vector<Item> items_;
   std::vector<float> rows_, pose_, vertices_;
