@@ -7,6 +7,7 @@
 
 #include "engine/mesh/skinned_model.h"
 #include "engine/model/flatten_model.h"
+#include "engine/model/model_reader.h"
 
 namespace ironsink_test {
 namespace {
@@ -77,6 +78,20 @@ TEST(BaseTexture, AMeshShowsTheOneImageAllItsPrimitivesShow) {
       EXPECT_EQ(mesh->uv0[2].y, 1);
     }
   }
+}
+
+// Through the reader: the test figure's skinned body shows its image "skin"; the whole figure
+// does not, since its wheel is plain.
+TEST(BaseTexture, TheFiguresBodyShowsItsImageAndTheWholeFigureNone) {
+  const engine::ModelFile file = engine::ReadModelFileAt(
+      std::string(IRONSINK_TEST_DATA) + "/models/figure.glb", "models/figure.glb");
+  const engine::SkinnedMesh body = engine::ExtractSkinnedMesh(file, "Body");
+  ASSERT_NE(body.mesh.base_texture, nullptr);
+  EXPECT_EQ(body.mesh.base_texture->name, "models/figure.glb: image 0 \"skin\"");
+  EXPECT_EQ(body.mesh.base_texture->encoded, file.images.at(0).encoded);
+  EXPECT_EQ(body.mesh.uv0.size(), body.mesh.vertices.size());
+  EXPECT_EQ(engine::FlattenModel(file, "").base_texture, nullptr);
+  EXPECT_NE(engine::FlattenModel(file, "Body").base_texture, nullptr);
 }
 
 }  // namespace
