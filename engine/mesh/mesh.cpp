@@ -18,6 +18,7 @@ Mesh::Mesh(const Mesh& other)
       normals(other.normals),
       uv0(other.uv0),
       colors(other.colors),
+      base_texture(other.base_texture),
       sub_meshes_(other.sub_meshes_) {
   ++g_live_meshes;
 }
@@ -54,6 +55,7 @@ void Mesh::Clear() {
   normals.clear();
   uv0.clear();
   colors.clear();
+  base_texture.reset();
   sub_meshes_.clear();
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/mesh/mesh_texture.h"
 
 namespace engine {
 
@@ -23,6 +25,9 @@ class Mesh {
   std::vector<Vec3> normals;  // empty or one per vertex
   std::vector<Vec2> uv0;      // empty or one per vertex
   std::vector<Color> colors;  // empty (white) or one per vertex; the renderer's colour tints them
+  // Null, or the image the colours are multiplied by, read at uv0 (shown only with a uv0 per
+  // vertex; an image that cannot be decoded is shown as none).
+  std::shared_ptr<const MeshTexture> base_texture;
 
   std::size_t sub_mesh_count() const { return sub_meshes_.size(); }
   void SetSubMeshCount(std::size_t count) { sub_meshes_.resize(count); }

@@ -5,6 +5,7 @@
 #include "engine/assets/asset_error.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/model/base_texture.h"
 #include "engine/model/model_reader.h"
 
 namespace engine {
@@ -45,12 +46,14 @@ SkinnedMesh ExtractSkinnedMesh(const ModelFile& model, const std::string& node) 
   out.inverse_binds = skin.inverse_binds;
   out.joint_boxes.resize(skin.joints.size());
   std::vector<int> triangles;
-  bool normals = true;
+  bool normals = true, uvs = true;
+  BaseTextureChoice texture;
   for (const ModelPrimitive& p : model.meshes[static_cast<std::size_t>(n.mesh)].primitives) {
     if (p.joints.empty())
       throw AssetError(model.file + ": a primitive of the skinned mesh \"" + out.mesh.name +
                        "\" has no joints; weight every vertex to the armature");
     const int first = static_cast<int>(out.mesh.vertices.size());
+    texture.Add(model, p);
     Color tint{1, 1, 1, 1};
     if (p.material >= 0) tint = model.materials[static_cast<std::size_t>(p.material)].base_color;
     for (std::size_t v = 0; v < p.positions.size(); ++v) {
@@ -65,16 +68,20 @@ SkinnedMesh ExtractSkinnedMesh(const ModelFile& model, const std::string& node) 
           out.joint_boxes[p.joints[v][static_cast<std::size_t>(k)]].Include(p.positions[v]);
       out.mesh.vertices.push_back(p.positions[v]);
       if (!p.normals.empty()) out.mesh.normals.push_back(p.normals[v]);
+      out.mesh.uv0.push_back(p.uv0.empty() ? Vec2{} : p.uv0[v]);
       const Color c = p.colors.empty() ? Color{1, 1, 1, 1} : p.colors[v];
       out.mesh.colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
       out.joints.push_back(p.joints[v]);
       out.weights.push_back({ws[0], ws[1], ws[2], ws[3]});
     }
     if (p.normals.empty()) normals = false;
+    if (p.uv0.empty()) uvs = false;
     for (std::uint32_t i : p.indices)
       triangles.push_back(first + static_cast<int>(i));
   }
   if (!normals) out.mesh.normals.clear();
+  if (!uvs) out.mesh.uv0.clear();
+  out.mesh.base_texture = texture.Texture(model);
   out.mesh.SetTriangles(std::move(triangles));
   return out;
 }

@@ -28,7 +28,8 @@ class Log;
 
 struct SkinnedMesh {
   // The vertices as bound, in the space the inverse bind matrices start from; colours carry
-  // the material's base colour.
+  // the material's base colour, and the base colour texture is the one its primitives show
+  // (engine/model/base_texture.h).
   Mesh mesh;
   std::vector<JointIndices> joints;  // one per vertex: indices into joint_names
   std::vector<Vec4> weights;         // one per vertex, adding up to 1

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/asset_error.h"
+#include "engine/model/base_texture.h"
 
 namespace engine {
 namespace {
@@ -55,6 +56,7 @@ class Flattener {
 
   std::vector<int> triangles;
   bool missing_normals = false;  // some primitive has none
+  BaseTextureChoice texture;
 
  private:
   void Add(const ModelNode& node, const Mat4& base, const Mat4& world) {
@@ -66,6 +68,7 @@ class Flattener {
         joint_matrices.push_back(base * World(model_, skin->joints[j]) * skin->inverse_binds[j]);
     for (const ModelPrimitive& p : model_.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
       const int first = static_cast<int>(out_.vertices.size());
+      texture.Add(model_, p);
       Color tint{1, 1, 1, 1};
       if (p.material >= 0) tint = model_.materials[static_cast<std::size_t>(p.material)].base_color;
       bool mirrored = false;
@@ -132,6 +135,7 @@ Mesh FlattenModel(const ModelFile& model, std::string_view node) {
   }
   // A mesh carries normals for all of its vertices or for none.
   if (flat.missing_normals) mesh.normals.clear();
+  mesh.base_texture = flat.texture.Texture(model);
   mesh.SetTriangles(std::move(flat.triangles));
   return mesh;
 }

@@ -1,7 +1,8 @@
 // One static mesh of a model file for the renderer: every mesh of the file's scene (or of one
 // node and the nodes under it, placed as if that node stood at the origin) in one sub-mesh, its
 // vertices moved by their nodes' transforms, skinned meshes posed as they were bound, and each
-// vertex's colour its own times its material's base colour.
+// vertex's colour its own times its material's base colour; the base colour texture that all of
+// its primitives show, if they show one (base_texture.h), still encoded.
 #pragma once
 
 #include <string_view>

@@ -53,7 +53,7 @@ struct Renderer::Impl {
     const char* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
     driver = name ? name : "?";
     description = std::string("OpenGL ") + (version ? version : "?") + ", " + driver;
-    meshes = std::make_unique<MeshPass>(gl);
+    meshes = std::make_unique<MeshPass>(gl, runtime.log());
     UseShadowMethod(shadows);
     particles = std::make_unique<ParticlePass>(gl);
     sky = std::make_unique<SkyPass>(gl);

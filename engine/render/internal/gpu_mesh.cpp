@@ -6,11 +6,12 @@
 #include "engine/math/vector.h"
 #include "engine/mesh/mesh.h"
 #include "engine/render/internal/mesh_instance.h"
+#include "engine/render/internal/mesh_textures.h"
 
 namespace engine {
 namespace {
 
-constexpr int kFloats = 10;  // position, normal, colour
+constexpr int kFloats = 10;  // position, normal, colour; and texture coordinates when textured
 // A corner normal within about 1.8 degrees of its face normal counts as the face's.
 constexpr float kFlatCosine = 0.9995f;
 
@@ -56,7 +57,9 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
       v = v.Normalized();
   }
   const bool colored = mesh.colors.size() == n;
-  vertices_.reserve(n * kFloats);
+  if (mesh.base_texture && mesh.uv0.size() == n) g.texture = textures_.Get(*mesh.base_texture);
+  const int floats = g.texture ? kFloats + 2 : kFloats;
+  vertices_.reserve(n * static_cast<std::size_t>(floats));
   if (n) g.bounds_min = g.bounds_max = mesh.vertices[0];
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3& p = mesh.vertices[i];
@@ -67,6 +70,7 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
     const Vec3& nn = normals[i];
     const Color c = colored ? mesh.colors[i] : Color{1, 1, 1, 1};
     vertices_.insert(vertices_.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+    if (g.texture) vertices_.insert(vertices_.end(), {mesh.uv0[i].x, mesh.uv0[i].y});
   }
   for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
     for (int idx : mesh.triangles(s))
@@ -77,7 +81,7 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
   gl_.BufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(float), vertices_.data(),
                  GL_STATIC_DRAW);
-  const GLsizei stride = kFloats * sizeof(float);
+  const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
   gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
@@ -86,6 +90,11 @@ GpuMesh GpuMeshUploader::Upload(const Mesh& mesh) {
   gl_.EnableVertexAttribArray(0);
   gl_.EnableVertexAttribArray(1);
   gl_.EnableVertexAttribArray(10);
+  if (g.texture) {
+    gl_.VertexAttribPointer(13, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(kFloats * sizeof(float)));
+    gl_.EnableVertexAttribArray(13);
+  }
   gl_.GenBuffers(1, &g.ibo);
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(std::uint32_t), indices_.data(),

@@ -25,6 +25,9 @@ std::uint64_t Checksum(const Mesh& mesh) {
   mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vec3));
   mix(mesh.normals.data(), mesh.normals.size() * sizeof(Vec3));
   mix(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+  mix(mesh.uv0.data(), mesh.uv0.size() * sizeof(Vec2));
+  const MeshTexture* texture = mesh.base_texture.get();
+  mix(&texture, sizeof(texture));
   for (std::size_t s = 0; s < mesh.sub_mesh_count(); ++s)
     mix(mesh.triangles(s).data(), mesh.triangles(s).size() * sizeof(int));
   return h;
@@ -32,8 +35,8 @@ std::uint64_t Checksum(const Mesh& mesh) {
 
 }  // namespace
 
-GpuMeshCache::GpuMeshCache(gl::Functions& gl, InstanceBuffer& instances)
-    : uploader_(gl, instances) {
+GpuMeshCache::GpuMeshCache(gl::Functions& gl, InstanceBuffer& instances, MeshTextures& textures)
+    : uploader_(gl, instances, textures) {
   for (int s = 0; s < 6; ++s)
     primitives_[s] = uploader_.Upload(BuildPrimitiveMesh(static_cast<PrimitiveShape>(s)));
 }

@@ -18,7 +18,7 @@ class Mesh;
 
 class GpuMeshCache {
  public:
-  GpuMeshCache(gl::Functions& gl, InstanceBuffer& instances);
+  GpuMeshCache(gl::Functions& gl, InstanceBuffer& instances, MeshTextures& textures);
   ~GpuMeshCache();
   GpuMeshCache(const GpuMeshCache&) = delete;
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;

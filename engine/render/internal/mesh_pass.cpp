@@ -35,20 +35,28 @@ MeshPass::LitProgram::LitProgram(gl::Functions& gl, const ShaderSource& source)
       ambient(program.Uniform("u_ambient")),
       light_view_projection(program.Uniform("u_light_view_projection")),
       shadow(program.Uniform("u_shadow")),
-      shadow_strength(program.Uniform("u_shadow_strength")) {}
+      shadow_strength(program.Uniform("u_shadow_strength")),
+      base_texture(program.Uniform("u_base_texture")) {}
 
-MeshPass::MeshPass(gl::Functions& gl)
+MeshPass::TexturedPrograms::TexturedPrograms(gl::Functions& gl)
+    : smooth(gl, kTexturedMeshShader),
+      flat(gl, kTexturedFlatMeshShader),
+      unshadowed_smooth(gl, kUnshadowedTexturedMeshShader),
+      unshadowed_flat(gl, kUnshadowedTexturedFlatMeshShader) {}
+
+MeshPass::MeshPass(gl::Functions& gl, Log& log)
     : gl_(gl),
       smooth_(gl, kMeshShader),
       flat_(gl, kFlatMeshShader),
       unshadowed_smooth_(gl, kUnshadowedMeshShader),
       unshadowed_flat_(gl, kUnshadowedFlatMeshShader),
       instances_(gl),
-      meshes_(gl, instances_),
+      textures_(gl, log),
+      meshes_(gl, instances_, textures_),
       shadow_map_(gl),
       shadow_instances_(gl),
       blob_pass_(gl),
-      skinned_(gl) {}
+      skinned_(gl, textures_) {}
 
 void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye) {
   items_.clear();
@@ -83,8 +91,10 @@ void MeshPass::Gather(const DrawRegistry& registry, std::int64_t frame, Vec3 eye
   // nearest out, so that the large shapes under them (the ground) are drawn last and their
   // hidden pixels fail the depth test before they are shaded. With the depth test only equal
   // depths could tell the order, and the opaque meshes do not share faces.
-  for (DrawItem& it : items_)
+  for (DrawItem& it : items_) {
     it.distance = (it.position - eye).SquaredLength();
+    if (it.mesh->texture && !textured_) textured_ = std::make_unique<TexturedPrograms>(gl_);
+  }
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return false;
@@ -203,6 +213,11 @@ void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_dra
       program.program.Use();
       in_use_ = &program;
     }
+    if (mesh.texture) {
+      gl_.ActiveTexture(GL_TEXTURE2);
+      gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
+      gl_.ActiveTexture(GL_TEXTURE0);
+    }
     for (const PixelRect& r : rects) {
       gl_.Scissor(r.x, r.y, r.width, r.height);
       if (issue_draws)
@@ -210,8 +225,8 @@ void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_dra
       ++stats.draw_calls;
     }
   };
-  draw_in(split.rects.shadowed, mesh.flat ? *flat_now_ : *smooth_now_);
-  draw_in(split.rects.lit, mesh.flat ? unshadowed_flat_ : unshadowed_smooth_);
+  draw_in(split.rects.shadowed, ProgramFor(mesh, shadowed_now_));
+  draw_in(split.rects.lit, ProgramFor(mesh, false));
   gl_.Scissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
 }
 
@@ -314,26 +329,54 @@ void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, co
                            float shadow_strength) {
   const Vec3 eye = camera.node().position();
   const bool shadowed = shadow_strength > 0;
-  smooth_now_ = shadowed ? &smooth_ : &unshadowed_smooth_;
-  flat_now_ = shadowed ? &flat_ : &unshadowed_flat_;
-  // The programs without the map too, for the parts of large receivers no shadow reaches.
-  for (const LitProgram* p : {&unshadowed_smooth_, &unshadowed_flat_, &smooth_, &flat_}) {
-    if (!shadowed && (p == &smooth_ || p == &flat_)) continue;
-    p->program.Use();
-    gl_.UniformMatrix4fv(p->view_projection, 1, GL_FALSE, view_projection.m.data());
-    gl_.UniformMatrix4fv(p->light_view_projection, 1, GL_FALSE, light.m.data());
-    gl_.Uniform1f(p->shadow_strength, shadow_strength);
-    gl_.Uniform1i(p->shadow, 1);
-    gl_.Uniform3f(p->light_direction, light_.direction.x, light_.direction.y, light_.direction.z);
-    gl_.Uniform3f(p->light_color, light_.color.r, light_.color.g, light_.color.b);
-    gl_.Uniform1f(p->ambient, light_.ambient);
-    gl_.Uniform3f(p->eye, eye.x, eye.y, eye.z);
+  shadowed_now_ = shadowed;
+  auto set = [&](const LitProgram& p) {
+    p.program.Use();
+    gl_.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
+    gl_.UniformMatrix4fv(p.light_view_projection, 1, GL_FALSE, light.m.data());
+    gl_.Uniform1f(p.shadow_strength, shadow_strength);
+    gl_.Uniform1i(p.shadow, 1);
+    gl_.Uniform3f(p.light_direction, light_.direction.x, light_.direction.y, light_.direction.z);
+    gl_.Uniform3f(p.light_color, light_.color.r, light_.color.g, light_.color.b);
+    gl_.Uniform1f(p.ambient, light_.ambient);
+    gl_.Uniform3f(p.eye, eye.x, eye.y, eye.z);
+    gl_.Uniform1i(p.base_texture, 2);
+  };
+  // The programs without the map too, for the parts of large receivers no shadow reaches; the
+  // flat one without textures last, which stays in use.
+  if (textured_) {
+    set(textured_->unshadowed_smooth);
+    set(textured_->unshadowed_flat);
+    if (shadowed) {
+      set(textured_->smooth);
+      set(textured_->flat);
+    }
   }
-  in_use_ = flat_now_;
+  set(unshadowed_smooth_);
+  set(unshadowed_flat_);
+  if (shadowed) {
+    set(smooth_);
+    set(flat_);
+  }
+  in_use_ = shadowed ? &flat_ : &unshadowed_flat_;
+}
+
+const MeshPass::LitProgram& MeshPass::ProgramFor(const GpuMesh& mesh, bool shadowed) const {
+  if (mesh.texture) {  // gathered, so the programs are there
+    if (shadowed) return mesh.flat ? textured_->flat : textured_->smooth;
+    return mesh.flat ? textured_->unshadowed_flat : textured_->unshadowed_smooth;
+  }
+  if (shadowed) return mesh.flat ? flat_ : smooth_;
+  return mesh.flat ? unshadowed_flat_ : unshadowed_smooth_;
 }
 
 void MeshPass::UseProgramFor(const GpuMesh& mesh) {
-  const LitProgram* p = mesh.flat ? flat_now_ : smooth_now_;
+  if (mesh.texture) {
+    gl_.ActiveTexture(GL_TEXTURE2);
+    gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
+    gl_.ActiveTexture(GL_TEXTURE0);
+  }
+  const LitProgram* p = &ProgramFor(mesh, shadowed_now_);
   if (p == in_use_) return;
   p->program.Use();
   in_use_ = p;

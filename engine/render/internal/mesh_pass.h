@@ -10,10 +10,13 @@
 // opaque instances (blob_shadows.h), and no program reads a shadow map. A large receiver (a flat
 // one that covers an eighth of the view or more: the ground) reads the map only where a caster's
 // footprint may fall on it, and is drawn with the program that does not elsewhere
-// (shadow_footprint.h).
+// (shadow_footprint.h). A mesh with a base colour texture (mesh_textures.h) is drawn with the
+// textured programs (built when the first one is gathered), one without with the programs it
+// had before.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/matrix.h"
@@ -22,6 +25,7 @@
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/gpu_mesh_cache.h"
 #include "engine/render/internal/mesh_instance.h"
+#include "engine/render/internal/mesh_textures.h"
 #include "engine/render/internal/shader_program.h"
 #include "engine/render/internal/shadow_footprint.h"
 #include "engine/render/internal/shadow_map.h"
@@ -32,11 +36,13 @@ namespace engine {
 
 class Camera;
 class DrawRegistry;
+class Log;
 struct RenderStats;
 
 class MeshPass {
  public:
-  explicit MeshPass(gl::Functions& gl);
+  // Errors of images that cannot be decoded go to `log`.
+  MeshPass(gl::Functions& gl, Log& log);
 
   // How a light with shadows shades: kMap or kBlobs (kAuto counts as kMap).
   void set_shadow_method(ShadowMethod method) { shadow_method_ = method; }
@@ -77,7 +83,12 @@ class MeshPass {
     LitProgram(gl::Functions& gl, const ShaderSource& source);
     ShaderProgram program;
     GLint view_projection, eye, light_direction, light_color, ambient;
-    GLint light_view_projection, shadow, shadow_strength;
+    GLint light_view_projection, shadow, shadow_strength, base_texture;
+  };
+  // The four again with the base colour texture.
+  struct TexturedPrograms {
+    explicit TexturedPrograms(gl::Functions& gl);
+    LitProgram smooth, flat, unshadowed_smooth, unshadowed_flat;
   };
   struct Light {
     Vec3 direction;
@@ -112,18 +123,22 @@ class MeshPass {
   // leaving the flat one in use.
   void SetUniforms(const Camera& camera, const Mat4& view_projection, const Mat4& light,
                    float shadow_strength);
-  // Puts in use the program for `mesh` unless it is the one in use (`in_use_`: null once
-  // another pass may have put its own in use).
+  // The program for `mesh`, with the shadow map or without.
+  const LitProgram& ProgramFor(const GpuMesh& mesh, bool shadowed) const;
+  // Puts in use the program for `mesh` (with the map when this camera's light reads one)
+  // unless it is the one in use (`in_use_`: null once another pass may have put its own in
+  // use), and binds its base colour texture to unit 2.
   void UseProgramFor(const GpuMesh& mesh);
 
   gl::Functions& gl_;
   // Smooth meshes lit per pixel; flat ones per vertex (the same picture for less work); each
-  // with the shadow map and without.
+  // with the shadow map and without, and each of those with a base colour texture.
   LitProgram smooth_, flat_, unshadowed_smooth_, unshadowed_flat_;
-  const LitProgram* smooth_now_ = &smooth_;
-  const LitProgram* flat_now_ = &flat_;
+  std::unique_ptr<TexturedPrograms> textured_;  // built when the first textured mesh is gathered
+  bool shadowed_now_ = true;                    // this camera's light reads the shadow map
   const LitProgram* in_use_ = nullptr;
   InstanceBuffer instances_;
+  MeshTextures textures_;  // before the meshes, which hold its textures
   GpuMeshCache meshes_;
   Light light_{};
   ShadowMap shadow_map_;

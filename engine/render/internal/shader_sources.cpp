@@ -6,6 +6,22 @@ namespace {
 // The mesh programs are built with SHADOWED defined for a light that casts shadows, and
 // without it for one that does not: then the shadow map is left out of the program altogether,
 // because a software rasterizer reads it in every pixel whatever a branch on a uniform says.
+// In the same way TEXTURED adds the base colour texture, for the meshes that show one: a mesh
+// without runs the program it ran before textures, to the same pixels.
+
+// The texture coordinates of a textured mesh's vertex, passed on to its pixels.
+#define IRONSINK_TEXTURED_VERTEX_INPUTS   \
+  "#ifdef TEXTURED\n"                     \
+  "layout(location = 13) in vec2 a_uv;\n" \
+  "out vec2 v_uv;\n"                      \
+  "#endif\n"
+
+// The base colour texture, in the fragment stage.
+#define IRONSINK_TEXTURED_FRAGMENT_INPUTS \
+  "#ifdef TEXTURED\n"                     \
+  "in vec2 v_uv;\n"                       \
+  "uniform sampler2D u_base_texture;\n"   \
+  "#endif\n"
 
 // The inputs both mesh vertex programs take (see kMeshShader in the header) and their two
 // transforms.
@@ -22,7 +38,7 @@ namespace {
   "layout(location = 9) in vec4 i_color;\n"    \
   "layout(location = 10) in vec4 a_color;\n"   \
   "uniform mat4 u_view_projection;\n"          \
-  "uniform mat4 u_light_view_projection;\n"
+  "uniform mat4 u_light_view_projection;\n" IRONSINK_TEXTURED_VERTEX_INPUTS
 
 // Smooth meshes: the normal is interpolated and the light computed for every pixel.
 constexpr const char* kMeshVertex =
@@ -41,11 +57,14 @@ void main() {
   gl_Position = u_view_projection * world;
   v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
   v_color = i_color * a_color;
+#ifdef TEXTURED
+  v_uv = a_uv;
+#endif
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_normal;
+constexpr const char* kMeshFragment =
+    "#version 330 core\n" IRONSINK_TEXTURED_FRAGMENT_INPUTS R"(in vec3 v_normal;
 in vec4 v_color;
 in vec3 v_world;
 in vec3 v_shadow;
@@ -68,14 +87,18 @@ float LightShare() {
 #endif
 }
 void main() {
+  vec4 color = v_color;
+#ifdef TEXTURED
+  color *= texture(u_base_texture, v_uv);
+#endif
   vec3 n = normalize(v_normal);
   // The side seen is the side lit, whatever the winding, so open meshes (the ground, discs)
   // look right from either side.
   if (dot(n, u_eye - v_world) < 0.0) n = -n;
   float diffuse = max(dot(n, -u_light_direction), 0.0);
   if (diffuse > 0.0) diffuse *= LightShare();
-  vec3 lit = v_color.rgb * (vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_light_color);
-  o_color = vec4(lit, v_color.a);
+  vec3 lit = color.rgb * (vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_light_color);
+  o_color = vec4(lit, color.a);
 }
 )";
 
@@ -105,13 +128,17 @@ void main() {
   vec4 color = i_color * a_color;
   v_ambient_lit = vec4(color.rgb * u_ambient, color.a);
   v_sun = color.rgb * ((1.0 - u_ambient) * diffuse) * u_light_color;
+#ifdef TEXTURED
+  v_uv = a_uv;
+#endif
 }
 )";
 
 #undef IRONSINK_MESH_VERTEX_INPUTS
 
-constexpr const char* kFlatMeshFragment = R"(#version 330 core
-in vec4 v_ambient_lit;
+// The texel multiplies the whole lit colour, as it would the colour before lighting.
+constexpr const char* kFlatMeshFragment =
+    "#version 330 core\n" IRONSINK_TEXTURED_FRAGMENT_INPUTS R"(in vec4 v_ambient_lit;
 in vec3 v_sun;
 #ifdef SHADOWED
 in vec3 v_shadow;
@@ -127,7 +154,12 @@ void main() {
   if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
     lit -= v_sun * (u_shadow_strength * (1.0 - texture(u_shadow, s)));
 #endif
+#ifdef TEXTURED
+  vec4 texel = texture(u_base_texture, v_uv);
+  o_color = vec4(lit * texel.rgb, v_ambient_lit.a * texel.a);
+#else
   o_color = vec4(lit, v_ambient_lit.a);
+#endif
 }
 )";
 
@@ -141,7 +173,7 @@ void main() {
   "layout(location = 11) in vec4 a_joints;\n"                                              \
   "layout(location = 12) in vec4 a_weights;\n"                                             \
   "uniform vec4 u_joints[192];\n"                                                          \
-  "uniform mat4 u_light_view_projection;\n"                                                \
+  "uniform mat4 u_light_view_projection;\n" IRONSINK_TEXTURED_VERTEX_INPUTS                \
   "void SkinRows(out vec4 r0, out vec4 r1, out vec4 r2) {\n"                               \
   "  ivec4 j = ivec4(a_joints + 0.5) * 3;\n"                                               \
   "  vec4 w = a_weights;\n"                                                                \
@@ -172,6 +204,9 @@ void main() {
   gl_Position = u_view_projection * world;
   v_normal = vec3(dot(r0, n), dot(r1, n), dot(r2, n));
   v_color = u_color * a_color;
+#ifdef TEXTURED
+  v_uv = a_uv;
+#endif
 }
 )";
 
@@ -186,6 +221,8 @@ constexpr const char* kSkinnedShadowVertex =
 )";
 
 #undef IRONSINK_SKINNED_VERTEX_INPUTS
+#undef IRONSINK_TEXTURED_VERTEX_INPUTS
+#undef IRONSINK_TEXTURED_FRAGMENT_INPUTS
 
 // Depth only, as the light sees the meshes: the shadow map.
 constexpr const char* kShadowVertex = R"(#version 330 core
@@ -336,11 +373,24 @@ const ShaderSource kFlatMeshShader{"flat mesh", kFlatMeshVertex, kFlatMeshFragme
 const ShaderSource kUnshadowedMeshShader{"unshadowed mesh", kMeshVertex, kMeshFragment};
 const ShaderSource kUnshadowedFlatMeshShader{"unshadowed flat mesh", kFlatMeshVertex,
                                              kFlatMeshFragment};
+const ShaderSource kTexturedMeshShader{"textured mesh", kMeshVertex, kMeshFragment,
+                                       "#define SHADOWED\n#define TEXTURED\n"};
+const ShaderSource kTexturedFlatMeshShader{"textured flat mesh", kFlatMeshVertex, kFlatMeshFragment,
+                                           "#define SHADOWED\n#define TEXTURED\n"};
+const ShaderSource kUnshadowedTexturedMeshShader{"unshadowed textured mesh", kMeshVertex,
+                                                 kMeshFragment, "#define TEXTURED\n"};
+const ShaderSource kUnshadowedTexturedFlatMeshShader{
+    "unshadowed textured flat mesh", kFlatMeshVertex, kFlatMeshFragment, "#define TEXTURED\n"};
 const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
 const ShaderSource kSkinnedMeshShader{"skinned mesh", kSkinnedMeshVertex, kMeshFragment,
                                       "#define SHADOWED\n"};
 const ShaderSource kUnshadowedSkinnedMeshShader{"unshadowed skinned mesh", kSkinnedMeshVertex,
                                                 kMeshFragment};
+const ShaderSource kTexturedSkinnedMeshShader{"textured skinned mesh", kSkinnedMeshVertex,
+                                              kMeshFragment,
+                                              "#define SHADOWED\n#define TEXTURED\n"};
+const ShaderSource kUnshadowedTexturedSkinnedMeshShader{
+    "unshadowed textured skinned mesh", kSkinnedMeshVertex, kMeshFragment, "#define TEXTURED\n"};
 const ShaderSource kSkinnedShadowShader{"skinned shadow", kSkinnedShadowVertex, kShadowFragment};
 const ShaderSource kBlobShadowShader{"blob shadow", kBlobVertex, kBlobFragment};
 const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
@@ -348,13 +398,19 @@ const ShaderSource kParticleShader{"particle", kParticleVertex, kParticleFragmen
 const ShaderSource kUiShader{"UI", kUiVertex, kUiFragment};
 const ShaderSource kSceneCopyShader{"scene copy", kSceneCopyVertex, kSceneCopyFragment};
 
-const std::array<const ShaderSource*, 13> kAllShaders{&kMeshShader,
+const std::array<const ShaderSource*, 19> kAllShaders{&kMeshShader,
                                                       &kFlatMeshShader,
                                                       &kUnshadowedMeshShader,
                                                       &kUnshadowedFlatMeshShader,
+                                                      &kTexturedMeshShader,
+                                                      &kTexturedFlatMeshShader,
+                                                      &kUnshadowedTexturedMeshShader,
+                                                      &kUnshadowedTexturedFlatMeshShader,
                                                       &kShadowShader,
                                                       &kSkinnedMeshShader,
                                                       &kUnshadowedSkinnedMeshShader,
+                                                      &kTexturedSkinnedMeshShader,
+                                                      &kUnshadowedTexturedSkinnedMeshShader,
                                                       &kSkinnedShadowShader,
                                                       &kBlobShadowShader,
                                                       &kSkyShader,

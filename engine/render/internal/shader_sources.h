@@ -25,6 +25,13 @@ extern const ShaderSource kFlatMeshShader;
 // Both for a light without shadows: no shadow map read.
 extern const ShaderSource kUnshadowedMeshShader;
 extern const ShaderSource kUnshadowedFlatMeshShader;
+// The four again for a mesh with a base colour texture: per vertex also its texture coordinates
+// (13); the texture `u_base_texture` multiplies the colour (before the light, as the vertex
+// and instance colours do).
+extern const ShaderSource kTexturedMeshShader;
+extern const ShaderSource kTexturedFlatMeshShader;
+extern const ShaderSource kUnshadowedTexturedMeshShader;
+extern const ShaderSource kUnshadowedTexturedFlatMeshShader;
 // Per vertex and instance as the mesh shader (position, model matrix): depth as the light sees.
 extern const ShaderSource kShadowShader;
 // Skinned meshes, lit as the smooth mesh shader lights them, with the shadow map and without,
@@ -33,6 +40,10 @@ extern const ShaderSource kShadowShader;
 // skinning matrix (world from the mesh's bound space) for each of up to 64 joints, and u_color.
 extern const ShaderSource kSkinnedMeshShader;
 extern const ShaderSource kUnshadowedSkinnedMeshShader;
+// Both again with the base colour texture, read at texture coordinates 13, as the textured mesh
+// shaders read it.
+extern const ShaderSource kTexturedSkinnedMeshShader;
+extern const ShaderSource kUnshadowedTexturedSkinnedMeshShader;
 extern const ShaderSource kSkinnedShadowShader;
 // Per vertex: position (0), corner coordinates from -1 to 1 (1), opacity (2): soft black discs.
 extern const ShaderSource kBlobShadowShader;
@@ -47,6 +58,6 @@ extern const ShaderSource kUiShader;
 extern const ShaderSource kSceneCopyShader;
 
 // Every program above, for checks that must cover them all.
-extern const std::array<const ShaderSource*, 13> kAllShaders;
+extern const std::array<const ShaderSource*, 19> kAllShaders;
 
 }  // namespace engine

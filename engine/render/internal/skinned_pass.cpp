@@ -6,6 +6,7 @@
 #include "engine/effects/skinned_mesh_renderer.h"
 #include "engine/mesh/skinned_model.h"
 #include "engine/render/draw_registry.h"
+#include "engine/render/internal/mesh_textures.h"
 #include "engine/render/internal/shader_sources.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
@@ -13,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr int kSkinFloats = 18;  // position, normal, colour, joints, weights
+constexpr int kSkinFloats = 20;  // position, normal, colour, joints, weights, texture coordinates
 
 // Whether some of `box` may be inside the view: false when all its corners lie outside one
 // side of it.
@@ -45,10 +46,12 @@ SkinnedPass::Program::Program(gl::Functions& gl, const ShaderSource& source)
       light_color(program.Uniform("u_light_color")),
       ambient(program.Uniform("u_ambient")),
       shadow(program.Uniform("u_shadow")),
-      shadow_strength(program.Uniform("u_shadow_strength")) {}
+      shadow_strength(program.Uniform("u_shadow_strength")),
+      base_texture(program.Uniform("u_base_texture")) {}
 
-SkinnedPass::SkinnedPass(gl::Functions& gl)
+SkinnedPass::SkinnedPass(gl::Functions& gl, MeshTextures& textures)
     : gl_(gl),
+      textures_(textures),
       lit_(gl, kSkinnedMeshShader),
       unshadowed_(gl, kUnshadowedSkinnedMeshShader),
       shadow_(gl, kSkinnedShadowShader) {}
@@ -88,6 +91,12 @@ const SkinnedPass::GpuSkin* SkinnedPass::Upload(const std::shared_ptr<const Skin
   g.source = owner;
   const Mesh& m = mesh.mesh;
   const std::size_t n = m.vertices.size();
+  const bool uvs = m.uv0.size() == n;
+  if (m.base_texture && uvs) g.texture = textures_.Get(*m.base_texture);
+  if (g.texture && !textured_) {
+    textured_ = std::make_unique<Program>(gl_, kTexturedSkinnedMeshShader);
+    unshadowed_textured_ = std::make_unique<Program>(gl_, kUnshadowedTexturedSkinnedMeshShader);
+  }
   vertices_.clear();
   vertices_.reserve(n * kSkinFloats);
   for (std::size_t i = 0; i < n; ++i) {
@@ -96,10 +105,12 @@ const SkinnedPass::GpuSkin* SkinnedPass::Upload(const std::shared_ptr<const Skin
     const Color c = m.colors.size() == n ? m.colors[i] : Color{1, 1, 1, 1};
     const JointIndices& j = mesh.joints[i];
     const Vec4 w = mesh.weights[i];
+    const Vec2 uv = uvs ? m.uv0[i] : Vec2{};
     vertices_.insert(vertices_.end(),
                      {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(j[0]),
                       static_cast<float>(j[1]), static_cast<float>(j[2]), static_cast<float>(j[3]),
                       w.x, w.y, w.z, w.w});
+    vertices_.insert(vertices_.end(), {uv.x, uv.y});
   }
   std::vector<std::uint32_t> indices;
   for (std::size_t s = 0; s < m.sub_mesh_count(); ++s)
@@ -116,7 +127,7 @@ const SkinnedPass::GpuSkin* SkinnedPass::Upload(const std::shared_ptr<const Skin
     GLuint location;
     GLint size;
     int offset;
-  } attributes[] = {{0, 3, 0}, {1, 3, 3}, {10, 4, 6}, {11, 4, 10}, {12, 4, 14}};
+  } attributes[] = {{0, 3, 0}, {1, 3, 3}, {10, 4, 6}, {11, 4, 10}, {12, 4, 14}, {13, 2, 18}};
   for (const auto& a : attributes) {
     gl_.VertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(a.offset * sizeof(float)));
@@ -167,13 +178,25 @@ void SkinnedPass::AppendBlobShapes(std::vector<BlobShape>& out) const {
     out.push_back({it.box, it.casts_shadow});
 }
 
-void SkinnedPass::DrawItems(const Program& p, const Mat4* view_projection, bool issue_draws,
-                            RenderStats& stats) {
+void SkinnedPass::DrawItems(const Program& untextured, const Program* textured,
+                            const Mat4* view_projection, bool issue_draws, RenderStats& stats) {
   const bool set_color = view_projection != nullptr;
+  const Program* in_use = &untextured;
   // Both sides: a skin's mirrored and bent parts need no winding of their own.
   gl_.Disable(GL_CULL_FACE);
   for (const Item& it : items_) {
     if (set_color ? !SeenBySkinView(*view_projection, it.box) : !it.in_shadow_map) continue;
+    // A mesh with a texture made the textured programs.
+    const Program& p = set_color && it.gpu->texture ? *textured : untextured;
+    if (&p != in_use) {
+      p.program.Use();
+      in_use = &p;
+    }
+    if (&p == textured) {
+      gl_.ActiveTexture(GL_TEXTURE2);
+      gl_.BindTexture(GL_TEXTURE_2D, it.gpu->texture);
+      gl_.ActiveTexture(GL_TEXTURE0);
+    }
     gl_.Uniform4fv(p.joints,
                    static_cast<GLsizei>(it.joints * SkinnedMeshRenderer::kFloatsPerJoint / 4),
                    rows_.data() + it.first_row);
@@ -191,13 +214,22 @@ void SkinnedPass::DrawShadow(const Mat4& light, bool issue_draws, RenderStats& s
   if (items_.empty()) return;
   shadow_.program.Use();
   gl_.UniformMatrix4fv(shadow_.light_view_projection, 1, GL_FALSE, light.m.data());
-  DrawItems(shadow_, nullptr, issue_draws, stats);
+  DrawItems(shadow_, nullptr, nullptr, issue_draws, stats);
 }
 
 void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light,
                           bool issue_draws, RenderStats& stats) {
   if (items_.empty()) return;
-  const Program& p = light.shadow_strength > 0 ? lit_ : unshadowed_;
+  const bool shadowed = light.shadow_strength > 0;
+  const Program& p = shadowed ? lit_ : unshadowed_;
+  const Program* textured = shadowed ? textured_.get() : unshadowed_textured_.get();
+  if (textured) SetLitUniforms(*textured, view_projection, eye, light);
+  SetLitUniforms(p, view_projection, eye, light);  // the last one set stays in use
+  DrawItems(p, textured, &view_projection, issue_draws, stats);
+}
+
+void SkinnedPass::SetLitUniforms(const Program& p, const Mat4& view_projection, Vec3 eye,
+                                 const SkinnedLight& light) {
   p.program.Use();
   gl_.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
   gl_.UniformMatrix4fv(p.light_view_projection, 1, GL_FALSE, light.view_projection.m.data());
@@ -207,7 +239,7 @@ void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLi
   gl_.Uniform3f(p.light_color, light.color.r, light.color.g, light.color.b);
   gl_.Uniform1f(p.ambient, light.ambient);
   gl_.Uniform3f(p.eye, eye.x, eye.y, eye.z);
-  DrawItems(p, &view_projection, issue_draws, stats);
+  gl_.Uniform1i(p.base_texture, 2);
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // mesh once (vertices as bound, with their joints and weights); then draws each one with its
 // joints' rows as uniforms, lit as the mesh pass lights smooth meshes, into the shadow map when
 // the light has one, and gives the mesh pass their world boxes for fitting that map or placing
-// blob shadows.
+// blob shadows. A mesh with a base colour texture (mesh_textures.h) is drawn with the textured
+// programs, built when the first one is uploaded.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 namespace engine {
 
 class DrawRegistry;
+class MeshTextures;
 struct RenderStats;
 struct SkinnedMesh;
 
@@ -35,7 +37,8 @@ struct SkinnedLight {
 
 class SkinnedPass {
  public:
-  explicit SkinnedPass(gl::Functions& gl);
+  // The meshes' base colour textures come from `textures`, which must outlive the pass.
+  SkinnedPass(gl::Functions& gl, MeshTextures& textures);
   ~SkinnedPass();
   SkinnedPass(const SkinnedPass&) = delete;
   SkinnedPass& operator=(const SkinnedPass&) = delete;
@@ -63,6 +66,7 @@ class SkinnedPass {
   struct GpuSkin {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
+    GLuint texture = 0;  // the base colour texture (MeshTextures'), or 0
     std::int64_t last_used = 0;
     std::weak_ptr<const SkinnedMesh> source;
   };
@@ -79,17 +83,24 @@ class SkinnedPass {
     Program(gl::Functions& gl, const struct ShaderSource& source);
     ShaderProgram program;
     GLint view_projection, light_view_projection, joints, color, eye, light_direction, light_color,
-        ambient, shadow, shadow_strength;
+        ambient, shadow, shadow_strength, base_texture;
   };
 
   const GpuSkin* Upload(const std::shared_ptr<const SkinnedMesh>& mesh, std::int64_t frame);
   void Free(GpuSkin& gpu);
-  // Lit (with the colour) those `view_projection` sees, or, without it, the shadow map's.
-  void DrawItems(const Program& p, const Mat4* view_projection, bool issue_draws,
-                 RenderStats& stats);
+  // Lit (with the colour) those `view_projection` sees, each with `p` or, when it has a texture,
+  // `textured`; or, without `view_projection`, the shadow map's, with `p`.
+  void DrawItems(const Program& p, const Program* textured, const Mat4* view_projection,
+                 bool issue_draws, RenderStats& stats);
+  // Sets the uniforms of a lit program.
+  void SetLitUniforms(const Program& p, const Mat4& view_projection, Vec3 eye,
+                      const SkinnedLight& light);
 
   gl::Functions& gl_;
+  MeshTextures& textures_;
   Program lit_, unshadowed_, shadow_;
+  // Built when the first mesh with a texture is uploaded.
+  std::unique_ptr<Program> textured_, unshadowed_textured_;
   std::unordered_map<const SkinnedMesh*, GpuSkin> gpu_;
   std::vector<Item> items_;
   std::vector<float> rows_, pose_, vertices_;
