@@ -64,13 +64,73 @@ std::string Reason(int error) {
   }
 }
 
-// Opens `bytes` and checks what the game can play: mono or stereo, a sane rate, a length.
-stb_vorbis* Open(std::span<const std::uint8_t> bytes, const std::string& name, VorbisInfo& info) {
+// The comment header (the stream's second packet), checked before the decoder reads it: the
+// decoder trusts its lengths and reads on past the packet's end, and a length near 2^32 made it
+// write past what it took. Reads the packet across pages; true when the packet is whole, is a
+// comment header, and every length fits in it.
+bool CommentHeaderFits(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> packet;
+  std::size_t at = 0;
+  int page = 0;
+  bool done = false;
+  while (!done && at + 27 <= bytes.size()) {
+    const std::uint8_t* p = bytes.data() + at;
+    if (std::memcmp(p, "OggS", 4) != 0) return false;
+    const std::size_t segments = p[26];
+    if (at + 27 + segments > bytes.size()) return false;
+    std::size_t body = at + 27 + segments;
+    for (std::size_t k = 0; k < segments && !done; ++k) {
+      const std::size_t length = p[27 + k];
+      if (body + length > bytes.size()) return false;
+      if (page >= 1 && !done) {
+        packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(body),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(body + length));
+        if (length < 255) done = true;
+      }
+      body += length;
+    }
+    at = body;
+    ++page;
+  }
+  if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0)
+    return false;
+  std::size_t pos = 7;
+  auto length_at = [&](std::size_t& out) {
+    if (pos + 4 > packet.size()) return false;
+    const std::uint8_t* q = packet.data() + pos;
+    out = static_cast<std::size_t>(q[0]) | static_cast<std::size_t>(q[1]) << 8 |
+          static_cast<std::size_t>(q[2]) << 16 | static_cast<std::size_t>(q[3]) << 24;
+    pos += 4;
+    return true;
+  };
+  std::size_t vendor = 0, count = 0;
+  if (!length_at(vendor) || vendor > packet.size() - pos) return false;
+  pos += vendor;
+  if (!length_at(count) || count > (packet.size() - pos) / 4) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t length = 0;
+    if (!length_at(length) || length > packet.size() - pos) return false;
+    pos += length;
+  }
+  return true;
+}
+
+// The memory a decoder works in: every allocation of the decoder comes from it, so that a
+// damaged header asking for gigabytes fails as out of memory, and nothing it takes can leak.
+constexpr std::size_t kDecoderMemory = 1 << 20;
+
+// Opens `bytes` in `memory` and checks what the game can play: mono or stereo, a sane rate, a
+// length.
+stb_vorbis* Open(std::span<const std::uint8_t> bytes, const std::string& name, VorbisInfo& info,
+                 std::vector<char>& memory) {
   if (!LooksLikeOgg(bytes)) Fail(name, "no Ogg header");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) Fail(name, "larger than 2 GiB");
+  if (!CommentHeaderFits(bytes)) Fail(name, "the comment header's lengths run past its end");
+  memory.assign(kDecoderMemory, 0);
+  stb_vorbis_alloc alloc{memory.data(), static_cast<int>(memory.size())};
   int error = 0;
   stb_vorbis* v =
-      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
   if (v == nullptr) Fail(name, Reason(error));
   stb_vorbis_info i = stb_vorbis_get_info(v);
   info.channels = i.channels;
@@ -161,13 +221,15 @@ VorbisInfo PeekVorbisFile(const std::filesystem::path& file, const std::string& 
 
 VorbisInfo ReadVorbisInfo(std::span<const std::uint8_t> bytes, const std::string& name) {
   VorbisInfo info;
-  stb_vorbis_close(Open(bytes, name, info));
+  std::vector<char> memory;
+  stb_vorbis_close(Open(bytes, name, info, memory));
   return info;
 }
 
 PcmSound ReadVorbis(std::span<const std::uint8_t> bytes, const std::string& name) {
   VorbisInfo info;
-  stb_vorbis* v = Open(bytes, name, info);
+  std::vector<char> memory;
+  stb_vorbis* v = Open(bytes, name, info, memory);
   PcmSound pcm;
   pcm.channels = info.channels;
   pcm.sample_rate = info.sample_rate;
@@ -196,6 +258,7 @@ PcmSound ReadVorbis(std::span<const std::uint8_t> bytes, const std::string& name
 }
 
 struct VorbisStream::Decoder {
+  std::vector<char> memory;  // the decoder lives in it
   stb_vorbis* v = nullptr;
   ~Decoder() {
     if (v) stb_vorbis_close(v);
@@ -204,8 +267,8 @@ struct VorbisStream::Decoder {
 
 VorbisStream::VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                            const std::string& name)
-    : bytes_(std::move(bytes)), decoder_(std::make_unique<Decoder>()) {
-  decoder_->v = Open(*bytes_, name, info_);
+    : bytes_(std::move(bytes)), name_(name), decoder_(std::make_unique<Decoder>()) {
+  decoder_->v = Open(*bytes_, name, info_, decoder_->memory);
 }
 
 VorbisStream::~VorbisStream() = default;
@@ -213,21 +276,26 @@ VorbisStream::~VorbisStream() = default;
 void VorbisStream::Seek(std::size_t frame) {
   frame = std::min(frame, info_.frames);
   if (frame == position_) return;
-  if (frame == 0) {
-    stb_vorbis_seek_start(decoder_->v);
-  } else if (!stb_vorbis_seek(decoder_->v, static_cast<unsigned>(frame))) {
-    // A failed seek leaves the decoder where it was: read on from the start instead.
-    stb_vorbis_seek_start(decoder_->v);
-    frame = 0;
+  if (frame != 0 && stb_vorbis_seek(decoder_->v, static_cast<unsigned>(frame))) {
+    position_ = frame;
+    return;
   }
-  position_ = frame;
+  // Back to the start (asked, or a seek that failed): a decoder opened again, so that the
+  // stream reads as it did the first time. The decoder's own return to the start keeps some of
+  // its state, and a damaged stream then decodes otherwise.
+  VorbisInfo again;
+  auto fresh = std::make_unique<Decoder>();
+  fresh->v = Open(*bytes_, name_, again, fresh->memory);
+  decoder_ = std::move(fresh);
+  position_ = 0;
 }
 
 std::size_t VorbisStream::Read(float* out, std::size_t frames) {
   std::size_t done = 0;
   const auto channels = static_cast<std::size_t>(info_.channels);
   while (done < frames && position_ < info_.frames) {
-    std::size_t want = std::min<std::size_t>(frames - done, 4096);
+    // Never past the length the last page gives, even where a damaged stream decodes on.
+    std::size_t want = std::min<std::size_t>({frames - done, info_.frames - position_, 4096});
     int got = stb_vorbis_get_samples_float_interleaved(
         decoder_->v, info_.channels, out + done * channels, static_cast<int>(want * channels));
     if (got <= 0) break;

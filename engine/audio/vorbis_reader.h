@@ -49,7 +49,8 @@ class VorbisStream {
   const VorbisInfo& info() const { return info_; }
   // The frame the next Read starts at.
   std::size_t position() const { return position_; }
-  // Moves to `frame` (clamped to the end).
+  // Moves to `frame` (clamped to the end). Frame 0 opens the decoder again. Throws AssetError
+  // when that fails (the bytes were read once, so only for want of memory).
   void Seek(std::size_t frame);
   // Decodes up to `frames` frames into `out` (interleaved, info().channels a frame); returns how
   // many it wrote: fewer only at the end of the stream.
@@ -58,6 +59,7 @@ class VorbisStream {
  private:
   struct Decoder;
   std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+  std::string name_;
   std::unique_ptr<Decoder> decoder_;
   VorbisInfo info_;
   std::size_t position_ = 0;
