@@ -10,9 +10,11 @@ namespace coins {
 
 int Won(const Rule& rule, const battle::Record& r) {
   const double weight = std::isnan(r.weight) ? 0.0 : std::max(0.0f, r.weight);
-  const double spared = std::max(0, rule.par_blows - std::max(0, r.blows));
+  const double stage = std::max(0, r.stage_index);
+  const double par = rule.par_blows + static_cast<double>(rule.par_blows_per_stage) * stage;
+  const double spared = std::max(0.0, par - std::max(0, r.blows));
   const double pay = static_cast<double>(rule.win_base) +
-                     static_cast<double>(rule.per_stage) * std::max(0, r.stage_index) +
+                     static_cast<double>(rule.per_stage) * stage +
                      static_cast<double>(rule.per_weight) * weight +
                      static_cast<double>(rule.per_blow_spared) * spared;
   const double held = std::clamp(std::floor(pay), static_cast<double>(rule.win_min),
@@ -37,6 +39,7 @@ void engine::FieldCodec<coins::Rule>::Read(const Json& j, coins::Rule& v, FieldR
   const IntField ints[] = {{"win_base", &v.win_base},
                            {"per_stage", &v.per_stage},
                            {"par_blows", &v.par_blows},
+                           {"par_blows_per_stage", &v.par_blows_per_stage},
                            {"per_blow_spared", &v.per_blow_spared},
                            {"win_min", &v.win_min},
                            {"win_max", &v.win_max},
@@ -49,7 +52,7 @@ void engine::FieldCodec<coins::Rule>::Read(const Json& j, coins::Rule& v, FieldR
     if (!known)
       throw FieldValueError("unknown coin field \"" + key +
                             "\"; the fields are win_base, per_stage, per_weight, par_blows, "
-                            "per_blow_spared, win_min, win_max and lost");
+                            "par_blows_per_stage, per_blow_spared, win_min, win_max and lost");
   }
   for (const IntField& f : ints) {
     if (!j.contains(f.name))

@@ -1,7 +1,8 @@
 // The coins an attempt pays, from the battle as played. A won stage pays
 //   win_base + per_stage * (stage index) + per_weight * (weight of a blow)
-//            + per_blow_spared * max(0, par_blows - blows)
-// rounded down and held within [win_min, win_max], so that a heavy lift and a quick fight pay
+//            + per_blow_spared * max(0, par - blows),
+//   par = par_blows + par_blows_per_stage * (stage index)
+// (later bosses take more blows), rounded down and held within [win_min, win_max], so that a heavy lift and a quick fight pay
 // more, later stages more still, and no battle pays without bound. A lost attempt pays `lost`.
 // The numbers are content: the stage controller's "coins_".
 #pragma once
@@ -16,6 +17,7 @@ struct Rule {
   int per_stage = 0;
   float per_weight = 0;
   int par_blows = 0;
+  int par_blows_per_stage = 0;
   int per_blow_spared = 0;
   int win_min = 0;
   int win_max = 0;
@@ -29,8 +31,8 @@ int Lost(const Rule& rule);
 
 }  // namespace coins
 
-// {"win_base": 20, "per_stage": 5, "per_weight": 0.02, "par_blows": 12, "per_blow_spared": 2,
-//  "win_min": 20, "win_max": 150, "lost": 5}: every field is needed, none below zero, and
+// {"win_base": 20, "per_stage": 5, "per_weight": 0.02, "par_blows": 20,
+//  "par_blows_per_stage": 4, "per_blow_spared": 2, "win_min": 20, "win_max": 150, "lost": 5}: every field is needed, none below zero, and
 // win_min no more than win_max.
 template <>
 struct engine::FieldCodec<coins::Rule> {

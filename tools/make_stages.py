@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fall-object layouts of stages 1 to 9 into assets/templates/stages/.
 
-Stage 0 (the first, a loose scatter) is kept by hand. Every other stage places the same eight
+Stage 0 (the first, a small heap round the start) is kept by hand. Every other stage places the same eight
 object kinds (their size, mass, collider and look come from the table below and never change)
 in a pattern of its own: rows, rings, a spiral, a grid, a star, a mix of a ring, paths and
 rows, piles, a winding path and a cross. The patterns put the small objects near the start,

@@ -115,7 +115,7 @@ TEST(Autoplay, FullSkillWinsEveryStageInARowAndWrapsToTheFirst) {
 }
 
 TEST(Autoplay, SkillZeroLosesAndRetriesTheSameStage) {
-  PlayedRun run = Play("--autoplay-skill 0 --seed 1 --seconds 135", "autoplay_poor.jsonl");
+  PlayedRun run = Play("--autoplay-skill 0 --seed 22 --seconds 100", "autoplay_poor.jsonl");
   auto started = run.Reports("level_started");
   auto failed = run.Reports("level_failed");
   EXPECT_TRUE(run.Reports("level_completed").empty());

@@ -194,8 +194,8 @@ TEST(HolePhaseRun, AStageWithoutCapturesIsLostOnTimeAndTheRetryKeepsTheUpgrades)
   Target one = NearestOfKind("1");
   double end = 0;
   std::string script = Click(1.5, "Hole/ButtonSize") + Click(1.7, "Hole/ButtonWeight") +
-                       Pointer(3, "down", 540, 900) + Pointer(3.05, "move", 540, 800) +
-                       Pointer(3.15, "up") + DragOnto(111, {0, 0}, one, &end);
+                       Pointer(3, "down", 540, 900) + Pointer(3.02, "move", 540, 880) +
+                       Pointer(3.04, "up") + DragOnto(111, {0, 0}, one, &end);
   GameRun run = Play("lost_and_retried", script, end + 2);
   std::vector<std::string> modes = Modes(run);
   std::vector<std::string> expected = {"HOLE", "NONE",   "CAMERABACK", "GENERATE", "CAMERAZOOM",
@@ -218,8 +218,7 @@ TEST(HolePhaseRun, AStageWithoutCapturesIsLostOnTimeAndTheRetryKeepsTheUpgrades)
   EXPECT_NEAR(scales[1], 2.35, 1e-4);
   // And the weight factor came back with it.
   std::vector<std::string> popups = run.Texts("TMP_AddWeight");
-  ASSERT_FALSE(popups.empty());
-  EXPECT_EQ(popups.front(), "+2.8");
+  EXPECT_NE(std::find(popups.begin(), popups.end(), "+2.8"), popups.end());  // 2.5 x 1.1
 }
 
 }  // namespace

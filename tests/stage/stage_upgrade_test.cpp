@@ -54,6 +54,12 @@ TEST_F(StageUpgrades, TheWeightUpgradeRaisesEveryLaterCaptureByATenth) {
     if (objects->child(i)->tag() == "1") target = objects->child(i);
   ASSERT_NE(target, nullptr);
   engine::Vec3 p = target->position();
+  // The first stage's heap lies close: its neighbours are cleared away so that it falls alone.
+  for (std::size_t i = 0; i < objects->child_count(); ++i) {
+    engine::Node* o = objects->child(i);
+    if (o != target && (o->position() - p).Length() < 2.5f) runtime_.scene().Destroy(o);
+  }
+  Step();
   hole_node_->SetPosition({p.x, 0, p.z});
   std::string shown;
   for (int i = 0; i < 100 && stage_->falled_.empty(); ++i) {
