@@ -295,6 +295,33 @@ TEST(GameModels, EveryCommittedModelFileLoads) {
   }
 }
 
+// The outfit pieces hang on the hero's bones in the game's space, where he faces +z: what is worn
+// in front (a belt's plate, a glove's thumb) reaches farther forward than back, a headband's tails
+// farther back. A piece written without the file's mirrored z shows them the wrong way round.
+TEST(GameModels, OutfitPiecesShowTheirFrontsOnTheHerosFront) {
+  const std::filesystem::path root = std::filesystem::path(IRONSINK_SOURCE_ASSETS);
+  engine::Runtime runtime(engine::ProjectSettings(), root.string(), nullptr);
+  const struct {
+    const char* file;
+    bool front;  // true: reaches farther toward +z
+  } pieces[] = {
+      {"models/outfits/belt_gold.glb", true},       {"models/outfits/glove_red.glb", true},
+      {"models/outfits/glove_gold.glb", true},      {"models/outfits/headband_red.glb", false},
+      {"models/outfits/headband_black.glb", false},
+  };
+  for (const auto& piece : pieces) {
+    SCOPED_TRACE(piece.file);
+    auto model = runtime.assets().Load<engine::Model>(piece.file);
+    ASSERT_TRUE(model);
+    const float forward = model->bounds_max().z, back = -model->bounds_min().z;
+    EXPECT_EQ(model->load_error(), "");
+    if (piece.front)
+      EXPECT_GT(forward, back + 0.02f);
+    else
+      EXPECT_GT(back, forward + 0.02f);
+  }
+}
+
 // The themes' looks are looks only: their nodes hold renderers and a sky, never a collider or a
 // body that would change the game, and every model they name is a committed file that loads.
 TEST(GameModels, ThemeLooksHoldOnlyRenderersOfModelsThatLoad) {

@@ -1,18 +1,15 @@
-"""The hero's outfit pieces as glTF files, one file a piece, each placed in the space of the bone
-it hangs on (the game's axes: y up, the hero facing +z).
-
-Run headless:
-  blender -b --factory-startup -P tools/art/outfits/make_outfits.py -- assets/models/outfits
-
-Every piece is made of a few low-poly primitives with flat base colours; the pieces are listed in
-PIECES below (file name, then its primitives).
+"""What the hero's outfit pieces are made of, for the scripts beside this file: each piece is
+one model (FOLDER/NAME.py writes assets/models/outfits/NAME.glb through tools/art/build.py),
+placed in the space of the bone it hangs on (the game's axes: y up, the hero facing +z), made
+of a few shapes of artlib's with flat base colours. The pieces are listed in PIECES below (the
+piece's name, then its shapes); a script makes its piece with `make(NAME)`.
 """
 import math
 import os
 import sys
 
-import bpy
-from mathutils import Vector
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import artlib as a  # noqa: E402
 
 # Bone spaces, as tools/art/characters/hero.py builds the hero (the bones stand unturned, so each
 # space is the game's axes moved to the bone): over spine_03 the head is an ellipsoid at
@@ -102,83 +99,47 @@ PIECES = {
 }
 
 
-def game_to_blender(p):
-    # glTF export turns Blender's z-up into y-up: game (x, y, z) is Blender (x, -z, y).
-    return (p[0], -p[2], p[1])
+
+def _turn_towards(up):
+    """artlib's turn (degrees) that stands a shape's own y axis along the game direction `up`:
+    a turn about x, then about z, found by checking artlib's own rotation, so that its
+    convention is the one used."""
+    ux, uy, uz = up
+    n = math.sqrt(ux * ux + uy * uy + uz * uz)
+    ux, uy, uz = ux / n, uy / n, uz / n
+    want = a._to_blender((ux, uy, uz))
+    for sx in (1, -1):
+        for sz in (1, -1):
+            turn = (sx * math.degrees(math.atan2(uz, uy)), 0,
+                    sz * math.degrees(math.asin(max(-1.0, min(1.0, ux)))))
+            got = a._turn_matrix(turn).to_3x3() @ a._to_blender((0, 1, 0))
+            if (got - want).length < 1e-6:
+                return turn
+    raise SystemExit("outfits: no turn stands a shape along %r" % (up,))
 
 
-def material(color):
-    name = "c%.2f_%.2f_%.2f" % color
-    mat = bpy.data.materials.get(name)
-    if mat is None:
-        mat = bpy.data.materials.new(name)
-        mat.use_nodes = True
-        bsdf = mat.node_tree.nodes["Principled BSDF"]
-        bsdf.inputs["Base Color"].default_value = (*color, 1)
-        bsdf.inputs["Roughness"].default_value = 0.8
-    return mat
+def _shape(kind, pos, size, color, up=None):
+    turn = _turn_towards(up) if up is not None else None
+    if kind == "sphere":  # size: the radii
+        return a.sphere(pos, (2 * size[0], 2 * size[1], 2 * size[2]), color, segments=16,
+                        rings=10, turn=turn)
+    if kind == "box":  # size: the whole box
+        return a.box(pos, size, color, bevel=0.015, turn=turn)
+    if kind == "cylinder":  # size: (radius x, height, radius z)
+        return a.cylinder(pos, (2 * size[0], size[1], 2 * size[2]), color, sides=12,
+                          turn=turn)
+    if kind == "cone":  # size: (radius x, height, radius z)
+        return a.cone(pos, (2 * size[0], size[1], 2 * size[2]), color, sides=8, turn=turn)
+    if kind == "torus":  # size: (radius to the tube's middle, the tube's radius, unused)
+        return a.torus(pos, size[0], 2 * size[1], color, sides=16, tube=6, turn=turn)
+    raise SystemExit("outfits: unknown shape %r" % kind)
 
 
-def add(kind, pos, size, color, up=None):
-    loc = game_to_blender(pos)
-    if kind == "sphere":
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=16, ring_count=10, radius=1, location=loc)
-        obj = bpy.context.object
-        obj.scale = (size[0], size[2], size[1])
-    elif kind == "box":
-        bpy.ops.mesh.primitive_cube_add(size=1, location=loc)
-        obj = bpy.context.object
-        obj.scale = (size[0], size[2], size[1])
-    elif kind == "cylinder":
-        bpy.ops.mesh.primitive_cylinder_add(vertices=12, radius=1, depth=1, location=loc)
-        obj = bpy.context.object
-        obj.scale = (size[0], size[2], size[1])
-    elif kind == "cone":
-        bpy.ops.mesh.primitive_cone_add(vertices=8, radius1=1, radius2=0, depth=1, location=loc)
-        obj = bpy.context.object
-        obj.scale = (size[0], size[2], size[1])
-    elif kind == "torus":
-        bpy.ops.mesh.primitive_torus_add(major_segments=16, minor_segments=6,
-                                         major_radius=size[0], minor_radius=size[1],
-                                         location=loc)
-        obj = bpy.context.object
-    else:
-        raise SystemExit("make_outfits: unknown primitive %r" % kind)
-    if up is not None:
-        obj.rotation_mode = "QUATERNION"
-        obj.rotation_quaternion = Vector((0, 0, 1)).rotation_difference(
-            Vector(game_to_blender(up)).normalized())
-    if kind in ("sphere", "torus"):
-        for face in obj.data.polygons:
-            face.use_smooth = True
-    obj.data.materials.append(material(color))
-    return obj
-
-
-def build(name, parts, out_dir):
-    bpy.ops.wm.read_factory_settings(use_empty=True)
-    objs = [add(*part) for part in parts]
-    bpy.ops.object.select_all(action="DESELECT")
-    for obj in objs:
-        obj.select_set(True)
-    bpy.context.view_layer.objects.active = objs[0]
-    bpy.ops.object.transform_apply(location=False, rotation=True, scale=True)
-    bpy.ops.object.join()
-    bpy.context.object.name = name
-    path = os.path.join(out_dir, name + ".glb")
-    bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=False,
-                              export_apply=True)
-    print("make_outfits: wrote", path)
-
-
-def main():
-    argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    if len(argv) != 1:
-        raise SystemExit("usage: blender -b --factory-startup -P make_outfits.py -- OUT_DIR")
-    out_dir = argv[0]
-    os.makedirs(out_dir, exist_ok=True)
-    for name, parts in PIECES.items():
-        build(name, parts, out_dir)
-
-
-main()
+def make(name):
+    """Builds the piece `name` of PIECES and writes it where the build asked."""
+    if name not in PIECES:
+        raise SystemExit("outfits: no piece %r (there are: %s)" % (name, ", ".join(PIECES)))
+    a.begin()
+    for part in PIECES[name]:
+        _shape(*part)
+    a.export()

@@ -1,0 +1,9 @@
+"""A red boxing glove: a padded mitt over the fist, a thumb along its front and a white cuff (on
+hand_r or hand_l)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import _outfits  # noqa: E402
+
+_outfits.make("glove_red")

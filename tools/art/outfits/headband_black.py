@@ -1,0 +1,8 @@
+"""A black headband round the head, two long tails behind (on spine_03)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import _outfits  # noqa: E402
+
+_outfits.make("headband_black")
