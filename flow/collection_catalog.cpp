@@ -10,7 +10,12 @@ std::shared_ptr<CollectionCatalog> CollectionCatalog::FromAsset(engine::Assets& 
                                                                 const std::string& path) {
   auto text = assets.ReadText(path);
   if (!text) throw engine::AssetError("no collection \"" + path + "\"");
-  return Parse(*text, path);
+  auto catalog = Parse(*text, path);
+  for (const CollectionItem& item : catalog->items())
+    if (!item.icon.empty() && !assets.Locate(item.icon))
+      throw engine::AssetError(path + ": item \"" + item.id + "\": no image asset \"" + item.icon +
+                               "\" for its icon (draw it with tools/make_collection_icons.py)");
+  return catalog;
 }
 
 std::shared_ptr<CollectionCatalog> CollectionCatalog::Parse(const std::string& text,
@@ -44,6 +49,14 @@ std::shared_ptr<CollectionCatalog> CollectionCatalog::Parse(const std::string& t
     item.name = in.Text(in.Required(ij, "name", base), JsonFields::Join(base, "name"));
     item.price = in.Whole(in.Required(ij, "price", base), JsonFields::Join(base, "price"));
     if (item.price < 0) in.Fail(JsonFields::Join(base, "price"), "expected 0 or more");
+    if (ij.contains("icon")) {
+      item.icon = in.Text(ij["icon"], JsonFields::Join(base, "icon"));
+      try {
+        engine::Assets::CheckPath(item.icon);
+      } catch (const engine::AssetError& e) {
+        in.Fail(JsonFields::Join(base, "icon"), e.what());
+      }
+    }
     if (item.kind == CollectionItem::Kind::kSkin) {
       item.model = in.Text(in.Required(ij, "model", base), JsonFields::Join(base, "model"));
     } else {

@@ -91,6 +91,12 @@ void CollectionScreen::MakeTiles() {
                                  first_tile_.y + tile_step_.y * static_cast<float>(row)});
     if (engine::Node* name = tile->Find("Name"))
       if (auto* label = name->Get<engine::TextLabel>()) label->SetText(catalog->items()[i].name);
+    if (engine::Node* icon = tile->Find("Icon")) {
+      const std::string& picture = catalog->items()[i].icon;
+      auto* image = icon->Get<engine::Image>();
+      if (image && !picture.empty()) image->sprite_ = std::make_shared<engine::Sprite>(picture);
+      icon->SetActive(image && !picture.empty());
+    }
     if (auto* button = tile->Get<engine::Button>()) button->AddClickListener([this, i] { Tap(i); });
     tiles_.push_back(tile);
   }

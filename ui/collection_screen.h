@@ -4,9 +4,9 @@
 // unless the pause menu or card still shows.
 //
 // One tile a collection item (flow/collection_catalog.h), named "Tile.<item id>", made from
-// `tile_` under `grid_` in the
-// collection's order, `columns_` a row, `tile_step_` apart from `first_tile_`. A tile's children
-// "Name" and "Price" show the item's name and its price, or `worn_text_` / `owned_text_`; a price
+// `tile_` under `grid_` in the collection's order, `columns_` a row, `tile_step_` apart from
+// `first_tile_`. A tile's child "Icon" shows the item's picture (hidden for an item without
+// one), and its children "Name" and "Price" the item's name and its price, or `worn_text_` / `owned_text_`; a price
 // the coins do not reach shows in `short_color_` (`price_color_` otherwise). A tap on a tile:
 // an item owned is worn; one the coins reach is bought and worn at once (PlayerProfile::Buy: the
 // coins and the item stored together); one they do not reach does nothing. A second tap on an

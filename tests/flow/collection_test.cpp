@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,10 +17,13 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/effects/mesh_renderer.h"
 #include "engine/mesh/model.h"
 #include "engine/settings/memory_settings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "flow/collection_catalog.h"
 #include "flow/game_view.h"
@@ -169,6 +173,14 @@ TEST(CollectionCatalogContent, FaultsNameTheFieldAndTheShippedListGrowsInPrice) 
       {"a price below zero",
        R"({"items": [{"id": "a", "code": 1, "kind": "skin", "name": "A", "price": -1, "model": "m"}]})",
        "items[0].price"},
+      {"an icon that is no path",
+       R"({"items": [{"id": "a", "code": 1, "kind": "skin", "name": "A", "price": 0, "icon": 7,
+          "model": "m"}]})",
+       "items[0].icon"},
+      {"an icon outside the assets",
+       R"({"items": [{"id": "a", "code": 1, "kind": "skin", "name": "A", "price": 0,
+          "icon": "../secret", "model": "m"}]})",
+       "items[0].icon"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,6 +205,40 @@ TEST(CollectionCatalogContent, FaultsNameTheFieldAndTheShippedListGrowsInPrice) 
     }
   }
   EXPECT_GE(priced, 12);
+}
+
+// An icon names an image asset: the collection that names one missing says which, and where
+// it would come from; one whose icons are all there loads.
+TEST(CollectionCatalogContent, AnIconThatIsNoImageIsRefusedByName) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("collection_icons_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "collection");
+  std::filesystem::create_directories(dir / "ui");
+  std::ofstream(dir / "ui" / "here.png") << "a picture";
+  auto write = [&](const char* icon) {
+    std::ofstream(dir / "collection" / "items.json")
+        << R"({"items": [{"id": "a", "code": 1, "kind": "skin", "name": "A", "price": 0,
+                          "icon": "ui/here", "model": "m"},
+                         {"id": "b", "code": 2, "kind": "outfit", "name": "B", "price": 0,
+                          "icon": ")"
+        << icon << R"(", "pieces": []}]})";
+  };
+  engine::ProjectSettings project;
+  engine::Log log;
+  log.SetConsole(false);
+  engine::Assets assets(dir, project, log);
+  write("ui/here");
+  EXPECT_EQ(CollectionCatalog::FromAsset(assets, CollectionCatalog::kAsset)->items()[1].icon,
+            "ui/here");
+  write("ui/nothing");
+  try {
+    CollectionCatalog::FromAsset(assets, CollectionCatalog::kAsset);
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::AssetError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("item \"b\": no image asset \"ui/nothing\""));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A buyer killed at random points: every purchase reaches the file whole or not at all. The
@@ -337,6 +383,23 @@ TEST(CollectionScreenInGame, OpenHoldsTheGameBuysWearsAndClosingLetsItGoOn) {
   const auto classic = game.runtime_.assets().Load<engine::Model>("models/hole");
   EXPECT_EQ(game.Node(kCollectionHoleVisual).Get<engine::MeshRenderer>()->model(), classic);
   EXPECT_EQ(game.BattleHoleModel(), classic);
+
+  // Every tile shows its item's picture.
+  game.screen().Open();
+  game.Frames(1);
+  const CollectionCatalog& catalog =
+      *game.runtime_.assets().Load<CollectionCatalog>(CollectionCatalog::kAsset);
+  for (const CollectionItem& item : catalog.items()) {
+    SCOPED_TRACE(item.id);
+    engine::Node& icon =
+        game.Node(std::string(kCollectionScreenPath) + "/Panel/Grid/Tile." + item.id + "/Icon");
+    ASSERT_FALSE(item.icon.empty());
+    EXPECT_TRUE(icon.active_in_hierarchy());
+    ASSERT_TRUE(icon.Get<engine::Image>()->sprite_);
+    EXPECT_EQ(icon.Get<engine::Image>()->sprite_->path, item.icon);
+  }
+  game.screen().Close();
+  game.Frames(1);
 
   // Opened from the hole phase, before the first drag: the game is held.
   engine::Node& open_button =
