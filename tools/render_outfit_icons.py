@@ -131,6 +131,10 @@ def render(path, size):
     scene.render.image_settings.file_format = "PNG"
     scene.render.image_settings.color_mode = "RGBA"
     scene.render.image_settings.compression = 100
+    # No date, render time or names written into the file: the same scene gives the same bytes.
+    for flag in dir(scene.render):
+        if flag.startswith("use_stamp"):
+            setattr(scene.render, flag, False)
     scene.render.resolution_x = scene.render.resolution_y = size
     scene.render.resolution_percentage = 100
     scene.render.filepath = path + ".partial.png"
