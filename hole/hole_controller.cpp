@@ -14,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/view/camera.h"
 #include "engine/view/screen.h"
+#include "hole/popup_slot.h"
 #include "hole/rig_canvases.h"
 #include "hole/steering_keys.h"
 #include "hole/ui_move.h"
@@ -241,6 +242,8 @@ void HoleController::AddGauge(float add) {
     if (engine::Node* size = popup->Find("Size")) size->SetLocalScale({s, s, 1});
     SetLabel(popup->Find("Size/TMP_AddWeight"), WeightText(add));
     if (auto* move = popup->Get<UiMove>()) move->SetParameter({screen.x, screen.y});
+    // Placed, scaled and drifting: it takes its slot now, before any frame draws it.
+    if (auto* slot = popup->Get<PopupSlot>()) slot->Place();
     scene.Destroy(popup, kPopupLife);
   }
 

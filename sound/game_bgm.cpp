@@ -32,10 +32,9 @@ void Switch(const std::vector<GameBGM*>& all, GameBGM* chosen) {
 
 }  // namespace
 
-bool GameBGM::PlaysOnStage(int stage) const {
+bool GameBGM::PlaysInTheme(std::string_view theme) const {
   if (battle_) return false;
-  if (stages_.empty() || stage < 0) return true;
-  return std::find(stages_.begin(), stages_.end(), stage) != stages_.end();
+  return theme_.empty() || theme_ == theme;
 }
 
 GameBGM* GameBGM::Of(const engine::Component& from) {
@@ -48,10 +47,10 @@ std::vector<GameBGM*> GameBGM::AllOf(const engine::Component& from) {
   return from.runtime().scene().FindAll<GameBGM>();
 }
 
-void GameBGM::StageStartFrom(const engine::Component& from, int stage) {
+void GameBGM::StageStartFrom(const engine::Component& from, std::string_view theme) {
   std::vector<GameBGM*> all = AllOf(from);
   auto chosen = std::find_if(all.begin(), all.end(),
-                             [&](const GameBGM* bgm) { return bgm->PlaysOnStage(stage); });
+                             [&](const GameBGM* bgm) { return bgm->PlaysInTheme(theme); });
   Switch(all, chosen == all.end() ? nullptr : *chosen);
 }
 

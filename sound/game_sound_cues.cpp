@@ -34,13 +34,13 @@ void GameSoundCues::HandleLateFrame() {
   const int hole = static_cast<int>(StageController::MODE::HOLE);
   const int battle = static_cast<int>(StageController::MODE::BATTLE);
   if (now.stage != last_.stage) {  // first sight: nothing has happened yet but the music
-    if (now.mode == hole) GameBGM::StageStartFrom(*this, now.stage_num);
+    if (now.mode == hole) GameBGM::StageStartFrom(*this, stage->ThemeOf(now.stage_num));
     last_ = now;
     return;
   }
   if (now.mode == hole && last_.mode != hole) {
     // A new stage: its counts start again from zero.
-    GameBGM::StageStartFrom(*this, now.stage_num);
+    GameBGM::StageStartFrom(*this, stage->ThemeOf(now.stage_num));
     last_ = now;
     return;
   }

@@ -90,6 +90,11 @@ int StageCount(const StageController& sc) {
 
 }  // namespace
 
+std::string_view StageController::ThemeOf(int stage) const {
+  if (stage < 0 || static_cast<std::size_t>(stage) >= themes_.size()) return {};
+  return themes_[static_cast<std::size_t>(stage)];
+}
+
 void StageController::SetMode(MODE mode) {
   mode_ = mode;
   TraceMode();
@@ -482,6 +487,7 @@ void StageController::WeightUpGrade() {
 void StageController::Describe(engine::ClassBuilder<StageController>& c) {
   c.Field("fall_obj_", &StageController::fall_obj_);
   c.Field("bosses_", &StageController::bosses_);
+  c.Field("themes_", &StageController::themes_);
   c.Field("generate_obj_", &StageController::generate_obj_);
   c.Field("damage_", &StageController::damage_);
   c.Field("bulk_up_", &StageController::bulk_up_);

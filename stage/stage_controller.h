@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/do_nothing.h"
@@ -97,6 +98,8 @@ class StageController : public engine::Component {
   battle::Record BattleRecord() const;
 
   MODE mode() const { return mode_; }
+  // The theme of stage `stage` (themes_), empty for a stage past that list.
+  std::string_view ThemeOf(int stage) const;
   // Sets the mode and writes the change to the trace.
   void SetMode(MODE mode);
 
@@ -105,8 +108,12 @@ class StageController : public engine::Component {
   engine::ComponentRef<HoleController> hole_controller_;
   engine::ComponentRef<GetCollider> get_collider_;
   engine::ComponentRef<PlayerController> player_controller_;
-  std::vector<TemplateRef> fall_obj_;      // editor: one per stage
-  std::vector<TemplateRef> bosses_;        // editor: one per stage
+  std::vector<TemplateRef> fall_obj_;  // editor: one per stage
+  std::vector<TemplateRef> bosses_;    // editor: one per stage
+  // editor: one per stage, the theme its looks and its music are of ("street", "park",
+  // "toys"): the sound content's tracks name the theme they play in, and tools/make_models.py
+  // and tools/art/place_looks.py build each stage's looks from this list.
+  std::vector<std::string> themes_;
   std::vector<TemplateRef> generate_obj_;  // editor: one per object kind 0 to 8
   TemplateRef damage_;                     // editor
   TemplateRef bulk_up_;                    // editor

@@ -8,7 +8,8 @@ The falling objects' models are .glb files made by the scripts of tools/art/ THE
 (tools/art/build.sh); THEMES below names them by kind. Every one fills the unit cube around
 its node's origin (-0.5 to 0.5 on each axis), the box its collider spans before the node's
 scale; kinds keep their tags, scales, bodies and colliders. Run `python3 tools/make_models.py`
-again after changing a part list or a stage's theme.
+again after changing a part list or a stage's theme (the stage controller's "themes_" in
+assets/templates/game/stage_controller.json).
 """
 import json
 import os
@@ -82,8 +83,29 @@ THEMES = {
     "toys": ["toy_block", "ball", "mug", "crate", "chair", "beach_ball", "kitchen_table", "stove"],
 }
 
+
+def stage_themes():
+    """The theme of each stage, as the stage controller's content gives them (its "themes_"
+    list, which the sound content's tracks name too): the one place a stage's theme is set."""
+    rel = os.path.join("templates", "game", "stage_controller.json")
+    with open(os.path.join(ROOT, rel)) as f:
+        node = json.load(f)["node"]
+    for comp in node.get("components", []):
+        if comp.get("type") == "StageController":
+            themes = comp.get("themes_")
+            if not isinstance(themes, list) or not themes:
+                raise SystemExit(f"make_models: assets/{rel} has no \"themes_\" list (one theme "
+                                 f"a stage: one of {', '.join(THEMES)})")
+            unknown = [t for t in themes if t not in THEMES]
+            if unknown:
+                raise SystemExit(f"make_models: assets/{rel} names the theme {unknown[0]!r}, which "
+                                 f"has no models (the themes: {', '.join(THEMES)})")
+            return themes
+    raise SystemExit(f"make_models: assets/{rel} has no StageController component")
+
+
 # The theme of each stage's falling objects.
-STAGE_THEMES = ["street", "street", "park", "park", "toys", "park", "toys", "toys", "park", "street"]
+STAGE_THEMES = stage_themes()
 
 # The hole: a pale rim, a shaded lip, then rings that darken towards a black pit, each a little
 # higher so that the inner one shows on top.

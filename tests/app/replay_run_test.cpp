@@ -115,20 +115,14 @@ TEST(ReplayRun, AWindowedRunPlayedWithTheMouseIsPlayedAgainExactly) {
     GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
   auto out = TempPath("window_run");
   const std::string kCapture = "\"ev\":\"se\",\"name\":\"capture\"";
-  // The mouse is driven by the wall clock, a while after the window shows: on a machine loaded
-  // enough (a sanitized build among the whole suite) the game is still behind its cover then,
-  // and the drag captures nothing. Such a run is played again, waiting longer, at most three
-  // times in all; the run lasts four seconds past the wait.
-  for (int delay : {1, 3, 6}) {
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
-    auto played = test_support::RunGame(
-        "bash", std::string(IRONSINK_TEST_DATA) + "/replay/play_in_a_window.sh " + IRONSINK_BINARY +
-                    " " + out.string() + " " + std::to_string(4 + delay) + " " +
-                    std::to_string(delay));
-    ASSERT_EQ(played.code, 0) << played.output << ReadFile(out / "game.log");
-    if (ReadFile(out / "window_trace.jsonl").find(kCapture) != std::string::npos) break;
-  }
+  // The mouse is paced by the game's own frames (the script waits on the recording), so a
+  // loaded machine slows the drag down with the game rather than cramming it into one frame.
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  auto played = test_support::RunGame("bash", std::string(IRONSINK_TEST_DATA) +
+                                                  "/replay/play_in_a_window.sh " + IRONSINK_BINARY +
+                                                  " " + out.string());
+  ASSERT_EQ(played.code, 0) << played.output << ReadFile(out / "game.log");
   const std::string recording = ReadFile(out / "window.jsonl");
   // Frames of the clock's own lengths, the window's size and the mouse's drag.
   EXPECT_NE(recording.find("\"screen\":[540,960]"), std::string::npos);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/loop/frame_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "hole/ui_move.h"
@@ -70,6 +72,94 @@ TEST_F(PopupSlotTest, PopupsAliveTogetherShowApartAndMoveAsTheHoleGivesThem) {
   EXPECT_EQ(Slot(1), 1);
   EXPECT_NEAR(Shown(0).center().x, screen.x, 1e-2f);
   EXPECT_FALSE(Overlap(Shown(0), Shown(1)));
+  EXPECT_TRUE(problems_.empty()) << problems_.front();
+}
+
+// What each popup shows, as every frame is drawn.
+class PopupDrawProbe : public engine::FrameSystem {
+ public:
+  static constexpr engine::FramePlace kPlace = static_cast<engine::FramePlace>(900);
+  explicit PopupDrawProbe(engine::Runtime&) {}
+  engine::Node* popups = nullptr;
+  std::vector<std::vector<engine::Rect>> drawn;  // a frame each: every popup's backing
+  void Draw() override {
+    std::vector<engine::Rect> shown;
+    for (std::size_t i = 0; popups && i < popups->child_count(); ++i)
+      shown.push_back(popups->child(i)->Find("Size/Backing")->Get<engine::UiRect>()->PixelRect());
+    drawn.push_back(shown);
+  }
+  // The first drawn frame in which two popups overlap, or -1.
+  int FirstOverlap() const {
+    for (std::size_t f = 0; f < drawn.size(); ++f)
+      for (std::size_t i = 0; i < drawn[f].size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          if (Overlap(drawn[f][i], drawn[f][j])) return static_cast<int>(f);
+    return -1;
+  }
+};
+
+// Captures popups.size() of a heap in one physics step (as the trigger handlers do) or in one
+// frame handler.
+class HeapCapture : public engine::Component {
+ public:
+  HoleController* hole = nullptr;
+  bool in_step = true;
+  int left = 0;
+  void HandlePhysicsStep() {
+    if (in_step) Capture();
+  }
+  void HandleFrame() {
+    if (!in_step) Capture();
+  }
+  void Capture() {
+    for (; left > 0; --left)
+      hole->AddGauge(1);
+  }
+};
+
+TEST_F(PopupSlotTest, AHeapSwallowedInOneFrameShowsApartFromItsFirstDrawnFrame) {
+  auto& probe = runtime_.System<PopupDrawProbe>();
+  probe.popups = popups_;
+  auto* heap = runtime_.scene().CreateNode("Heap")->AddComponent<HeapCapture>();
+  heap->hole = hole_;
+  for (bool in_step : {true, false}) {
+    SCOPED_TRACE(in_step ? "made in a physics step" : "made in a frame handler");
+    Frames(30);
+    ASSERT_EQ(popups_->child_count(), 0u);
+    heap->in_step = in_step;
+    heap->left = 9;
+    probe.drawn.clear();
+    Frames(10);
+    // The whole heap shows in the frame that swallows it.
+    auto first = std::find_if(probe.drawn.begin(), probe.drawn.end(),
+                              [](const std::vector<engine::Rect>& f) { return !f.empty(); });
+    ASSERT_NE(first, probe.drawn.end());
+    EXPECT_EQ(first->size(), 9u);
+    EXPECT_EQ(probe.FirstOverlap(), -1);
+  }
+}
+
+TEST_F(PopupSlotTest, APopupMadeLaterStaysClearOfOlderOnesAtOtherHeightsOfTheirDrift) {
+  // Four captures a frame apart: the fourth goes a row below the first. Once the first two are
+  // gone, the next capture starts at the foot of its drift where the middle slot of the first
+  // row was; the fourth, near the top of its own drift by then, stands there.
+  auto& probe = runtime_.System<PopupDrawProbe>();
+  probe.popups = popups_;
+  for (int i = 0; i < 4; ++i) {
+    hole_->AddGauge(1);
+    Frames(1);
+  }
+  ASSERT_EQ(Slot(3), 3);
+  int frames = 0;
+  while (popups_->child_count() > 2 && frames++ < 60)
+    Frames(1);
+  ASSERT_EQ(popups_->child_count(), 2u);
+  probe.drawn.clear();
+  hole_->AddGauge(1);
+  ASSERT_EQ(popups_->child_count(), 3u);
+  EXPECT_NE(Slot(2), 0) << "the middle slot is in the fourth's way";
+  Frames(20);
+  EXPECT_EQ(probe.FirstOverlap(), -1);
   EXPECT_TRUE(problems_.empty()) << problems_.front();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/json_text.h"
 #include "engine/loop/runtime.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object_template.h"
@@ -28,6 +29,15 @@
 namespace {
 
 using test_support::GameProject;
+
+// The theme of each stage, as the stage controller's content gives them.
+std::vector<std::string> StageThemes() {
+  const engine::Json doc = engine::ParseJsonText(test_support::ReadFile(
+      std::filesystem::path(IRONSINK_SOURCE_ASSETS) / "templates/game/stage_controller.json"));
+  for (const engine::Json& c : doc["node"]["components"])
+    if (c["type"] == "StageController") return c.value("themes_", std::vector<std::string>{});
+  return {};
+}
 
 // One launch of the game's sound node, optionally with a preferences file.
 struct Launch {
@@ -58,10 +68,10 @@ struct Launch {
 
   engine::Runtime runtime;
   std::vector<std::string> problems;
-  // The track that plays in the hole phase of `stage`, and the battle's.
-  GameBGM* Track(int stage) const {
+  // The track that plays in the hole phase of a stage of `theme`, and the battle's.
+  GameBGM* Track(std::string_view theme) const {
     for (GameBGM* t : tracks)
-      if (t->PlaysOnStage(stage)) return t;
+      if (t->PlaysInTheme(theme)) return t;
     return nullptr;
   }
   GameBGM* Battle() const {
@@ -81,14 +91,19 @@ TEST(GameSoundTest, EveryStageHasAThemeTrackTheBattleItsOwnAndEveryGameEffectPla
   Launch game;
   ASSERT_NE(game.se, nullptr);
   ASSERT_NE(game.Battle(), nullptr);
+  // Each stage's theme has a track of its own, named for it (not one for every stage).
+  const std::vector<std::string> stage_themes = StageThemes();
+  ASSERT_EQ(stage_themes.size(), 10u);
   std::set<const GameBGM*> themes;
-  for (int stage = 0; stage < 10; ++stage) {
+  for (std::size_t stage = 0; stage < stage_themes.size(); ++stage) {
     SCOPED_TRACE(stage);
-    GameBGM* track = game.Track(stage);
+    GameBGM* track = game.Track(stage_themes[stage]);
     ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->theme_, stage_themes[stage]);
     themes.insert(track);
   }
   EXPECT_GE(themes.size(), 3u);
+  EXPECT_EQ(game.Track("a theme of no stage"), nullptr);
   for (GameBGM* t : game.tracks) {
     SCOPED_TRACE(t->node().name());
     ASSERT_NE(t->bgm, nullptr);
@@ -115,16 +130,21 @@ TEST(GameSoundTest, EveryStageHasAThemeTrackTheBattleItsOwnAndEveryGameEffectPla
 
 TEST(GameSoundTest, AStagesTrackGivesWayToTheBattlesAndTheNextThemeTakesOver) {
   Launch game;
-  GameBGM* first = game.Track(0);
+  const std::vector<std::string> stage_themes = StageThemes();
+  ASSERT_FALSE(stage_themes.empty());
+  const std::string& first_theme = stage_themes[0];
+  GameBGM* first = game.Track(first_theme);
   GameBGM* battle = game.Battle();
   GameBGM* other = nullptr;  // the first stage with another theme
-  int other_stage = 1;
-  for (; other_stage < 10 && !other; ++other_stage)
-    if (game.Track(other_stage) != first) other = game.Track(other_stage);
+  std::string other_theme;
+  for (const std::string& theme : stage_themes)
+    if (!other && game.Track(theme) != first) {
+      other = game.Track(theme);
+      other_theme = theme;
+    }
   ASSERT_NE(other, nullptr);
-  --other_stage;
 
-  GameBGM::StageStartFrom(*game.se, 0);
+  GameBGM::StageStartFrom(*game.se, first_theme);
   game.Frames(2 + 20);  // the delay and the whole first fade-in
   EXPECT_EQ(first->bgm_state, SoundBGMBase::BgmState::Play);
   EXPECT_FALSE(game.Sounding(battle));
@@ -136,11 +156,15 @@ TEST(GameSoundTest, AStagesTrackGivesWayToTheBattlesAndTheNextThemeTakesOver) {
   game.Frames(4);
   EXPECT_FALSE(game.Sounding(battle));
   // The same theme again picks up where it stopped; another theme starts its own track.
-  GameBGM::StageStartFrom(*game.se, other_stage);
+  GameBGM::StageStartFrom(*game.se, other_theme);
   game.Frames(4);
   EXPECT_TRUE(game.Sounding(other));
   EXPECT_FALSE(game.Sounding(first));
-  GameBGM::StageStartFrom(*game.se, 0);
+  // A theme no track plays in changes nothing.
+  GameBGM::StageStartFrom(*game.se, "a theme of no stage");
+  game.Frames(1);
+  EXPECT_TRUE(game.Sounding(other));
+  GameBGM::StageStartFrom(*game.se, first_theme);
   game.Frames(4);
   EXPECT_TRUE(game.Sounding(first));
   EXPECT_FALSE(game.Sounding(other));
@@ -154,8 +178,8 @@ TEST(GameSoundTest, AWonStageFadesQuicklyALostOneSlowlyAndTheNextStageBringsMusi
   };
   for (Case c : {Case{&GameBGM::StageClearFrom, 2}, Case{&GameBGM::StageFailFrom, 12}}) {
     Launch game;
-    GameBGM* bgm = game.Track(0);
-    GameBGM::StageStartFrom(*game.se, 0);
+    GameBGM* bgm = game.Track("street");
+    GameBGM::StageStartFrom(*game.se, "street");
     game.Frames(2 + 20);  // the delay and the whole first fade-in
     ASSERT_EQ(bgm->bgm_state, SoundBGMBase::BgmState::Play);
     c.end(*game.se);
@@ -165,12 +189,12 @@ TEST(GameSoundTest, AWonStageFadesQuicklyALostOneSlowlyAndTheNextStageBringsMusi
     game.Frames(1);
     EXPECT_FALSE(bgm->bgmSource->is_playing());
 
-    GameBGM::StageStartFrom(*game.se, 0);
+    GameBGM::StageStartFrom(*game.se, "street");
     game.Frames(2);
     EXPECT_TRUE(bgm->bgmSource->is_playing());
     // A stage start while the music plays leaves it alone.
     game.Frames(4);
-    GameBGM::StageStartFrom(*game.se, 0);
+    GameBGM::StageStartFrom(*game.se, "street");
     EXPECT_EQ(bgm->bgm_state, SoundBGMBase::BgmState::Play);
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -38,6 +39,16 @@ TEST_F(StageContent, EveryStageHasALayoutABossAreaAndHitPoints) {
     EXPECT_TRUE(files.insert(stage_->fall_obj_[i]->file()).second)
         << stage_->fall_obj_[i]->file() << " is the layout of two stages";
   }
+  // Each stage's theme has its looks (tools/art/place_looks.py writes them from this list).
+  ASSERT_EQ(stage_->themes_.size(), n) << "themes_ needs one theme a stage";
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(stage_->ThemeOf(static_cast<int>(i)), stage_->themes_[i]);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(IRONSINK_SOURCE_ASSETS) /
+                                        "templates/themes" / (stage_->themes_[i] + ".json")))
+        << "stage " << i << "'s theme \"" << stage_->themes_[i] << "\" has no looks";
+  }
+  EXPECT_EQ(stage_->ThemeOf(static_cast<int>(n)), "");
+  EXPECT_EQ(stage_->ThemeOf(-1), "");
   EXPECT_LE(stage_->time_battle_by_stage_.size(), n) << "battle times for stages that are not";
   for (std::size_t i = 0; i < stage_->time_battle_by_stage_.size(); ++i)
     EXPECT_GT(stage_->time_battle_by_stage_[i], 0) << "stage " << i << "'s battle time";

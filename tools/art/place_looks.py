@@ -8,7 +8,8 @@ collider or a body, and the nodes the game finds by name are left as they are.
 
     python3 tools/art/place_looks.py
 
-Run it again after changing a stage's theme (STAGE_THEMES, as in tools/make_models.py).
+Run it again after changing a stage's theme (the stage controller's "themes_" in
+assets/templates/game/stage_controller.json, read through tools/make_models.py).
 """
 import json
 import os
