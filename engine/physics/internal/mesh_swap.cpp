@@ -40,9 +40,8 @@ bool PhysicsWorld::Impl::SwapMesh(NodeRec& rec, Collider& c) {
     // Bodies on the ground but clear of where it can have changed (away from a moved hole's
     // rim) rest as they were: the search for the change is spared.
     btVector3 lo, hi;
-    bool clear =
-        physics_detail::ChangedRegion::Bound(before, after, o.getWorldTransform(), lo, hi) &&
-        !SleepKeeper::AnyTouchingIn(pairs(), o, lo, hi);
+    bool clear = changed.Bound(before, after, o.getWorldTransform(), lo, hi) &&
+                 !SleepKeeper::AnyTouchingIn(pairs(), o, lo, hi);
     if (!clear) {
       bool known = changed.Find(before, after, o.getWorldTransform());
       sleep_keeper.FlushContacts(pairs(), o, known ? &changed : nullptr);
