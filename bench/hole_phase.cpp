@@ -1,13 +1,14 @@
 // One physics step of stage 0's hole phase, from the game's own content: the stage controller
-// steps the hole, which is dragged in a circle, so the holed ground is rebuilt in every step;
-// every object of the stage is in the world, settled.
+// steps the hole, which is dragged round a small circle in the middle of the stage, clear of
+// the objects around it, so the holed ground is rebuilt in every step; every object of the
+// stage is in the world, settled.
 //   BM_HolePhaseStep         the whole frame; the budget is 5% of the 20 ms step (1 ms)
 //   BM_HoledGroundRebuild/0  the holed ground's rebuild (the hole's collider updater) timed
 //                            inside that frame, as a share of it (share; the goal is at most
 //                            0.10), while no body touches the hole's rim
-//   BM_HoledGroundRebuild/1  the same with four plates, wider than the hole, lying across the
-//                            hole's circle, so that bodies rest on the rim as it passes under
-//                            them (the goal is at most 0.30)
+//   BM_HoledGroundRebuild/1  the same with four plates lying across the hole's rim (the
+//                            objects they would land on taken out), so that bodies rest on the
+//                            rim as it passes under them (the goal is at most 0.30)
 // Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true and read the
 // medians.
 #include <benchmark/benchmark.h>
@@ -112,14 +113,23 @@ struct HoleStage {
       runtime.RunFrame(0.02f);  // the objects settle
     runtime.input().FeedPointerDown({540, 900});
     runtime.RunFrame(0.02f);
+    // The hole goes at its speed whichever way the finger points, a side of the circle a step:
+    // two steps out from the middle of the stage put the circle's centre there, clear of the
+    // objects around it.
+    for (int i = 0; i < 2; ++i)
+      Point(kTurn * 255 / 360);
   }
 
-  // One frame of one physics step with the finger a turn further round its circle.
-  void Step(int i) {
-    float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i % 50) / 50;
+  static constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+  static constexpr int kStepsPerTurn = 12;
+
+  // One frame of one physics step with the finger at angle `a` around where it went down.
+  void Point(float a) {
     runtime.input().FeedPointerMove({540 + 60 * std::cos(a), 900 + 60 * std::sin(a)});
     runtime.RunFrame(0.02f);
   }
+  // One frame of one physics step with the finger a step further round its circle.
+  void Step(int i) { Point(kTurn * static_cast<float>(i % kStepsPerTurn) / kStepsPerTurn); }
 };
 
 // The monotonic clock, which is read without a system call: the thread's processor time costs
@@ -169,7 +179,7 @@ void BM_HoledGroundRebuild(benchmark::State& state) {
   engine::Scene& s = h.runtime.scene();
   // The circle the hole goes round, from one turn of the finger.
   engine::Vec3 lo = h.hole->position(), hi = lo;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < HoleStage::kStepsPerTurn; ++i) {
     h.Step(i);
     engine::Vec3 p = h.hole->position();
     lo = {std::min(lo.x, p.x), lo.y, std::min(lo.z, p.z)};
@@ -178,16 +188,24 @@ void BM_HoledGroundRebuild(benchmark::State& state) {
   std::vector<engine::RigidBody*> plates;
   if (plates_on_rim) {
     const engine::Vec3 mid = (lo + hi) * 0.5f;
-    const float radius = std::max(hi.x - lo.x, hi.z - lo.z) / 2;
+    const float hole_radius = 0.5f * h.hole->local_scale().x;
+    // The stage's objects the plates would land on are taken out first.
+    for (std::size_t k = 0; k < h.objects->child_count(); ++k) {
+      engine::Node* o = h.objects->child(k);
+      engine::Vec3 d = o->position() - mid;
+      if (std::hypot(d.x, d.z) < hole_radius + 1.4f) o->SetActive(false);
+    }
     const int fall_layer = h.runtime.project().LayerByName("FallObject");
     for (int k = 0; k < 4; ++k) {
       float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / 4;
       engine::Node* n = s.CreateNode("Plate");
       n->set_layer(fall_layer);
-      n->SetPosition({mid.x + radius * std::cos(a), 0.15f, mid.z + radius * std::sin(a)});
+      // Its middle a little outside the rim's farthest reach: over the ground all the time,
+      // with the rim passing under it.
+      const float out = hole_radius + 0.3f;
+      n->SetPosition({mid.x + out * std::cos(a), 0.15f, mid.z + out * std::sin(a)});
       plates.push_back(n->AddComponent<engine::RigidBody>());
-      // Four times the hole's width: it rests on the ground all round the hole below it.
-      n->AddComponent<engine::BoxCollider>()->SetSize({4, 0.3f, 4});
+      n->AddComponent<engine::BoxCollider>()->SetSize({1.6f, 0.3f, 1.6f});
     }
     for (int i = 0; i < 100; ++i)
       h.Step(i);  // the plates settle on the ground and on the rim

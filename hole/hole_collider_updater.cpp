@@ -30,20 +30,26 @@ void HoleColliderUpdater::UpdateSimulateColliders() {
   auto* hole_outline = Resolve(holeSimulate2DCollider);
   auto* ground_outline = Resolve(groundSimulate2DCollider);
   if (!hole_outline || !ground_outline) return;
+  hole_outline->WorldPathInto(0, _holePath);
   ground_outline->SetPathCount(2);
-  ground_outline->SetPath(1, hole_outline->WorldPath(0));
+  ground_outline->SwapPath(1, _holePath);  // the old path's buffer is the next one's
 }
 
 void HoleColliderUpdater::UpdateGroundCollider() {
   auto* ground_outline = Resolve(groundSimulate2DCollider);
   auto* ground = Resolve(groundCollider);
   if (!ground_outline || !ground) return;
-  std::shared_ptr<engine::Mesh> mesh =
-      runtime().System<engine::PhysicsWorld>().CreateMesh(*ground_outline);
+  // A mesh someone else still holds (a caller keeping the ground it read) is never written.
+  std::shared_ptr<engine::Mesh> mesh = std::move(_spareGroundMesh);
+  if (!mesh || mesh.use_count() != 1) mesh = std::make_shared<engine::Mesh>();
   // An outline the mesh builder refuses (it logged why) would leave the objects near the hole
   // standing on nothing: the last good ground stays instead.
-  if (!mesh || mesh->empty()) return;
-  _groundColliderMesh.reset();
+  if (!runtime().System<engine::PhysicsWorld>().CreateMeshInto(*ground_outline, *mesh) ||
+      mesh->empty()) {
+    _spareGroundMesh = std::move(mesh);
+    return;
+  }
+  _spareGroundMesh = std::move(_groundColliderMesh);
   _groundColliderMesh = std::move(mesh);
   ground->SetSharedMesh(_groundColliderMesh);
 }

@@ -1,8 +1,13 @@
 // Rebuilds the holed ground's mesh whenever the hole moves or changes size, from two flat
 // outlines that mirror the ground and the hole (world x on the outline's x, world z on its y).
+// Two meshes take turns: the new ground is built into the one the collider let go of the step
+// before (when nothing else holds it), so a step allocates nothing once both are built.
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "engine/math/vector.h"
 
 #include "engine/scene/component.h"
 
@@ -26,6 +31,8 @@ class HoleColliderUpdater : public engine::Component {
   engine::ComponentRef<engine::PolygonCollider2D> groundSimulate2DCollider;  // editor
   engine::ComponentRef<engine::MeshCollider> groundCollider;                 // editor
   std::shared_ptr<engine::Mesh> _groundColliderMesh;
+  std::shared_ptr<engine::Mesh> _spareGroundMesh;  // the one the collider held before
+  std::vector<engine::Vec2> _holePath;             // the hole's world path being written
   engine::NodeRef _holeSimulateTransform;
 
   static void Describe(engine::ClassBuilder<HoleColliderUpdater>& c);

@@ -30,7 +30,7 @@ std::size_t Mesh::live_count() {
   return g_live_meshes.load();
 }
 
-void Mesh::SetTriangles(std::vector<int> triangles, std::size_t sub_mesh) {
+void Mesh::CheckTriangles(const std::vector<int>& triangles) const {
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument("mesh \"" + name + "\": " + std::to_string(triangles.size()) +
                                 " triangle indices is not a multiple of three");
@@ -39,8 +39,18 @@ void Mesh::SetTriangles(std::vector<int> triangles, std::size_t sub_mesh) {
       throw std::invalid_argument("mesh \"" + name + "\": triangle index " + std::to_string(index) +
                                   " is outside the " + std::to_string(vertices.size()) +
                                   " vertices");
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, std::size_t sub_mesh) {
+  CheckTriangles(triangles);
   if (sub_mesh >= sub_meshes_.size()) sub_meshes_.resize(sub_mesh + 1);
   sub_meshes_[sub_mesh] = std::move(triangles);
+}
+
+void Mesh::AssignTriangles(const std::vector<int>& triangles, std::size_t sub_mesh) {
+  CheckTriangles(triangles);
+  if (sub_mesh >= sub_meshes_.size()) sub_meshes_.resize(sub_mesh + 1);
+  sub_meshes_[sub_mesh].assign(triangles.begin(), triangles.end());
 }
 
 std::size_t Mesh::triangle_count() const {

@@ -39,6 +39,9 @@ class Mesh {
   // std::invalid_argument when the count is not a multiple of three or an index is outside
   // the vertices, and leaves the mesh unchanged then.
   void SetTriangles(std::vector<int> triangles, std::size_t sub_mesh = 0);
+  // The same, copied into the storage the sub-mesh holds: a mesh rewritten again and again
+  // allocates nothing once that storage is large enough.
+  void AssignTriangles(const std::vector<int>& triangles, std::size_t sub_mesh = 0);
   // The number of triangles over every sub-mesh.
   std::size_t triangle_count() const;
   bool empty() const { return vertices.empty() || triangle_count() == 0; }
@@ -48,6 +51,9 @@ class Mesh {
   static std::size_t live_count();
 
  private:
+  // Throws std::invalid_argument when `triangles` cannot be the triangles of this mesh.
+  void CheckTriangles(const std::vector<int>& triangles) const;
+
   std::vector<std::vector<int>> sub_meshes_;
 };
 

@@ -199,8 +199,13 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) cons
 
 std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon) {
   auto mesh = std::make_shared<Mesh>();
+  mesh->name = polygon.node().name();
+  CreateMeshInto(polygon, *mesh);
+  return mesh;
+}
+
+bool PhysicsWorld::CreateMeshInto(const PolygonCollider2D& polygon, Mesh& mesh) {
   const Node& node = polygon.node();
-  mesh->name = node.name();
   Vec3 position = node.position();
   Quat rotation = node.rotation();
   // The placed paths go into buffers the world keeps, as a holed ground is made anew in every
@@ -221,18 +226,24 @@ std::shared_ptr<Mesh> PhysicsWorld::CreateMesh(const PolygonCollider2D& polygon)
   std::string error = impl_->triangulator.TriangulateInto(paths, impl_->triangles);
   if (!error.empty()) {
     impl_->Warn(node, "no mesh from the 2D polygon: " + error + "; the mesh is empty");
-    return mesh;
+    return false;
   }
-  mesh->vertices.reserve(total);
-  mesh->uv0.reserve(total);
+  mesh.name = node.name();
+  mesh.vertices.clear();
+  mesh.uv0.clear();
+  mesh.colors.clear();
+  mesh.base_texture.reset();
+  mesh.vertices.reserve(total);
+  mesh.uv0.reserve(total);
   for (const auto& path : paths)
     for (Vec2 p : path) {
-      mesh->vertices.push_back({p.x, p.y, 0});
-      mesh->uv0.push_back(p);
+      mesh.vertices.push_back({p.x, p.y, 0});
+      mesh.uv0.push_back(p);
     }
-  mesh->normals.assign(total, Vec3{0, 0, -1});
-  mesh->SetTriangles(impl_->triangles);
-  return mesh;
+  mesh.normals.assign(total, Vec3{0, 0, -1});
+  mesh.SetSubMeshCount(1);
+  mesh.AssignTriangles(impl_->triangles);
+  return true;
 }
 
 PhysicsWorld::Counts PhysicsWorld::counts() const {

@@ -61,6 +61,10 @@ class PhysicsWorld : public FrameSystem {
   // are (x, y, 0), normals (0, 0, -1), texture coordinates the points' x and y. A bad outline
   // gives an empty mesh and one warning in the log naming the node and the fault.
   std::shared_ptr<Mesh> CreateMesh(const PolygonCollider2D& polygon);
+  // The same into `mesh`, whose storage is reused: a holed ground made anew in every step its
+  // hole moves allocates nothing once its buffers are large enough. False, with the warning,
+  // for a bad outline; `mesh` is then left as it was.
+  bool CreateMeshInto(const PolygonCollider2D& polygon, Mesh& mesh);
 
   // Live counts, for leak checks across stages.
   struct Counts {

@@ -23,12 +23,17 @@ class PolygonCollider2D : public Component {
   const Path& GetPath(std::size_t index) const { return paths_.at(index); }
   // Writes path `index`, adding empty paths up to it when needed.
   void SetPath(std::size_t index, Path points);
+  // Exchanges path `index` (added, with empty paths up to it, when needed) with `points`: a
+  // caller that rewrites a path in every step keeps both buffers and allocates nothing.
+  void SwapPath(std::size_t index, Path& points);
   const std::vector<Path>& paths() const { return paths_; }
 
   // A local point of this collider's plane as a world point (x, y and z).
   Vec3 PointToWorld(Vec2 local) const;
   // Path `index` converted point by point to world space, keeping world x and y.
   Path WorldPath(std::size_t index) const;
+  // The same into `out` (cleared first), which keeps its storage.
+  void WorldPathInto(std::size_t index, Path& out) const;
 
   static void Describe(ClassBuilder<PolygonCollider2D>& c) {
     c.Field("paths_", &PolygonCollider2D::paths_);

@@ -165,7 +165,11 @@ bool JoinNestedConvex(const std::vector<Vec2>& border, const std::vector<Vec2>& 
   out.reserve(3 * (outer.size() + inner.size()));
   // A triangle a, b, c counter-clockwise in the plane goes out clockwise, as the tessellator
   // gives them for the normal -z.
-  auto emit = [&](int a, int b, int c) { out.insert(out.end(), {a, c, b}); };
+  auto emit = [&](int a, int b, int c) {
+    out.push_back(a);
+    out.push_back(c);
+    out.push_back(b);
+  };
   while (oi < outer.size() || hi < inner.size()) {
     bool take_outer =
         hi == inner.size() || (oi < outer.size() && outer.Facing(o0 + oi) <= inner.Facing(h0 + hi));

@@ -165,6 +165,19 @@ SmallMeshShape::SmallMeshShape(const std::vector<btScalar>& vertices,
   Bounds();
 }
 
+void SmallMeshShape::Reread() {
+  built_ = false;
+  unscaled_.clear();
+  unscaled_border_.clear();
+  flat_ = false;
+  normal_.setZero(), origin_.setZero(), u_.setZero(), v_.setZero();
+  border_.clear();
+  corners_.clear();
+  lo_.clear(), hi_.clear();
+  scaling_.setValue(1, 1, 1);
+  Bounds();
+}
+
 void SmallMeshShape::Build() const {
   if (built_) return;
   built_ = true;

@@ -77,6 +77,9 @@ class SmallMeshShape : public btConcaveShape {
  public:
   SmallMeshShape(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
                  std::optional<FlatMesh>& how);
+  // The shape made again from the three it reads, which now hold another mesh (`how` empty or
+  // describing it), unscaled: what a new shape of them would be, in the storage this one has.
+  void Reread();
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabb_min,
                            const btVector3& aabb_max) const override;

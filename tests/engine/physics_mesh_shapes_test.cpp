@@ -112,6 +112,50 @@ TEST(SmallMeshShapeTest, AShapeMadeWithoutItsDescriptionWorksItOutOnItsFirstQuer
   EXPECT_EQ(hi_a, hi_b);
 }
 
+TEST(SmallMeshShapeTest, AShapeReadAgainIsTheShapeANewOneWouldBe) {
+  // Other meshes in the buffers a used shape reads: the grid moved along x, a grid with no
+  // hole, one not in a plane.
+  HoledGrid moved, whole, lifted;
+  for (std::size_t i = 0; i < moved.vertices.size(); i += 3)
+    moved.vertices[i] += 0.25f;
+  whole.indices.clear();
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) {
+      int a = j * 9 + i, b = a + 1, c = a + 9, d = c + 1;
+      whole.indices.insert(whole.indices.end(), {a, c, b, b, c, d});
+    }
+  lifted.vertices[1] = 0.5f;
+  const std::pair<btVector3, btVector3> boxes[] = {
+      {btVector3(2.1f, -0.3f, 2.1f), btVector3(3.2f, 0.7f, 3.3f)},
+      {btVector3(0.6f, -0.3f, -0.5f), btVector3(1.6f, 0.7f, 0.5f)},
+      {btVector3(-0.4f, -0.3f, -0.4f), btVector3(0.4f, 0.7f, 0.4f)},
+      {btVector3(-4.3f, -0.3f, -1), btVector3(-3.5f, 0.7f, 1)}};
+  for (const HoledGrid* next : {&moved, &whole, &lifted}) {
+    HoledGrid held;
+    std::optional<FlatMesh> how;
+    SmallMeshShape used(held.vertices, held.indices, how);
+    used.setLocalScaling({2, 1, 2});
+    Query(used, {-1, -1, -1}, {1, 1, 1});  // built, scaled and described
+    held = *next;
+    how.reset();
+    used.Reread();
+    std::optional<FlatMesh> fresh_how;
+    SmallMeshShape fresh(next->vertices, next->indices, fresh_how);
+    EXPECT_EQ(used.getLocalScaling(), btVector3(1, 1, 1));
+    btTransform pose(btQuaternion::getIdentity(), btVector3(1, 2, 3));
+    btVector3 lo_a, hi_a, lo_b, hi_b;
+    used.getAabb(pose, lo_a, hi_a);
+    fresh.getAabb(pose, lo_b, hi_b);
+    EXPECT_EQ(lo_a, lo_b);
+    EXPECT_EQ(hi_a, hi_b);
+    for (auto [lo, hi] : boxes)
+      EXPECT_EQ(Query(used, lo, hi), Query(fresh, lo, hi)) << lo.x() << ", " << lo.z();
+    ASSERT_TRUE(how && fresh_how);
+    EXPECT_EQ(how->flat, fresh_how->flat);
+    EXPECT_EQ(how->border, fresh_how->border);
+  }
+}
+
 TEST(SmallMeshShapeTest, AMeshNotInOnePlaneIsNotFlat) {
   HoledGrid grid;
   grid.vertices[1] = 0.5f;  // lift one corner

@@ -172,6 +172,62 @@ TEST_F(PhysicsMeshTest, MeshesAreFreedWithTheirLastOwner) {
   EXPECT_EQ(m.triangle_count(), 1u);
 }
 
+// What CreateMesh makes, field by field.
+void ExpectSameMesh(const Mesh& a, const Mesh& b) {
+  EXPECT_EQ(a.name, b.name);
+  ASSERT_EQ(a.vertices.size(), b.vertices.size());
+  for (std::size_t i = 0; i < a.vertices.size(); ++i)
+    EXPECT_EQ(a.vertices[i], b.vertices[i]) << i;
+  ASSERT_EQ(a.uv0.size(), b.uv0.size());
+  for (std::size_t i = 0; i < a.uv0.size(); ++i)
+    EXPECT_TRUE(a.uv0[i].x == b.uv0[i].x && a.uv0[i].y == b.uv0[i].y) << i;
+  EXPECT_EQ(a.normals.size(), b.normals.size());
+  EXPECT_EQ(a.colors.size(), b.colors.size());
+  EXPECT_EQ(a.base_texture, b.base_texture);
+  ASSERT_EQ(a.sub_mesh_count(), b.sub_mesh_count());
+  for (std::size_t s = 0; s < a.sub_mesh_count(); ++s)
+    EXPECT_EQ(a.triangles(s), b.triangles(s));
+}
+
+TEST_F(PhysicsMeshTest, AMeshBuiltIntoOneGivenIsTheOneMadeNewInItsOwnStorage) {
+  PolygonCollider2D* poly = Polygon(scene(), {Rectangle(5, 5), Circle({0, 0}, 1, 24)});
+  poly->node().SetPosition({1, 2, 0});
+  // A mesh that held something else: more vertices, colours, a second sub-mesh.
+  Mesh reused;
+  reused.name = "Old";
+  reused.vertices.assign(60, Vec3{7, 7, 7});
+  reused.colors.assign(60, Color{});
+  reused.SetTriangles({0, 1, 2}, 1);
+  ASSERT_TRUE(world().CreateMeshInto(*poly, reused));
+  ExpectSameMesh(reused, *world().CreateMesh(*poly));
+  const Vec3* storage = reused.vertices.data();
+  const int* triangles = reused.triangles().data();
+
+  // The hole moved: the same mesh as one made anew, in the storage it had.
+  poly->SetPath(1, Circle({2, -1}, 1.5f, 24));
+  ASSERT_TRUE(world().CreateMeshInto(*poly, reused));
+  ExpectSameMesh(reused, *world().CreateMesh(*poly));
+  EXPECT_EQ(reused.vertices.data(), storage);
+  EXPECT_EQ(reused.triangles().data(), triangles);
+
+  // A bad outline: one warning, and the mesh as it was.
+  Mesh before = reused;
+  poly->SetPath(1, Circle({5, 0}, 1, 12));  // across the border
+  warnings_.clear();
+  EXPECT_FALSE(world().CreateMeshInto(*poly, reused));
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_THAT(warnings_[0], HasSubstr("not inside"));
+  ExpectSameMesh(reused, before);
+
+  // Triangles copied in are checked as SetTriangles checks them; a refusal changes nothing.
+  EXPECT_THROW(reused.AssignTriangles({0, 1}), std::invalid_argument);
+  EXPECT_THROW(reused.AssignTriangles({0, 1, 999}), std::invalid_argument);
+  ExpectSameMesh(reused, before);
+  reused.AssignTriangles({0, 1, 2}, 2);
+  EXPECT_EQ(reused.sub_mesh_count(), 3u);
+  EXPECT_EQ(reused.triangles(2), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(PhysicsMeshTest, PolygonPathsReadWriteAndWorldPoints) {
   PolygonCollider2D* poly = Polygon(scene(), {Rectangle(1, 2)});
   poly->node().SetPosition({3, 4, 5});
@@ -182,6 +238,19 @@ TEST_F(PhysicsMeshTest, PolygonPathsReadWriteAndWorldPoints) {
   poly->SetPath(1, {{0.5f, 0.5f}});
   EXPECT_EQ(poly->WorldPath(1)[0], (Vec2{4, 5}));
   EXPECT_THROW(poly->GetPath(2), std::out_of_range);
+  // Into a buffer kept by the caller, which is cleared first; swapped in, the path's old
+  // points come back in the buffer.
+  std::vector<Vec2> buffer = {{9, 9}, {9, 9}};
+  poly->WorldPathInto(0, buffer);
+  EXPECT_EQ(buffer, poly->WorldPath(0));
+  EXPECT_THROW(poly->WorldPathInto(7, buffer), std::out_of_range);
+  poly->SwapPath(3, buffer);
+  EXPECT_EQ(poly->path_count(), 4u);
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(poly->GetPath(3), poly->WorldPath(0));
+  buffer = {{1, 1}};
+  poly->SwapPath(1, buffer);
+  EXPECT_EQ(buffer, (std::vector<Vec2>{{0.5f, 0.5f}}));
   poly->SetPathCount(1);
   EXPECT_EQ(poly->path_count(), 1u);
 }

@@ -192,11 +192,31 @@ TEST_F(HoledGroundTest, TheHoleOutlineFollowsTheHoleAndAMeshIsMadeOnlyAfterAChan
   for (int i = 0; i < 5; ++i)
     Step();  // at rest: the same mesh
   EXPECT_EQ(ground_->shared_mesh(), first);
+  const std::vector<engine::Vec3> held = first->vertices;
   hole_->SetPosition({-3, 0, 1});
   Step();
   EXPECT_NE(ground_->shared_mesh(), first);
+  hole_->SetPosition({-2, 0, 1});
+  Step();
+  // A mesh someone still holds is never written: the updater made another.
+  EXPECT_NE(ground_->shared_mesh(), first);
+  EXPECT_EQ(first->vertices, held);
   first.reset();
-  EXPECT_EQ(engine::Mesh::live_count(), live);  // the old mesh went; they do not pile up
+  // Two meshes take turns from then on (the one the collider let go of is built again);
+  // they do not pile up.
+  std::size_t turns = engine::Mesh::live_count();
+  EXPECT_LE(turns, live + 1);
+  const engine::Mesh* a = ground_->shared_mesh().get();
+  hole_->SetPosition({-1, 0, 1});
+  Step();
+  const engine::Mesh* b = ground_->shared_mesh().get();
+  hole_->SetPosition({0, 0, 1});
+  Step();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(ground_->shared_mesh().get(), a);
+  EXPECT_EQ(engine::Mesh::live_count(), turns);
+  EXPECT_NEAR(ground_2d_->GetPath(1)[0].x, 1, 1e-5f);  // the ground follows the hole still
+  EXPECT_NEAR(ground_->shared_mesh()->vertices.back().x, 0, 1e-5f);
 }
 
 TEST_F(HoledGroundTest, AHoleReachingOutOfTheGroundKeepsTheLastGoodMesh) {

@@ -53,7 +53,8 @@ bool ChangedRegion::Find(ShapeHolder& before, ShapeHolder& after, const btTransf
     lo_.push_back(lo - grow), hi_.push_back(hi + grow);
     local_lo.setMin(lo), local_hi.setMax(hi);
     btVector3 dp = p - origin_, dq = q - origin_;
-    flat_.insert(flat_.end(), {u_.dot(dp), v_.dot(dp), u_.dot(dq), v_.dot(dq)});
+    btScalar x0 = u_.dot(dp), y0 = v_.dot(dp), x1 = u_.dot(dq), y1 = v_.dot(dq);
+    flat_.push_back(x0), flat_.push_back(y0), flat_.push_back(x1), flat_.push_back(y1);
   };
   // The symmetric difference of the two sorted border lists.
   auto i = a.border.begin(), j = b.border.begin();
@@ -90,15 +91,24 @@ bool ChangedRegion::Bound(ShapeHolder& before, ShapeHolder& after, const btTrans
   const FlatMesh &a = *before.how, &b = *after.how;
   if (!a.flat || !b.flat || !a.distinct || !b.distinct) return false;
   const std::vector<btScalar>&u = before.vertices, &v = after.vertices;
-  auto at = [](const std::vector<btScalar>& w, int i) {
+  auto at = [](const std::vector<btScalar>& w, std::size_t i) {
     return btVector3(w[3 * i], w[3 * i + 1], w[3 * i + 2]);
   };
+  // The ends, before and after, of every border edge with an end that moved (an edge whose
+  // ends both stayed is the same edge in both), found by vertex: each is an end of two edges.
+  moved_.assign(count, 0);
+  near_.assign(count, 0);
+  for (std::size_t i = 0; i < count; ++i)
+    moved_[i] =
+        u[3 * i] != v[3 * i] || u[3 * i + 1] != v[3 * i + 1] || u[3 * i + 2] != v[3 * i + 2];
+  for (auto [i, j] : b.border)
+    if (moved_[i] || moved_[j]) near_[i] = near_[j] = 1;
   btVector3 local_lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), local_hi = -local_lo;
-  for (auto [i, j] : b.border) {
-    btVector3 pi = at(u, i), qi = at(v, i), pj = at(u, j), qj = at(v, j);
-    if (pi == qi && pj == qj) continue;  // the same edge in both
-    for (const btVector3& p : {pi, qi, pj, qj})
-      local_lo.setMin(p), local_hi.setMax(p);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!near_[i]) continue;
+    btVector3 p = at(u, i), q = at(v, i);
+    local_lo.setMin(p), local_hi.setMax(p);
+    local_lo.setMin(q), local_hi.setMax(q);
   }
   if (local_lo.x() > local_hi.x()) {
     lo = local_lo, hi = local_hi;  // nothing moved: an empty box

@@ -27,8 +27,8 @@ class ChangedRegion {
   // world box around them grown by twice the margin in `lo`, `hi` (empty when none moved):
   // a body whose box misses it touches no changed part. False when the meshes are not of that
   // kind; Find then looks. Works out the meshes' descriptions it needs.
-  static bool Bound(ShapeHolder& before, ShapeHolder& after, const btTransform& pose, btVector3& lo,
-                    btVector3& hi);
+  bool Bound(ShapeHolder& before, ShapeHolder& after, const btTransform& pose, btVector3& lo,
+             btVector3& hi);
   // True when a body with the world box `lo`, `hi` touches or lies over a changed part.
   bool Touches(const btVector3& lo, const btVector3& hi) const;
 
@@ -38,6 +38,7 @@ class ChangedRegion {
   std::vector<btVector3> lo_, hi_;  // per changed edge, local, grown by the margin
   std::vector<btScalar> flat_;      // per changed edge x0, y0, x1, y1 along u, v
   btVector3 all_lo_, all_hi_;       // around every changed edge, world, grown by the margin
+  std::vector<char> moved_, near_;  // scratch for Bound, per vertex
 };
 
 }  // namespace engine::physics_detail

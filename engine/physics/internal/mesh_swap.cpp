@@ -30,7 +30,8 @@ bool PhysicsWorld::Impl::SwapMesh(NodeRec& rec, Collider& c) {
   for (std::size_t i = 0; i < rec.shapes.size(); ++i)
     if (rec.shapes[i]->shape.get() == old_shape) old_index = i;
   if (old_index == rec.shapes.size()) return false;
-  btCollisionShape* shape = MakeShape(rec, c, true, runtime.log());  // appended to rec.shapes
+  // Appended to rec.shapes, in the holder the last swap took out of use.
+  btCollisionShape* shape = MakeShape(rec, c, true, runtime.log(), &spare_shape);
   if (!shape) return false;  // an empty mesh: the object goes, through a full build
 
   using physics_detail::SleepKeeper;
@@ -40,9 +41,8 @@ bool PhysicsWorld::Impl::SwapMesh(NodeRec& rec, Collider& c) {
     // Bodies on the ground but clear of where it can have changed (away from a moved hole's
     // rim) rest as they were: the search for the change is spared.
     btVector3 lo, hi;
-    bool clear =
-        physics_detail::ChangedRegion::Bound(before, after, o.getWorldTransform(), lo, hi) &&
-        !SleepKeeper::AnyTouchingIn(pairs(), o, lo, hi);
+    bool clear = changed.Bound(before, after, o.getWorldTransform(), lo, hi) &&
+                 !SleepKeeper::AnyTouchingIn(pairs(), o, lo, hi);
     if (!clear) {
       bool known = changed.Find(before, after, o.getWorldTransform());
       sleep_keeper.FlushContacts(pairs(), o, known ? &changed : nullptr);
@@ -58,6 +58,8 @@ bool PhysicsWorld::Impl::SwapMesh(NodeRec& rec, Collider& c) {
   const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
   if (!proxy || proxy->m_aabbMin != lo - threshold || proxy->m_aabbMax != hi + threshold)
     world.updateSingleAabb(&o);
+  // The old shape is out of use: its holder is the next swap's.
+  spare_shape = std::move(rec.shapes[old_index]);
   rec.shapes.erase(rec.shapes.begin() + static_cast<std::ptrdiff_t>(old_index));
   return true;
 }

@@ -15,8 +15,21 @@
 
 namespace engine::physics_detail {
 
-btCollisionShape* MakeShape(NodeRec& rec, Collider& c, bool bake_scale, Log& log) {
-  auto holder = std::make_unique<ShapeHolder>();
+btCollisionShape* MakeShape(NodeRec& rec, Collider& c, bool bake_scale, Log& log,
+                            std::unique_ptr<ShapeHolder>* spare) {
+  std::unique_ptr<ShapeHolder> holder;
+  std::unique_ptr<btCollisionShape> old_shape;  // a spare's, to be used again if it fits
+  if (spare && *spare && c.kind() == Collider::Kind::kMesh) {
+    holder = std::move(*spare);
+    old_shape = std::move(holder->shape);
+    holder->vertices.clear();
+    holder->indices.clear();
+    holder->triangles.reset();
+    holder->how.reset();
+    holder->outline.reset();
+  } else {
+    holder = std::make_unique<ShapeHolder>();
+  }
   switch (c.kind()) {
     case Collider::Kind::kBox: {
       Vec3 s = static_cast<BoxCollider&>(c).size();
@@ -74,8 +87,13 @@ btCollisionShape* MakeShape(NodeRec& rec, Collider& c, bool bake_scale, Log& log
       }
       if (holder->indices.size() / 3 <= kSmallMeshTriangles) {
         // Its triangles and border are worked out when something first touches it.
-        holder->shape =
-            std::make_unique<SmallMeshShape>(holder->vertices, holder->indices, holder->how);
+        if (old_shape && old_shape->getShapeType() == kSmallMeshShapeType) {
+          static_cast<SmallMeshShape&>(*old_shape).Reread();  // it reads this holder's buffers
+          holder->shape = std::move(old_shape);
+        } else {
+          holder->shape =
+              std::make_unique<SmallMeshShape>(holder->vertices, holder->indices, holder->how);
+        }
         break;
       }
       holder->triangles = std::make_unique<btTriangleIndexVertexArray>(

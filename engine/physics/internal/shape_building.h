@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
+
 #include "engine/physics/internal/records.h"
 
 namespace engine {
@@ -18,7 +20,10 @@ namespace engine::physics_detail {
 // record's scale when `bake_scale` is set (a mesh is never scaled afterwards). Null, with a
 // warning in `log` naming the node and the fault, for a size that is not a finite number; null
 // without one for an empty mesh, which touches nothing.
-btCollisionShape* MakeShape(NodeRec& rec, Collider& c, bool bake_scale, Log& log);
+// A mesh's shape is made in `*spare` when one is given (the holder of a shape taken out of
+// use, as a swapped mesh leaves it): its buffers, and a small mesh shape, are used again.
+btCollisionShape* MakeShape(NodeRec& rec, Collider& c, bool bake_scale, Log& log,
+                            std::unique_ptr<ShapeHolder>* spare = nullptr);
 
 // An empty compound shape.
 btCompoundShape* MakeCompound(NodeRec& rec);

@@ -71,7 +71,9 @@ struct PhysicsWorld::Impl {
   physics_detail::TriggerPairs triggers;
   std::size_t trigger_objects = 0;  // trigger pieces in the world
   physics_detail::SleepKeeper sleep_keeper;
-  physics_detail::ChangedRegion changed;   // scratch for SwapMesh
+  physics_detail::ChangedRegion changed;  // scratch for SwapMesh
+  // The holder of the shape SwapMesh last took out of use, whose buffers the next one uses.
+  std::unique_ptr<physics_detail::ShapeHolder> spare_shape;
   std::vector<btCollisionObject*> moved_;  // scratch for FollowNodes
   std::vector<NodeRec*> followed_;         // scratch for FollowNodes
 
