@@ -1,4 +1,6 @@
-// One physics step of stage 0's hole phase, from the game's own content: the stage controller
+// One physics step of the eighth stage's hole phase (its piles lie out from the start, so the
+// hole's circle there is clear of them; the first stage's heap lies all round it), from the
+// game's own content: the stage controller
 // steps the hole, which is dragged round a small circle in the middle of the stage, clear of
 // the objects around it, so the holed ground is rebuilt in every step; every object of the
 // stage is in the world, settled.
@@ -103,12 +105,12 @@ struct HoleStage {
     stage = root->Get<StageController>();
     stage->SetCamera(hole_rig, battle_rig);
     stage->SetGameUI(hole_ui, battle_ui);
-    stage->CreateStage(0);
+    stage->CreateStage(kStage);
     engine::Node* holed_node = root->Find("Size/Center/Rot/Stage/Holes/HoledGround");
     holed = holed_node->Get<engine::MeshCollider>();
     updater = holed_node->Get<HoleColliderUpdater>();
     hole = root->Find("Size/Center/Rot/Stage/Holes/HoleParent");
-    objects = s.Resolve(stage->stage)->Find("FallObjects0");
+    objects = s.Resolve(stage->stage)->Find("FallObjects" + std::to_string(kStage));
     for (int i = 0; i < 100; ++i)
       runtime.RunFrame(0.02f);  // the objects settle
     runtime.input().FeedPointerDown({540, 900});
@@ -120,6 +122,7 @@ struct HoleStage {
       Point(kTurn * 255 / 360);
   }
 
+  static constexpr int kStage = 7;
   static constexpr float kTurn = 2 * std::numbers::pi_v<float>;
   static constexpr int kStepsPerTurn = 12;
 
