@@ -94,7 +94,8 @@ void CollectionScreen::MakeTiles() {
     if (engine::Node* icon = tile->Find("Icon")) {
       const std::string& picture = catalog->items()[i].icon;
       auto* image = icon->Get<engine::Image>();
-      if (image && !picture.empty()) image->sprite_ = std::make_shared<const engine::Sprite>(engine::Sprite{picture});
+      if (image && !picture.empty())
+        image->sprite_ = std::make_shared<const engine::Sprite>(engine::Sprite{picture});
       icon->SetActive(image && !picture.empty());
     }
     if (auto* button = tile->Get<engine::Button>()) button->AddClickListener([this, i] { Tap(i); });
