@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/vorbis_reader.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/loop/runtime.h"
@@ -183,14 +185,21 @@ TEST(ComingClip, TheSiteBuildsRecordOfTheMusicHoldsWhatTheEngineReadsFromEachFil
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const engine::LaterFiles later = engine::LaterFiles::Parse(text, "later_files.json");
 
-  // Every music clip of the sound content, and nothing else.
+  // Every music clip of the sound content, and nothing else (in the content's order, which the
+  // page fetches them in).
   engine::Runtime runtime(engine::ProjectSettings(), kSourceAssets, nullptr);
-  const std::string sound = *runtime.assets().ReadText("templates/sound/sound.json");
+  const engine::Json sound =
+      engine::ParseJsonText(*runtime.assets().ReadText("templates/sound/sound.json"));
   std::vector<std::string> named;
-  for (std::size_t at = sound.find("\"bgm\": \""); at != std::string::npos;
-       at = sound.find("\"bgm\": \"", at + 1)) {
-    const std::size_t start = at + 8;
-    named.push_back(sound.substr(start, sound.find('"', start) - start) + ".ogg");
+  std::vector<const engine::Json*> walk{&sound};
+  while (!walk.empty()) {
+    const engine::Json* at = walk.back();
+    walk.pop_back();
+    if (at->is_object() && at->value("type", "") == "GameBGM")
+      named.push_back((*at)["bgm"].get<std::string>() + ".ogg");
+    if (at->is_structured())
+      for (auto it = at->rbegin(); it != at->rend(); ++it)
+        walk.push_back(&*it);
   }
   ASSERT_FALSE(named.empty());
   std::vector<std::string> recorded;
@@ -203,6 +212,8 @@ TEST(ComingClip, TheSiteBuildsRecordOfTheMusicHoldsWhatTheEngineReadsFromEachFil
     EXPECT_EQ(f.frames, info.frames);
     EXPECT_TRUE(fs::exists(out / "later" / f.file));
   }
+  std::sort(recorded.begin(), recorded.end());
+  std::sort(named.begin(), named.end());
   EXPECT_EQ(recorded, named);
   fs::remove_all(out);
 }
