@@ -185,8 +185,7 @@ TEST(ComingClip, TheSiteBuildsRecordOfTheMusicHoldsWhatTheEngineReadsFromEachFil
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const engine::LaterFiles later = engine::LaterFiles::Parse(text, "later_files.json");
 
-  // Every music clip of the sound content, and nothing else (in the content's order, which the
-  // page fetches them in).
+  // Every music clip of the sound content, and nothing else.
   engine::Runtime runtime(engine::ProjectSettings(), kSourceAssets, nullptr);
   const engine::Json sound =
       engine::ParseJsonText(*runtime.assets().ReadText("templates/sound/sound.json"));
