@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/coming_file.h"
+
 namespace engine {
 namespace {
 constexpr const char* kEndings[] = {"", ".json", ".txt", ".csv", ".ogg", ".wav", ".png"};

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class ComingFile;
 class ProjectSettings;
 class Log;
 

@@ -1,29 +1,10 @@
 #include "engine/assets/later_files.h"
 
-#include <system_error>
-
 #include "engine/assets/asset_error.h"
 #include "engine/assets/assets.h"
 #include "engine/core/json_text.h"
 
 namespace engine {
-
-ComingFile::ComingFile(LaterFile record, std::filesystem::path path,
-                       std::function<void(const std::string&)> wanted)
-    : record_(std::move(record)), path_(std::move(path)), wanted_(std::move(wanted)) {}
-
-bool ComingFile::Arrived() const {
-  if (arrived_) return true;
-  std::error_code ec;
-  arrived_ = std::filesystem::is_regular_file(path_, ec);
-  return arrived_;
-}
-
-void ComingFile::Want() const {
-  if (told_ || Arrived()) return;
-  told_ = true;
-  if (wanted_) wanted_(record_.file);
-}
 
 LaterFiles LaterFiles::Parse(std::string_view text, const std::string& where) {
   const Json doc = ParseJsonTextAs<AssetError>(text, where + ": not valid JSON: ");

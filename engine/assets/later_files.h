@@ -2,16 +2,14 @@
 // build's music, which the page fetches after the first frame (scripts/web/music.py writes their
 // record, web/page.js brings them). Each is named by its asset file ("sounds/music_street.ogg")
 // and carries what its loader needs before it is there: an Ogg Vorbis clip's format and length,
-// so that a clip of a file still coming times its voices as the file's own length would. A
+// so that a clip of a file still coming times its voices as the file's own length would
+// (engine/assets/coming_file.h: one such file as a loader keeps it). A
 // file has arrived once a regular file is at its place under the assets root: its bringer
 // writes it beside and renames it, so that it appears whole. The desktop, headless runs and the
 // package have every file from the start and no record.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,29 +22,6 @@ struct LaterFile {
   int channels = 0;
   int sample_rate = 0;
   std::size_t frames = 0;
-};
-
-// One file still coming, as a loader keeps it: it asks Arrived() whenever it needs the file
-// (the mixer, once a frame at most, for a voice that sounds it) and Want() when the game asks
-// for it before it has come, so that its bringer fetches it next.
-class ComingFile {
- public:
-  ComingFile(LaterFile record, std::filesystem::path path,
-             std::function<void(const std::string&)> wanted);
-
-  const LaterFile& record() const { return record_; }
-  const std::filesystem::path& path() const { return path_; }
-  // Is the file at its place by now? Looks on each call until it is, then remembers.
-  bool Arrived() const;
-  // Tells the bringer, once, that the game wants the file now (nothing once it has arrived).
-  void Want() const;
-
- private:
-  LaterFile record_;
-  std::filesystem::path path_;
-  std::function<void(const std::string&)> wanted_;
-  mutable bool arrived_ = false;
-  mutable bool told_ = false;
 };
 
 class LaterFiles {

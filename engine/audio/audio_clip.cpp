@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/later_files.h"
+#include "engine/assets/coming_file.h"
 #include "engine/audio/vorbis_reader.h"
 #include "engine/audio/wav_reader.h"
 
