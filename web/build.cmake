@@ -1,7 +1,8 @@
 # The browser build (configured with Emscripten's CMake wrapper by scripts/web/build.sh): the
 # engine, with its browser platform layer in engine/platform/web/ in place of the desktop one,
 # the game and its library, and the browser's entry point app/web/, linked into ironsink.js and
-# ironsink.wasm, with the content and the fonts packed into ironsink.data. Libraries come from
+# ironsink.wasm, with the content and the fonts packed into ironsink.data (the music apart: it
+# arrives after the first frame). Libraries come from
 # IRONSINK_WEB_SYSROOT, built from Debian's sources by scripts/web/deps.sh.
 set(IRONSINK_WEB_SYSROOT "" CACHE PATH "The libraries built for WebAssembly (scripts/web/deps.sh)")
 set(IRONSINK_WEB_FONTS "" CACHE PATH "The folder of fonts packed as the browser's font folder")
@@ -46,8 +47,28 @@ target_include_directories(ironsink SYSTEM PRIVATE ${IRONSINK_WEB_SYSROOT}/inclu
 target_link_directories(ironsink PRIVATE ${IRONSINK_WEB_SYSROOT}/lib)
 target_link_libraries(ironsink PRIVATE SDL2_ttf freetype SDL2 BulletDynamics BulletCollision
                       LinearMath ironsink_glu)
+# The music (the tracks the sound content names as music) stays out of the package: the page
+# fetches it after the first frame (web/page.js). scripts/web/music.py writes the record the game
+# starts with (its format and length, packed as /later_files.json) and copies the tracks for the
+# site; the configuration runs again when the sound content or a sound changes.
+file(GLOB_RECURSE WEB_SOUND_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/templates/sound/*
+     ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_SOUND_CONTENT}
+             ${CMAKE_SOURCE_DIR}/scripts/web/music.py)
+execute_process(COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web/music.py ${CMAKE_SOURCE_DIR}/assets
+                        ${CMAKE_BINARY_DIR}
+                OUTPUT_VARIABLE WEB_LATER_TRACKS RESULT_VARIABLE music_status)
+if(NOT music_status EQUAL 0)
+  message(FATAL_ERROR "scripts/web/music.py could not list the music of the sound content (above)")
+endif()
+string(REPLACE "\n" ";" WEB_LATER_TRACKS "${WEB_LATER_TRACKS}")
 # SHELL: keeps each option with its value (CMake drops repeated options otherwise).
-set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/later_files.json@/later_files.json")
+foreach(track ${WEB_LATER_TRACKS})
+  list(APPEND WEB_PACKED "SHELL:--exclude-file ${track}")
+endforeach()
+set_property(TARGET ironsink APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/later_files.json)
 if(IRONSINK_WEB_FONTS)
   list(APPEND WEB_PACKED "SHELL:--preload-file ${IRONSINK_WEB_FONTS}@/usr/share/fonts")
 endif()

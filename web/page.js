@@ -6,6 +6,10 @@
 // gives a page that says which and offers Retry. Once the game runs, its files go into the
 // build's cache and the service worker (sw.js) is registered, for offline play. The trace of a
 // run started with ?trace is read with ironsinkTrace() or saved with ironsinkDownloadTrace().
+// The music is not in the data file: after the first frame the page fetches its tracks
+// (build.later) one after another, a track the game asks for first, writes each where the game
+// reads its content, and keeps it in the build's cache; a track that does not arrive costs one
+// warning, and the game plays on without it.
 //
 // A phone's habits: the first tap asks for full screen (not when the game runs installed, in a
 // window of its own), the screen is kept on while the game plays (Wake Lock) and let go when it
@@ -260,12 +264,79 @@
     return bytes.buffer;
   }
 
+  // The tracks still to fetch, in the build's order (the sound content's); the game asks for a
+  // track it wants to play (engine/assets/later_files.h), which moves it to the front.
+  const laterQueue = (build.later || []).slice();
+  window.Module.ironsinkWantFile = (file) => {
+    const at = laterQueue.findIndex((track) => track.file === file);
+    if (at > 0) laterQueue.unshift(laterQueue.splice(at, 1)[0]);
+  };
+
+  // Fetches one track (from the build's cache, if it is there: the offline visit's) and writes
+  // it whole under /assets, where the game finds it (written beside, then renamed). Throws an
+  // Error saying what failed.
+  async function bringTrack(track) {
+    const url = new URL(track.name, window.location.href).href;
+    const kept = window.isSecureContext && window.caches;
+    let response;
+    try {
+      response = (kept && (await caches.match(url).catch(() => null))) || (await fetch(track.name));
+    } catch (e) {
+      throw new Error(`the music file ${track.name} could not be fetched (${e.message})`);
+    }
+    if (!response.ok)
+      throw new Error(`the music file ${track.name} could not be fetched (the server answered ` +
+                      `${response.status})`);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      throw new Error(`the music file ${track.name} did not arrive whole (${e.message})`);
+    }
+    if (bytes.length !== track.size)
+      throw new Error(`the music file ${track.name} is not the one this page was built with ` +
+                      `(${bytes.length} bytes, not ${track.size})`);
+    if (window.crypto && crypto.subtle) {
+      const sum = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", bytes)),
+                             (b) => b.toString(16).padStart(2, "0")).join("");
+      if (sum !== track.sha256) throw new Error(`the music file ${track.name} arrived damaged`);
+    }
+    const FS = window.Module.FS;
+    const place = "/assets/" + track.file;
+    FS.mkdirTree(place.slice(0, place.lastIndexOf("/")));
+    FS.writeFile(place + ".part", bytes);
+    FS.rename(place + ".part", place);
+    // Kept for offline play; a cache that refuses is keepForOffline's to say.
+    if (kept) {
+      try {
+        const cache = await caches.open("ironsink-" + build.digest);
+        if (!(await cache.match(url)))
+          await cache.put(url, new Response(bytes, { headers: { "Content-Type": "audio/ogg" } }));
+      } catch (e) {}
+    }
+  }
+
+  // Every track in turn; resolves once each has arrived or failed.
+  async function bringLater() {
+    while (laterQueue.length) {
+      const track = laterQueue.shift();
+      try {
+        await bringTrack(track);
+      } catch (e) {
+        console.warn("ironsink: " + e.message + "; the game plays on without it, and the next " +
+                     "visit tries again");
+      }
+    }
+  }
+
   // This build's files put into its cache (the wasm and data files as they arrived, the others
   // asked for), the caches of other builds deleted once this one is whole, and the service
   // worker registered, so that the next visit plays without a network. The page does this
   // itself rather than wait for the worker of a new build: the browser may take many seconds
-  // to look for one. Anything missing costs one warning.
-  async function keepForOffline(files) {
+  // to look for one. The music (`later`: bringLater's promise) is kept as it arrives; the other
+  // builds' caches go and the worker is registered once it has. Anything missing costs one
+  // warning.
+  async function keepForOffline(files, later) {
     const why = (e) => `(${e && e.message ? e.message : e}); it plays on, online only`;
     if (!window.isSecureContext) {
       console.warn("ironsink: offline play, installing and keeping the screen on need the page " +
@@ -286,6 +357,7 @@
           await cache.put(url(name), new Response(bytes, { headers: { "Content-Type": type } }));
       for (const name of build.kept)
         if (!(await cache.match(url(name)))) await cache.add(url(name));
+      await later;
       for (const name of await caches.keys())
         if (name.startsWith("ironsink-") && name !== mine) await caches.delete(name);
       const registration = await navigator.serviceWorker.register("sw.js");
@@ -338,8 +410,9 @@
       status(what, detail);
       if (what === "ready") {
         progress.hidden = true;
+        const later = bringLater();
         keepForOffline([[build.wasm.name, wasm, "application/wasm"],
-                        [build.data.name, data, "application/octet-stream"]]);
+                        [build.data.name, data, "application/octet-stream"]], later);
       }
     };
     const script = document.createElement("script");

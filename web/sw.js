@@ -8,8 +8,8 @@
 // cached copy answers, from the one build's cache there is (a page of a new build keeps its
 // own files and deletes the older caches itself, perhaps before its worker takes over). A new
 // build's worker takes over at once and deletes the older caches whole. The page puts the wasm
-// and data files it has just loaded into the cache before it registers this worker, so a
-// first visit downloads them once.
+// and data files it has just loaded, and the music it fetched after them, into the cache
+// before it registers this worker, so a first visit downloads them once.
 "use strict";
 
 /* the build's cache and files */
@@ -21,6 +21,12 @@ self.addEventListener("install", (event) => {
     for (const file of kFiles) {
       const url = new URL(file, self.registration.scope).href;
       if (!(await cache.match(url))) await cache.add(url);
+    }
+    // The music, which the page fetches and keeps itself after the first frame: here only a
+    // track it could not keep is tried again, and one that fails leaves the game without it.
+    for (const file of kLater) {
+      const url = new URL(file, self.registration.scope).href;
+      if (!(await cache.match(url))) await cache.add(url).catch(() => {});
     }
     await self.skipWaiting();
   })());

@@ -29,6 +29,7 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "app/web/shown_ui.h"
+#include "engine/assets/later_files.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/json.h"
 #include "engine/input/input_script.h"
@@ -53,6 +54,8 @@ namespace {
 
 constexpr const char* kAssets = "/assets";
 constexpr const char* kTraceFile = "/trace.jsonl";
+// The record of the files that arrive after the first frame (the music; scripts/web/music.py).
+constexpr const char* kLaterFiles = "/later_files.json";
 // A frame longer than this (a stall, a hidden page) counts as this long.
 constexpr double kMaxFrameSeconds = 0.1;
 
@@ -75,6 +78,12 @@ EM_JS(void, ironsink_page_playing, (int playing), {
 // Whether the player has touched, clicked or pressed a key on the page yet (the page keeps
 // the flag); browsers let sound start only after that.
 EM_JS(int, ironsink_page_gesture_seen, (), { return Module.gestureSeen ? 1 : 0; });
+
+// Tells the page that the game asks for a file still coming (an asset file, "sounds/x.ogg"):
+// the page fetches it next.
+EM_JS(void, ironsink_page_want_file, (const char* file), {
+  if (Module.ironsinkWantFile) Module.ironsinkWantFile(UTF8ToString(file));
+});
 // clang-format on
 
 struct WebGame {
@@ -246,6 +255,14 @@ int Start(int argc, char** argv) {
                   project.frame_tallest_whole_aspect};
   g.runtime = std::make_unique<engine::Runtime>(project, kAssets, nullptr, g.options.seed);
   engine::Runtime& runtime = *g.runtime;
+  // The music is not in the package: the page brings it after the first frame, into /assets.
+  if (std::ifstream in(kLaterFiles, std::ios::binary); in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    runtime.assets().ExpectLater(
+        engine::LaterFiles::Parse(text.str(), kLaterFiles),
+        [](const std::string& file) { ironsink_page_want_file(file.c_str()); });
+  }
   runtime.System<engine::UiSystem>();
   runtime.SetSettings(engine::OpenBrowserStorage("settings", runtime.log()));
   runtime.Service<engine::Preferences>().UseStore(

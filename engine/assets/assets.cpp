@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/coming_file.h"
+
 namespace engine {
 namespace {
 constexpr const char* kEndings[] = {"", ".json", ".txt", ".csv", ".ogg", ".wav", ".png"};
@@ -56,6 +58,18 @@ std::optional<std::string> Assets::ReadText(std::string_view asset_path) const {
   auto file = Locate(asset_path);
   if (!file) return std::nullopt;
   return ReadFile(*file);
+}
+
+void Assets::ExpectLater(LaterFiles later, std::function<void(const std::string&)> wanted) {
+  later_ = std::move(later);
+  wanted_ = std::move(wanted);
+}
+
+std::shared_ptr<const ComingFile> Assets::Coming(std::string_view asset_path) const {
+  if (later_.files().empty() || Locate(asset_path)) return nullptr;
+  const LaterFile* record = later_.Find(asset_path);
+  if (!record) return nullptr;
+  return std::make_shared<const ComingFile>(*record, root_ / record->file, wanted_);
 }
 
 std::shared_ptr<AssetRequest> Assets::RequestText(std::string asset_path) const {

@@ -16,9 +16,11 @@
 
 #include "engine/assets/asset_error.h"
 #include "engine/assets/asset_request.h"
+#include "engine/assets/later_files.h"
 
 namespace engine {
 
+class ComingFile;
 class ProjectSettings;
 class Log;
 
@@ -38,6 +40,14 @@ class Assets {
   std::optional<std::string> ReadText(std::string_view asset_path) const;
   // Starts reading a text asset on a worker thread.
   std::shared_ptr<AssetRequest> RequestText(std::string asset_path) const;
+
+  // Files that arrive while the run goes on (engine/assets/later_files.h: the browser's music);
+  // `wanted` hears the asset file of one the game asks for before it has come.
+  void ExpectLater(LaterFiles later, std::function<void(const std::string& file)> wanted = {});
+  const LaterFiles& later() const { return later_; }
+  // The file of `asset_path` when it is not there yet but on its way; null when it is there
+  // (Locate finds it) or no record names it. Throws as CheckPath does.
+  std::shared_ptr<const ComingFile> Coming(std::string_view asset_path) const;
 
   // A typed asset, loaded on first use by `T::FromAsset(Assets&, const std::string& path)`,
   // which throws AssetError for bad content. A missing asset throws too.
@@ -76,6 +86,8 @@ class Assets {
   Log& log_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
   std::set<std::pair<std::type_index, std::string>> loading_;
+  LaterFiles later_;
+  std::function<void(const std::string&)> wanted_;
 };
 
 }  // namespace engine

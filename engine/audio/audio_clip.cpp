@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/coming_file.h"
 #include "engine/audio/vorbis_reader.h"
 #include "engine/audio/wav_reader.h"
 
@@ -33,6 +34,14 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::vector<std::uint8_t> bytes,
   return clip;
 }
 
+bool AudioClip::ready() const {
+  return !coming || coming->Arrived();
+}
+
+void AudioClip::Want() const {
+  if (coming) coming->Want();
+}
+
 std::shared_ptr<const std::vector<std::uint8_t>> AudioClip::VorbisBytes() const {
   if (vorbis) return vorbis;
   if (!read_ && !vorbis_file.empty()) {
@@ -55,7 +64,18 @@ const std::vector<float>& AudioClip::Samples() const {
 
 std::shared_ptr<AudioClip> AudioClip::FromAsset(Assets& assets, const std::string& path) {
   auto file = assets.Locate(path);
-  if (!file) throw AssetError("no audio clip \"" + path + "\"");
+  if (!file) {
+    auto coming = assets.Coming(path);
+    if (!coming) throw AssetError("no audio clip \"" + path + "\"");
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = path;
+    clip->channels = coming->record().channels;
+    clip->sample_rate = coming->record().sample_rate;
+    clip->frames = coming->record().frames;
+    clip->vorbis_file = coming->path();
+    clip->coming = std::move(coming);
+    return clip;
+  }
   std::ifstream in(*file, std::ios::binary | std::ios::ate);
   if (!in) throw AssetError(path + ": cannot be opened");
   const std::streamoff size = in.tellg();

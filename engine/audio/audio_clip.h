@@ -2,7 +2,9 @@
 // samples of a WAV file, or an Ogg Vorbis file, which each voice playing it decodes as it sounds
 // (engine/audio/vorbis_reader.h). Loading an Ogg clip reads its format and length from its first
 // and last pages only; the file is read whole when a voice first mixes it, so a silent run never
-// reads or decodes a sound.
+// reads or decodes a sound. A clip whose file is still coming (the browser's music, arriving
+// after the first frame: engine/assets/later_files.h) has its format and length from the start
+// and its file once it has arrived: until then its voices keep their time silently.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 namespace engine {
 
 class Assets;
+class ComingFile;
 
 class AudioClip {
  public:
@@ -26,6 +29,13 @@ class AudioClip {
   // An Ogg Vorbis clip's file, read on the first VorbisBytes (or its bytes, given at once).
   std::filesystem::path vorbis_file;
   std::shared_ptr<const std::vector<std::uint8_t>> vorbis;
+  // The file of `vorbis_file` while it may still be on its way (null: it was there at load).
+  std::shared_ptr<const ComingFile> coming;
+
+  // Are the clip's samples or file there to sound? False only while its file is still coming.
+  bool ready() const;
+  // The clip is asked for now: a file still coming is fetched next.
+  void Want() const;
 
   // An Ogg Vorbis clip, decoded as it sounds: `samples` is empty.
   bool encoded() const { return vorbis != nullptr || !vorbis_file.empty(); }
@@ -51,7 +61,7 @@ class AudioClip {
     return samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
   }
 
-  // Throws AssetError naming the file when it is missing or cannot be decoded.
+  // Throws AssetError naming the file when it is missing (and not coming) or cannot be decoded.
   static std::shared_ptr<AudioClip> FromAsset(Assets& assets, const std::string& path);
   static std::shared_ptr<AudioClip> FromWav(std::span<const std::uint8_t> bytes,
                                             const std::string& name);

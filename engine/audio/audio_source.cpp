@@ -43,6 +43,7 @@ void AudioSource::Play() {
     main_ = {};
     return;
   }
+  clip_->Want();
   main_ = {clip_, 0, 1, true, CurrentFrame(), nullptr, false};
 }
 
@@ -63,6 +64,7 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume_scale) {
   if (!clip) return;
   paused_ = false;
+  clip->Want();
   shots_.push_back(
       {std::move(clip), 0, std::max(0.0f, volume_scale), true, CurrentFrame(), nullptr, false});
 }
@@ -99,10 +101,25 @@ void AudioSource::Advance(double seconds, std::int64_t frame) {
   std::erase_if(shots_, [&](Voice& v) { return !AdvanceVoice(v, seconds, false, frame); });
 }
 
+double AudioSource::HeardPosition(const Voice& v, bool loop) {
+  double heard = v.position - v.from;
+  if (heard >= 0) return heard;
+  return loop ? heard + v.clip->duration() : 0;
+}
+
 void AudioSource::MixVoice(const Voice& v, bool loop, float* out, int frames, int channels,
                            int rate) const {
   const AudioClip& c = *v.clip;
   if (c.frames == 0 || rate <= 0) return;
+  if (!c.ready()) {
+    // Its file is still on its way: silent, without a word, until it has arrived.
+    v.waited = true;
+    return;
+  }
+  if (v.waited) {
+    v.waited = false;
+    v.from = v.position;
+  }
   const float* whole = nullptr;  // the samples of a clip that does not stream
   if (!v.window) {
     if (v.window_failed) return;
@@ -127,7 +144,7 @@ void AudioSource::MixVoice(const Voice& v, bool loop, float* out, int frames, in
   };
   float gain = volume_ * v.scale;
   double step = static_cast<double>(c.sample_rate) / rate;
-  double at = v.position * c.sample_rate;
+  double at = HeardPosition(v, loop) * c.sample_rate;
   for (int i = 0; i < frames; ++i, at += step) {
     auto index = static_cast<std::size_t>(at);
     if (index >= c.frames) {

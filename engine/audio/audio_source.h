@@ -8,8 +8,11 @@
 // The mixer advances every enabled source by the frame time, after the per-frame handlers.
 // A clip started during a frame starts counting with the next frame, so a clip of d seconds
 // started at game time T sounds until game time T + d. Headless runs are silent, with the same
-// timing and states. A non-looping main clip stops at its end (is_playing becomes false and its
-// time returns to 0); a one-shot is forgotten at its end. Disabling the source stops it.
+// timing and states. A clip whose file is still coming (engine/assets/later_files.h) keeps the
+// same timing and states while it is silent, and is heard from its start once its file has
+// arrived, if it still sounds then; nothing is logged for its absence. A non-looping main clip
+// stops at its end (is_playing becomes false and its time returns to 0); a one-shot is forgotten at
+// its end. Disabling the source stops it.
 #pragma once
 
 #include <cstdint>
@@ -79,10 +82,16 @@ class AudioSource : public Component {
     // An encoded clip's decoder, made when the voice is first mixed (a silent run makes none).
     mutable std::shared_ptr<StreamWindow> window;
     mutable bool window_failed = false;
+    // Mixed while the clip's file was still coming: heard from its start once it has arrived,
+    // `from` seconds behind `position`. Only the mix reads these, never the timing.
+    mutable bool waited = false;
+    mutable double from = 0;
   };
 
   std::int64_t CurrentFrame() const;
   static bool AdvanceVoice(Voice& v, double seconds, bool loop, std::int64_t frame);
+  // Seconds into the clip that the mix sounds of `v`.
+  static double HeardPosition(const Voice& v, bool loop);
   void MixVoice(const Voice& v, bool loop, float* out, int frames, int channels, int rate) const;
 
   Voice main_;

@@ -2,8 +2,9 @@
 # Builds the browser version into WEB_BUILD_DIR (default build-web/): the libraries from Debian's
 # sources (scripts/web/deps.sh), the font cut down to the content's characters, the game with
 # Emscripten, and the static site in WEB_BUILD_DIR/site/ (the page, its service worker, manifest
-# and icons, ironsink.js, ironsink.wasm and ironsink.data with the build's digest in their
-# names: scripts/web/site.py), ready for any web server. $IRONSINK_WEB_JOBS (default 4, at most 4) sets
+# and icons, ironsink.js, ironsink.wasm, ironsink.data and the music tracks, which the page
+# fetches after the first frame, with the build's digest in their names: scripts/web/site.py),
+# ready for any web server. $IRONSINK_WEB_JOBS (default 4, at most 4) sets
 # the job count. Needs the Debian packages of scripts/web/packages.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)

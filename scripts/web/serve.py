@@ -28,6 +28,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".ogg": "audio/ogg",
         ".webmanifest": "application/manifest+json",
     }
 

@@ -6,7 +6,11 @@ bytes, its first 16 hex digits) goes into the names of the files that change wit
 files of its own build; index.html gets the build's description (the digest, those names, the
 sizes and SHA-256 of the wasm and data files, for the loading bar and the check of what
 arrived, and the files kept for offline play), and sw.js the cache name ironsink-DIGEST and the
-list of files it precaches. Each
+list of files it precaches. The music (GAME_DIR/later_files.json and the tracks in
+GAME_DIR/later/, from scripts/web/music.py) is served beside the data file, each track a file of
+its own named with the digest too (sounds/music_street.DIGEST.ogg): the page fetches them after
+the first frame, in the record's order, and keeps them for offline play itself (index.html's
+"later"; sw.js's kLater, which its install tries without failing on them). Each
 file is also written precompressed beside itself (NAME.br with Debian's brotli, NAME.gz), for
 a server that sends them as they are (scripts/web/serve.py), where that makes it smaller.
 
@@ -79,6 +83,14 @@ def main():
     sources = {name: read(os.path.join(a.web, name)) for name in PAGE_FILES + ["page.js"] + ICONS}
     sources.update({name: read(os.path.join(a.game, name)) for name in GAME_FILES})
     sources["icon.png"] = read(a.icon)
+    try:
+        later = json.loads(read(os.path.join(a.game, "later_files.json")))["files"]
+    except (ValueError, KeyError, TypeError) as e:
+        sys.exit(f"site.py: {a.game}/later_files.json is not the record scripts/web/music.py "
+                 f"writes ({e}); build the game again")
+    later_files = [entry["file"] for entry in later]
+    for file in later_files:
+        sources[file] = read(os.path.join(a.game, "later", file))
     if a.stamp:
         sources["index.html"] += f"<!-- {a.stamp} -->\n".encode()
     for name, mark in (("index.html", BUILD_MARK), ("sw.js", SW_MARK)):
@@ -91,23 +103,25 @@ def main():
     digest = whole.hexdigest()[:16]
 
     names = {name: name for name in sources}
-    for name in GAME_FILES + ["page.js"]:
+    for name in GAME_FILES + ["page.js"] + later_files:
         names[name] = digested_name(name, digest)
 
     def described(name):
         data = sources[name]
         return {"name": names[name], "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
 
-    precached = sorted(names[n] for n in sources if n != "sw.js")
+    precached = sorted(names[n] for n in sources if n != "sw.js" and n not in later_files)
     build = {"digest": digest, "page": names["page.js"], "js": names["ironsink.js"],
              "wasm": described("ironsink.wasm"), "data": described("ironsink.data"),
-             "kept": precached}
+             "kept": precached,
+             "later": [dict(described(f), file=f) for f in later_files]}
     index = sources["index.html"].decode().replace("page.js", names["page.js"])
     index = index.replace(BUILD_MARK, "<script>window.ironsinkBuild = " +
                           json.dumps(build, sort_keys=True) + ";</script>")
     sw = sources["sw.js"].decode().replace(
         SW_MARK, f"const kCache = \"ironsink-{digest}\";\nconst kFiles = " +
-        json.dumps(precached, indent=0).replace("\n", " ") + ";")
+        json.dumps(precached, indent=0).replace("\n", " ") + ";\nconst kLater = " +
+        json.dumps([names[f] for f in later_files], indent=0).replace("\n", " ") + ";")
     out_files = {names[n]: sources[n] for n in sources}
     out_files["index.html"] = index.encode()
     out_files["sw.js"] = sw.encode()

@@ -731,10 +731,19 @@ async function checkOffline() {
     await waitFor(page, "the service worker", activated, 30000);
     const build = await page.evaluate(() => window.ironsinkBuild);
     const fetched = (name) => server.requests.filter((r) => r === name).length;
-    figure("first_visit_downloads", { wasm: fetched(build.wasm.name), data: fetched(build.data.name) });
+    figure("first_visit_downloads", { wasm: fetched(build.wasm.name), data: fetched(build.data.name),
+                                      music: build.later.map((t) => fetched(t.name)) });
     if (fetched(build.wasm.name) !== 1 || fetched(build.data.name) !== 1)
       fail(`the first visit downloaded the wasm ${fetched(build.wasm.name)} and the data ` +
            `${fetched(build.data.name)} times, not once each`);
+    if (!build.later.length) fail("the site has no music served beside its data file");
+    for (const track of build.later)
+      if (fetched(track.name) !== 1)
+        fail(`the first visit downloaded the music file ${track.name} ${fetched(track.name)} times, not once`);
+    // Every track where the game reads its content, and none in the data file.
+    const musicIn = () => page.evaluate(() => window.ironsinkBuild.later.filter((t) =>
+      Module.FS.analyzePath("/assets/" + t.file).exists).length);
+    await waitFor(page, "the music to arrive", async () => (await musicIn()) === build.later.length, 30000);
 
     server.offline = true;
     await page.send("Network.enable");
@@ -748,6 +757,8 @@ async function checkOffline() {
     await touchDrag(page, { x: 180, y: 420 }, { x: 215, y: 440 }, 10, 40, 8000, captured);
     if (!(await captured())) fail("offline: the touch drag captured no object");
     if (outDir) await page.screenshot(path.join(outDir, "web_offline.png"));
+    await waitFor(page, "the music offline", async () => (await musicIn()) === build.later.length, 10000)
+      .catch(async () => fail(`offline: ${await musicIn()} of ${build.later.length} music files arrived`));
 
   } finally {
     await browser.close();
@@ -984,6 +995,8 @@ async function checkMissingOffline() {
       ["a service worker failing its install", { "^sw\\.js$": "failing" }, "", /service worker failed to install/],
       ["an origin that is not secure", {}, "ironsink.test", /need the page served over https or from localhost/],
       ["the storage full", {}, "", /cannot be kept for offline play \(.*quota/],
+      ["a music file the server refuses", { "^sounds/music_street\\.[0-9a-f]+\\.ogg$": "404" }, "",
+       /music file sounds\/music_street\.[0-9a-f]+\.ogg could not be fetched \(the server answered 404\); the game plays on without it/],
     ];
     // The browser's storage refusing every write: its cache and its local storage.
     const full = () => {
@@ -1002,7 +1015,7 @@ async function checkMissingOffline() {
         const lines = [];
         page.on("console", (m) => {
           if (m.type === "warning" && m.text.startsWith("ironsink:")) lines.push(m.text);
-          if (m.type === "error" && m.text.startsWith("ironsink")) lines.push("error: " + m.text);
+          if (m.type === "error" && /^(ironsink|\[error\])/.test(m.text)) lines.push("error: " + m.text);
         });
         await page.addInitScript(() => localStorage.setItem("ironsink/profile/DragHintSeen", '{"int":1}'));
         if (what === "the storage full") await page.addInitScript(full);
