@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the four pictures the README shows (docs/screenshots/): the hole phase, a battle, the
-# end card of a won stage and a later stage's theme, with the game's own screenshot mode,
+# Takes the five pictures the README shows (docs/screenshots/): the hole phase, a battle, the
+# end card of a won stage, a later stage's theme and the collection worn from, with the game's own screenshot mode,
 # headless, at a phone's size. The moments come from a trace of the same run, so they follow
 # the game's timing as it is tuned.
 # Usage: scripts/screenshots.sh [EXECUTABLE] [OUT_DIR]   (default: build/ironsink, docs/screenshots)
@@ -35,7 +35,8 @@ print(f"{battle + 1.0:.2f} {card + 1.6:.2f}")
 PY
 )
 
-"$game" "${common[@]}" --screenshot "$out/hole_phase.png" --at 4.2 \
+# The first stage mid-swallow: its heap is gone by about 4 s.
+"$game" "${common[@]}" --screenshot "$out/hole_phase.png" --at 2.6 \
   --screenshot "$out/battle.png" --at "$battle_at" \
   --screenshot "$out/end_card.png" --at "$card_at" >"$work/shots.log" 2>&1 ||
   { cat "$work/shots.log" >&2; exit 1; }
@@ -53,4 +54,21 @@ db.commit()
 PY
 "$game" "${common[@]}" --profile "$work/profile.db" --screenshot "$out/later_stage.png" --at 4.2 \
   >"$work/later.log" 2>&1 || { cat "$work/later.log" >&2; exit 1; }
+# The collection, opened before the first drag by a profile with coins, one outfit bought and
+# worn and a skin bought.
+python3 - "$work/collector.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE settings ( key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL,"
+           " CHECK ((kind = 'int' AND typeof(value) = 'integer') OR (kind = 'float' AND"
+           " typeof(value) = 'real'))) WITHOUT ROWID")
+db.executemany("INSERT INTO settings VALUES (?, 'int', ?)",
+               [("Coins", 140), ("DragHintSeen", 1), ("Owned.outfit_boxer", 1), ("Outfit", 103),
+                ("Owned.hole_lava", 1)])
+db.commit()
+PY
+echo '{"t":1.5,"click":"Hole/ButtonCollection"}' >"$work/open_collection.jsonl"
+"$game" --headless --seed 1 --screen "$size" --profile "$work/collector.db" \
+  --input "$work/open_collection.jsonl" --screenshot "$out/collection.png" --at 2.2 \
+  --seconds 2.5 >"$work/collection.log" 2>&1 || { cat "$work/collection.log" >&2; exit 1; }
 ls -l "$out"/*.png
