@@ -10,7 +10,8 @@
 // opaque instances (blob_shadows.h), and no program reads a shadow map. A large receiver (a flat
 // one that covers an eighth of the view or more: the ground) reads the map only where a caster's
 // footprint may fall on it, and is drawn with the program that does not elsewhere
-// (shadow_footprint.h). A mesh with a base colour texture (mesh_textures.h) is drawn with the
+// (shadow_footprint.h); another mesh that is no caster reads it only when some caster's shadow
+// can reach its box. A mesh with a base colour texture (mesh_textures.h) is drawn with the
 // textured programs (built when the first one is gathered), one without with the programs it
 // had before.
 #pragma once
@@ -125,10 +126,14 @@ class MeshPass {
                    float shadow_strength);
   // The program for `mesh`, with the shadow map or without.
   const LitProgram& ProgramFor(const GpuMesh& mesh, bool shadowed) const;
-  // Puts in use the program for `mesh` (with the map when this camera's light reads one)
-  // unless it is the one in use (`in_use_`: null once another pass may have put its own in
-  // use), and binds its base colour texture to unit 2.
-  void UseProgramFor(const GpuMesh& mesh);
+  // Puts in use the program for `mesh` (with the map when `shadowed`) unless it is the one in
+  // use (`in_use_`: null once another pass may have put its own in use), and binds its base
+  // colour texture to unit 2.
+  void UseProgramFor(const GpuMesh& mesh, bool shadowed);
+  // Marks the opaque items that may be shaded by the map this frame: the casters (each shades
+  // itself) and the items some caster's shadow can reach (shadow_footprint.h); the others are
+  // drawn with the programs that do not read it, to the same pixels.
+  void MarkShadowed();
 
   gl::Functions& gl_;
   // Smooth meshes lit per pixel; flat ones per vertex (the same picture for less work); each
@@ -168,6 +173,7 @@ class MeshPass {
   // receivers' splits.
   std::vector<WorldBox> footprint_casters_;
   float footprint_margin_ = 0;
+  std::vector<unsigned char> reads_map_;  // per opaque item, by MarkShadowed
   std::vector<Split> splits_;
   std::size_t split_count_ = 0;  // of splits_ in use this frame
   std::vector<unsigned char> tile_marks_;
