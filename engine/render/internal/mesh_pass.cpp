@@ -212,9 +212,10 @@ void MeshPass::PlanSplits(const Mat4& view_projection) {
 void MeshPass::MarkShadowed() {
   reads_map_.assign(items_.size(), 0);
   if (!shadowed_now_) return;
-  for (std::size_t k = 0; k < items_.size() && !items_[k].transparent; ++k) {
+  for (std::size_t k = 0; k < items_.size(); ++k) {
     const DrawItem& it = items_[k];
-    if (it.casts_shadow) {
+    // An opaque caster shades itself; a transparent one is not in the map.
+    if (it.casts_shadow && !it.transparent) {
       reads_map_[k] = 1;
       continue;
     }
@@ -230,8 +231,7 @@ void MeshPass::MarkShadowed() {
 void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_draws,
                          RenderStats& stats) {
   instances_.PointAt(split.item);
-  auto draw_in = [&](const std::vector<PixelRect>& rects, const LitProgram& program) {
-    if (rects.empty()) return;
+  auto use = [&](const LitProgram& program) {
     if (in_use_ != &program) {
       program.program.Use();
       in_use_ = &program;
@@ -241,15 +241,23 @@ void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_dra
       gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
       gl_.ActiveTexture(GL_TEXTURE0);
     }
-    for (const PixelRect& r : rects) {
-      gl_.Scissor(r.x, r.y, r.width, r.height);
-      if (issue_draws)
-        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
-      ++stats.draw_calls;
-    }
   };
-  draw_in(split.rects.shadowed, ProgramFor(mesh, shadowed_now_));
-  draw_in(split.rects.lit, ProgramFor(mesh, false));
+  // Whole without the map, in one draw; then again with it inside the shadowed rectangles,
+  // at the same depths (the position is invariant), which pass the depth test where the first
+  // draw's did and paint over it. A few pixels shaded twice cost less than a draw for each
+  // lit rectangle.
+  use(ProgramFor(mesh, false));
+  if (issue_draws)
+    gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
+  ++stats.draw_calls;
+  if (split.rects.shadowed.empty()) return;
+  use(ProgramFor(mesh, shadowed_now_));
+  for (const PixelRect& r : split.rects.shadowed) {
+    gl_.Scissor(r.x, r.y, r.width, r.height);
+    if (issue_draws)
+      gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
+    ++stats.draw_calls;
+  }
   gl_.Scissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
 }
 
@@ -472,7 +480,7 @@ void MeshPass::DrawTransparent(const Camera& camera, bool issue_draws, RenderSta
   gl_.DepthMask(GL_FALSE);
   for (std::size_t k : transparent_) {
     const GpuMesh* m = items_[k].mesh;
-    UseProgramFor(*m, shadowed_now_);
+    UseProgramFor(*m, reads_map_[k] != 0);
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(k);
     if (issue_draws)

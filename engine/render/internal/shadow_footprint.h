@@ -1,9 +1,9 @@
 // Where on the screen the shadow map can darken a large flat receiver (the ground): the screen is
 // cut into square tiles, a tile is shadowed when the screen outline of some caster's footprint on
 // the receiver touches it, and the tiles are merged into rectangles of one kind. The renderer
-// draws the receiver with the program that reads the map only inside the shadowed rectangles
-// and with the one that does not elsewhere: the same picture, since the map lets all the light
-// through outside every footprint, for a fraction of the texture reads.
+// draws the receiver whole with the program that does not read the map and then again with the
+// one that does only inside the shadowed rectangles: the same picture, since the map lets all
+// the light through outside every footprint, for a fraction of the texture reads.
 //
 // A caster's footprint is its box, widened by a margin (the map's filtering reaches a texel
 // beyond a caster's edge), swept along the light down through the receiver's height: a convex
