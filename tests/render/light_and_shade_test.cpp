@@ -142,6 +142,8 @@ TEST_P(ShadowMethodTest, ASlantingLightCastsTheShadowAwayFromIt) {
 TEST_F(LightAndShadeTest, ASmallNonCasterTakesAShadowOnlyWhereOneFalls) {
   renderer().SetShadowMethod(engine::ShadowMethod::kMap);
   light_->node().SetLocalEuler({60, 90, 0});  // down and towards +x
+  // The box alone casts, so only its shadow can reach the plates.
+  runtime().scene().Find("Ground")->Get<engine::MeshRenderer>()->casts_shadows_ = false;
   for (float x : {1.4f, -1.4f}) {
     engine::Node* plate = runtime().scene().CreateNode(x > 0 ? "Shaded" : "Open");
     plate->SetPosition({x, 0.02f, 0});
