@@ -28,7 +28,7 @@ float FootprintTurn(Vec2 o, Vec2 a, Vec2 b) {
 }
 
 // The convex hull of `points` counter-clockwise (the monotone chain); sorts `points`.
-void ConvexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull) {
+void FootprintConvexHull(std::vector<Vec2>& points, std::vector<Vec2>& hull) {
   hull.clear();
   std::sort(points.begin(), points.end(),
             [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -78,14 +78,14 @@ bool FootprintHull(const WorldBox& c, Vec3 d, float margin, float lo, float hi,
     for (float h : {lo, hi})
       if (h >= a.y && h <= b.y && !add({p.x, h, p.z})) return false;
   }
-  ConvexHull(points, hull);
+  FootprintConvexHull(points, hull);
   return true;
 }
 
 // Marks the tiles that the convex outline `hull` (counter-clockwise) touches, with a pixel of
 // slack each way for the rasterizer's rounding.
-void MarkHull(const std::vector<Vec2>& hull, PixelRect viewport, int tile, int cols, int rows,
-              std::vector<unsigned char>& marks) {
+void MarkFootprintTiles(const std::vector<Vec2>& hull, PixelRect viewport, int tile, int cols,
+                        int rows, std::vector<unsigned char>& marks) {
   if (hull.empty()) return;
   float lo_x = 1e30f, lo_y = 1e30f, hi_x = -1e30f, hi_y = -1e30f;
   for (Vec2 p : hull) {
@@ -194,7 +194,7 @@ void SplitReceiver(const FootprintQuery& q, std::vector<unsigned char>& scratch,
     if (!FootprintHull(c, d, q.margin, r.min.y, r.max.y, q.view_projection, q.viewport, points,
                        hull))
       return WholeViewport(q, out);
-    MarkHull(hull, q.viewport, tile, cols, rows, scratch);
+    MarkFootprintTiles(hull, q.viewport, tile, cols, rows, scratch);
   }
   // Runs of one kind along each row, merged with the run of the same columns and kind in the
   // row below.
