@@ -137,6 +137,30 @@ TEST_P(ShadowMethodTest, ASlantingLightCastsTheShadowAwayFromIt) {
   EXPECT_LT(right + 60, left) << "right " << right << ", left " << left;
 }
 
+// A small plate that casts no shadow (too small to be split as the ground is) is darkened by
+// the map where a caster's shadow falls on it and left as it is where none can reach it.
+TEST_F(LightAndShadeTest, ASmallNonCasterTakesAShadowOnlyWhereOneFalls) {
+  renderer().SetShadowMethod(engine::ShadowMethod::kMap);
+  light_->node().SetLocalEuler({60, 90, 0});  // down and towards +x
+  // The box alone casts, so only its shadow can reach the plates.
+  runtime().scene().Find("Ground")->Get<engine::MeshRenderer>()->casts_shadows_ = false;
+  for (float x : {1.4f, -1.4f}) {
+    engine::Node* plate = runtime().scene().CreateNode(x > 0 ? "Shaded" : "Open");
+    plate->SetPosition({x, 0.02f, 0});
+    plate->SetLocalScale({0.6f, 0.04f, 0.6f});
+    auto* r = plate->AddComponent<engine::MeshRenderer>();
+    r->SetColor({0.7f, 0.7f, 0.7f, 1});
+    r->casts_shadows_ = false;
+  }
+  const Picture off = Draw();
+  light_->shadows_ = true;
+  light_->shadow_strength_ = 0.8f;
+  const Picture on = Draw();
+  const engine::Vec3 shaded{1.4f, 0.04f, 0}, open{-1.4f, 0.04f, 0};
+  EXPECT_LT(Brightness(PixelAt(on, shaded)) + 60, Brightness(PixelAt(off, shaded)));
+  EXPECT_EQ(Brightness(PixelAt(on, open)), Brightness(PixelAt(off, open)));
+}
+
 // A unit cube bound wholly to one joint "bone", its corners' normals pointing out.
 engine::SkinnedMesh SkinnedCube() {
   engine::SkinnedMesh m;

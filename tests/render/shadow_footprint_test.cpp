@@ -47,6 +47,12 @@ TEST(SplitReceiver, FootprintsAreShadowedTheRestLitAndTheViewportCoveredOnce) {
        TopDown(),
        {{105, 105}, {122, 105}},
        {{80, 105}, {105, 140}}},
+      {"a long slanting footprint is a band, not its box: the box's far corner is lit",
+       {{{0, 0, 0}, {1, 4, 1}}},
+       Vec3{1, -1, 1}.Normalized(),
+       TopDown(),
+       {{105, 105}, {130, 130}, {150, 150}},
+       {{150, 103}, {103, 150}, {90, 90}}},
       {"a caster sunk below the top shades nothing seen from above",
        {{{0, -0.4f, 0}, {1, -0.1f, 1}}},
        {0, -1, 0},
@@ -94,6 +100,37 @@ TEST(SplitReceiver, FootprintsAreShadowedTheRestLitAndTheViewportCoveredOnce) {
       EXPECT_EQ(split.shadowed, (std::vector<PixelRect>{q.viewport}));
     }
   }
+}
+
+// Whether a caster's shadow can fall on a box: its box, grown by the margin, swept along the
+// light.
+TEST(ShadowCanReach, TheSweptCasterMeetsTheBoxOrNot) {
+  const WorldBox caster{{0, 2, 0}, {1, 3, 1}};
+  const Vec3 down{0, -1, 0}, slanting = Vec3{1, -1, 0}.Normalized();
+  struct ReachCase {
+    const char* name;
+    Vec3 light;
+    WorldBox box;
+    bool reached;
+  };
+  const ReachCase cases[] = {
+      {"straight below", down, {{0.2f, 0, 0.2f}, {0.8f, 0.1f, 0.8f}}, true},
+      {"beside it", down, {{1.5f, 0, 0}, {2, 0.1f, 1}}, false},
+      {"beside it within the margin", down, {{1.05f, 0, 0}, {2, 0.1f, 1}}, true},
+      {"above it", down, {{0, 4, 0}, {1, 4.1f, 1}}, false},
+      {"away from the light, where the slant takes the shadow",
+       slanting,
+       {{2.5f, 0, 0}, {3, 0.1f, 1}},
+       true},
+      {"towards the light", slanting, {{-2.5f, 0, 0}, {-2, 0.1f, 1}}, false},
+      {"along the light, level with the caster",
+       Vec3{1, 0, 0},
+       {{5, 2.5f, 0.5f}, {6, 2.6f, 0.6f}},
+       true},
+      {"an empty box", down, {{0.8f, 0, 0.8f}, {0.2f, 0.1f, 0.2f}}, false},
+  };
+  for (const ReachCase& c : cases)
+    EXPECT_EQ(ShadowCanReach(caster, c.light, 0.1f, c.box), c.reached) << c.name;
 }
 
 TEST(SplitReceiver, ScreenBoxIsClippedToTheViewportAndRefusesCornersBehindTheEye) {

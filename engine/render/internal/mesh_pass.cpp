@@ -148,13 +148,18 @@ void MeshPass::DrawOpaqueInstances(bool issue_draws, RenderStats& stats) {
         ++split;
       const std::size_t end =
           split < split_count_ && splits_[split].item < j ? splits_[split].item : j;
-      if (end > k) {
-        UseProgramFor(*m);
-        instances_.PointAt(k);
+      // The run in pieces that read the map and pieces that do not.
+      for (std::size_t a = k; a < end;) {
+        std::size_t b = a + 1;
+        while (b < end && reads_map_[b] == reads_map_[a])
+          ++b;
+        UseProgramFor(*m, reads_map_[a] != 0);
+        instances_.PointAt(a);
         if (issue_draws)
           gl_.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(end - k));
+                                    static_cast<GLsizei>(b - a));
         ++stats.draw_calls;
+        a = b;
       }
       if (end < j) DrawSplit(splits_[split], *m, issue_draws, stats);
       k = end + 1;
@@ -204,11 +209,29 @@ void MeshPass::PlanSplits(const Mat4& view_projection) {
   }
 }
 
+void MeshPass::MarkShadowed() {
+  reads_map_.assign(items_.size(), 0);
+  if (!shadowed_now_) return;
+  for (std::size_t k = 0; k < items_.size(); ++k) {
+    const DrawItem& it = items_[k];
+    // An opaque caster shades itself; a transparent one is not in the map.
+    if (it.casts_shadow && !it.transparent) {
+      reads_map_[k] = 1;
+      continue;
+    }
+    const WorldBox box = TransformBox(it.instance.model, it.mesh->bounds_min, it.mesh->bounds_max);
+    for (const WorldBox& caster : footprint_casters_)
+      if (ShadowCanReach(caster, light_.direction, footprint_margin_, box)) {
+        reads_map_[k] = 1;
+        break;
+      }
+  }
+}
+
 void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_draws,
                          RenderStats& stats) {
   instances_.PointAt(split.item);
-  auto draw_in = [&](const std::vector<PixelRect>& rects, const LitProgram& program) {
-    if (rects.empty()) return;
+  auto use = [&](const LitProgram& program) {
     if (in_use_ != &program) {
       program.program.Use();
       in_use_ = &program;
@@ -218,15 +241,23 @@ void MeshPass::DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_dra
       gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
       gl_.ActiveTexture(GL_TEXTURE0);
     }
-    for (const PixelRect& r : rects) {
-      gl_.Scissor(r.x, r.y, r.width, r.height);
-      if (issue_draws)
-        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
-      ++stats.draw_calls;
-    }
   };
-  draw_in(split.rects.shadowed, ProgramFor(mesh, shadowed_now_));
-  draw_in(split.rects.lit, ProgramFor(mesh, false));
+  // Whole without the map, in one draw; then again with it inside the shadowed rectangles,
+  // at the same depths (the position is invariant), which pass the depth test where the first
+  // draw's did and paint over it. A few pixels shaded twice cost less than a draw for each
+  // lit rectangle.
+  use(ProgramFor(mesh, false));
+  if (issue_draws)
+    gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
+  ++stats.draw_calls;
+  if (split.rects.shadowed.empty()) return;
+  use(ProgramFor(mesh, shadowed_now_));
+  for (const PixelRect& r : split.rects.shadowed) {
+    gl_.Scissor(r.x, r.y, r.width, r.height);
+    if (issue_draws)
+      gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, 1);
+    ++stats.draw_calls;
+  }
   gl_.Scissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
 }
 
@@ -370,13 +401,13 @@ const MeshPass::LitProgram& MeshPass::ProgramFor(const GpuMesh& mesh, bool shado
   return mesh.flat ? unshadowed_flat_ : unshadowed_smooth_;
 }
 
-void MeshPass::UseProgramFor(const GpuMesh& mesh) {
+void MeshPass::UseProgramFor(const GpuMesh& mesh, bool shadowed) {
   if (mesh.texture) {
     gl_.ActiveTexture(GL_TEXTURE2);
     gl_.BindTexture(GL_TEXTURE_2D, mesh.texture);
     gl_.ActiveTexture(GL_TEXTURE0);
   }
-  const LitProgram* p = &ProgramFor(mesh, shadowed_now_);
+  const LitProgram* p = &ProgramFor(mesh, shadowed);
   if (p == in_use_) return;
   p->program.Use();
   in_use_ = p;
@@ -396,6 +427,7 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
   }
   SetUniforms(camera, view_projection, light, strength);
   split_count_ = 0;
+  MarkShadowed();
   if (strength > 0) {
     shadow_map_.BindTexture(1);
     PlanSplits(view_projection);
@@ -448,7 +480,7 @@ void MeshPass::DrawTransparent(const Camera& camera, bool issue_draws, RenderSta
   gl_.DepthMask(GL_FALSE);
   for (std::size_t k : transparent_) {
     const GpuMesh* m = items_[k].mesh;
-    UseProgramFor(*m);
+    UseProgramFor(*m, reads_map_[k] != 0);
     gl_.BindVertexArray(m->vao);
     instances_.PointAt(k);
     if (issue_draws)

@@ -8,11 +8,13 @@
 // the light's fitted view or a caster (its mesh or its transform) changed. With the blob method
 // (shadow_method.h) the casters instead get soft discs on the floor under them, drawn over the
 // opaque instances (blob_shadows.h), and no program reads a shadow map. A large receiver (a flat
-// one that covers an eighth of the view or more: the ground) reads the map only where a caster's
-// footprint may fall on it, and is drawn with the program that does not elsewhere
-// (shadow_footprint.h). A mesh with a base colour texture (mesh_textures.h) is drawn with the
-// textured programs (built when the first one is gathered), one without with the programs it
-// had before.
+// one that covers an eighth of the view or more: the ground) is drawn whole with the program
+// that does not read the map and again with the one that does only where a caster's footprint
+// may fall on it (shadow_footprint.h; the mesh programs' positions are invariant, so the second
+// draw meets the first's depths); another mesh that is no opaque caster, transparent ones too,
+// reads the map only when some caster's shadow can reach its box. A mesh with a base colour texture
+// (mesh_textures.h) is drawn with the textured programs (built when the first one is gathered), one
+// without with the programs it had before.
 #pragma once
 
 #include <cstdint>
@@ -110,7 +112,8 @@ class MeshPass {
   void DrawOpaqueInstances(bool issue_draws, RenderStats& stats);
   // Finds the large receivers `view_projection` sees in the current viewport and splits them.
   void PlanSplits(const Mat4& view_projection);
-  // Draws item `split.item` (`mesh`) inside each of its rectangles with the program for it.
+  // Draws item `split.item` (`mesh`) whole with the program without the map, then inside each
+  // shadowed rectangle again with the one with it.
   void DrawSplit(const Split& split, const GpuMesh& mesh, bool issue_draws, RenderStats& stats);
   // Draws the shadow map with the casters `view_projection` sees (their own instance upload);
   // returns the light's view and projection.
@@ -125,10 +128,14 @@ class MeshPass {
                    float shadow_strength);
   // The program for `mesh`, with the shadow map or without.
   const LitProgram& ProgramFor(const GpuMesh& mesh, bool shadowed) const;
-  // Puts in use the program for `mesh` (with the map when this camera's light reads one)
-  // unless it is the one in use (`in_use_`: null once another pass may have put its own in
-  // use), and binds its base colour texture to unit 2.
-  void UseProgramFor(const GpuMesh& mesh);
+  // Puts in use the program for `mesh` (with the map when `shadowed`) unless it is the one in
+  // use (`in_use_`: null once another pass may have put its own in use), and binds its base
+  // colour texture to unit 2.
+  void UseProgramFor(const GpuMesh& mesh, bool shadowed);
+  // Marks the items that may be shaded by the map this frame: the opaque casters (each shades
+  // itself) and the items some caster's shadow can reach (shadow_footprint.h); the others are
+  // drawn with the programs that do not read it, to the same pixels.
+  void MarkShadowed();
 
   gl::Functions& gl_;
   // Smooth meshes lit per pixel; flat ones per vertex (the same picture for less work); each
@@ -168,6 +175,7 @@ class MeshPass {
   // receivers' splits.
   std::vector<WorldBox> footprint_casters_;
   float footprint_margin_ = 0;
+  std::vector<unsigned char> reads_map_;  // per opaque item, by MarkShadowed
   std::vector<Split> splits_;
   std::size_t split_count_ = 0;  // of splits_ in use this frame
   std::vector<unsigned char> tile_marks_;

@@ -24,7 +24,9 @@ namespace {
   "#endif\n"
 
 // The inputs both mesh vertex programs take (see kMeshShader in the header) and their two
-// transforms.
+// transforms. The position is invariant: a large receiver is drawn whole by the program without
+// the shadow map and then again by the one with it where a shadow may fall, and the second
+// must meet the first's depths exactly.
 #define IRONSINK_MESH_VERTEX_INPUTS            \
   "layout(location = 0) in vec3 a_position;\n" \
   "layout(location = 1) in vec3 a_normal;\n"   \
@@ -38,7 +40,8 @@ namespace {
   "layout(location = 9) in vec4 i_color;\n"    \
   "layout(location = 10) in vec4 a_color;\n"   \
   "uniform mat4 u_view_projection;\n"          \
-  "uniform mat4 u_light_view_projection;\n" IRONSINK_TEXTURED_VERTEX_INPUTS
+  "uniform mat4 u_light_view_projection;\n"    \
+  "invariant gl_Position;\n" IRONSINK_TEXTURED_VERTEX_INPUTS
 
 // Smooth meshes: the normal is interpolated and the light computed for every pixel.
 constexpr const char* kMeshVertex =
