@@ -21,6 +21,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import concurrent.futures
 import gzip
 import shutil
@@ -71,6 +72,25 @@ def compressed(path):
             os.remove(packed)
 
 
+PACKAGE_UUID = re.compile(rb'"package_uuid": ?"[0-9a-f-]{36}"')
+
+
+def steady_package_id(js, data):
+    """Emscripten's packager writes a random id for the data package into ironsink.js on every
+    link (the key of a preload cache this build does not use), so the same sources would give
+    another digest, and every player a download of the whole site, at each build. The id is
+    made from the data's own digest instead: it changes exactly when the data does."""
+    found = PACKAGE_UUID.findall(js)
+    if not found:
+        return js
+    if len(found) > 1:
+        sys.exit("site.py: ironsink.js names its data package's id more than once; "
+                 "this packager's output is not the one site.py knows")
+    h = hashlib.sha256(data).hexdigest()
+    steady = f"{h[:8]}-{h[8:12]}-{h[12:16]}-{h[16:20]}-{h[20:32]}"
+    return PACKAGE_UUID.sub(b'"package_uuid":"' + steady.encode() + b'"', js)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("web")
@@ -82,6 +102,7 @@ def main():
 
     sources = {name: read(os.path.join(a.web, name)) for name in PAGE_FILES + ["page.js"] + ICONS}
     sources.update({name: read(os.path.join(a.game, name)) for name in GAME_FILES})
+    sources["ironsink.js"] = steady_package_id(sources["ironsink.js"], sources["ironsink.data"])
     sources["icon.png"] = read(a.icon)
     try:
         later = json.loads(read(os.path.join(a.game, "later_files.json")))["files"]
