@@ -69,6 +69,10 @@ foreach(track ${WEB_LATER_TRACKS})
   list(APPEND WEB_PACKED "SHELL:--exclude-file ${track}")
 endforeach()
 set_property(TARGET ironsink APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/later_files.json)
+# The data package is made by the link: a changed asset links again, so that the site never
+# carries the content of an earlier build.
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET ironsink APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})
 if(IRONSINK_WEB_FONTS)
   list(APPEND WEB_PACKED "SHELL:--preload-file ${IRONSINK_WEB_FONTS}@/usr/share/fonts")
 endif()
