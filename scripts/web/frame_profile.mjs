@@ -14,13 +14,10 @@
 // Chromium is driven with the browser check's own DevTools client (tests/web/devtools.mjs);
 // $IRONSINK_JS_FLAGS adds V8 flags to the check's own (--no-liftoff --no-wasm-lazy-compilation).
 import fs from "node:fs";
-import path from "node:path";
-import { execFileSync, spawn } from "node:child_process";
-import { fileURLToPath } from "node:url";
+import { execFileSync } from "node:child_process";
 import { launchBrowser } from "../../tests/web/devtools.mjs";
+import { hasWasm, median, serveSite } from "./local_site.mjs";
 import { kCheckArgs, kSteadyStateJsFlags } from "../../tests/web/check_flags.mjs";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 function usage(why) {
   console.error(`frame_profile.mjs: ${why}\n` +
@@ -29,7 +26,6 @@ function usage(why) {
 }
 const args = process.argv.slice(2);
 const site = args.shift();
-const hasWasm = (dir) => fs.existsSync(dir) && fs.readdirSync(dir).some((f) => /^ironsink\..*wasm$/.test(f));
 if (!site || !hasWasm(site)) usage(`no ironsink.DIGEST.wasm in "${site}"`);
 const opts = { runs: 5, native: null, profile: null, top: 30, "profile-runs": 1 };
 while (args.length) {
@@ -47,21 +43,6 @@ while (args.length) {
 }
 
 const kFrames = 600;
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(here, "serve.py"), site, "--port", "0", "--quiet"],
-                         { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
-    server.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/served at (http\S+)/);
-      if (m) resolve({ url: m[1], stop: () => server.kill() });
-    });
-    server.on("exit", (code) => reject(new Error(`serve.py ended (${code}) before it served`)));
-  });
-}
 
 // The browser check's Chromium: headless, software WebGL, the whole module compiled by the
 // optimising compiler when it loads.
@@ -131,7 +112,7 @@ function summarise(profile) {
   return { all, self, total };
 }
 
-const { url, stop } = await serve();
+const { url, stop } = await serveSite(site);
 const browser = await openBrowser();
 try {
   let nativeMs = null;

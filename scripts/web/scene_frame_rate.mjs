@@ -9,14 +9,9 @@
 // a countdown of 15 +- 1 s.
 //
 // Usage: node scene_frame_rate.mjs SITE_DIR [--runs N]
-import fs from "node:fs";
-import path from "node:path";
-import { spawn } from "node:child_process";
-import { fileURLToPath } from "node:url";
 import { launchBrowser } from "../../tests/web/devtools.mjs";
+import { hasWasm, median, serveSite } from "./local_site.mjs";
 import { kCheckArgs } from "../../tests/web/check_flags.mjs";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 function usage(why) {
   console.error(`scene_frame_rate.mjs: ${why}\nusage: node scene_frame_rate.mjs SITE_DIR [--runs N]`);
@@ -24,7 +19,6 @@ function usage(why) {
 }
 const args = process.argv.slice(2);
 const site = args.shift();
-const hasWasm = (dir) => fs.existsSync(dir) && fs.readdirSync(dir).some((f) => /^ironsink\..*wasm$/.test(f));
 if (!site || !hasWasm(site)) usage(`no ironsink.DIGEST.wasm in "${site}"`);
 let runs = 3;
 while (args.length) {
@@ -34,22 +28,7 @@ while (args.length) {
   if (!(Number.isInteger(runs) && runs >= 1)) usage(`--runs needs a whole number of at least 1, not "${value}"`);
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kTimer = /TMP_Time$/;
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(here, "serve.py"), site, "--port", "0", "--quiet"],
-                         { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
-    server.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/served at (http\S+)/);
-      if (m) resolve({ url: m[1], stop: () => server.kill() });
-    });
-    server.on("exit", (code) => reject(new Error(`serve.py ended (${code}) before it served`)));
-  });
-}
 
 // One run: the countdown's game-time span from the trace, and the page's own record of every
 // animation frame (its time stamp and the game's time then).
@@ -98,7 +77,7 @@ async function playOnce(browser, url) {
   return { medianMs: median(intervals), countdownS: (wallTo - wallFrom) / 1000, frames: intervals.length, scale };
 }
 
-const { url, stop } = await serve();
+const { url, stop } = await serveSite(site);
 const browser = await launchBrowser({ args: kCheckArgs, viewport: { width: 390, height: 844 },
                                       deviceScaleFactor: 3, touch: true, mobile: true });
 try {

@@ -8,6 +8,7 @@
 //
 // Usage: node slow_link.mjs URL [URL...] [--runs N] [--kbit DOWN] [--latency MS]
 import { launchBrowser } from "../../tests/web/devtools.mjs";
+import { median } from "./local_site.mjs";
 import { kCheckArgs } from "../../tests/web/check_flags.mjs";
 
 function usage(why) {
@@ -70,7 +71,6 @@ for (let round = 0; round < opts.runs; ++round)
     results.get(url).push(r);
     console.log(JSON.stringify({ url, round, first_frame_ms: r.ms, bytes: r.bytes }));
   }
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 for (const [url, rs] of results)
   console.log(JSON.stringify({ url, median_first_frame_ms: median(rs.map((r) => r.ms)),
                                median_bytes: median(rs.map((r) => r.bytes)),

@@ -6,14 +6,9 @@
 // two sites, the median of the ratios of the pairs.
 //
 // Usage: node start_time.mjs SITE_DIR [SITE_DIR_B] [--runs N]
-import fs from "node:fs";
-import path from "node:path";
-import { spawn } from "node:child_process";
-import { fileURLToPath } from "node:url";
 import { launchBrowser } from "../../tests/web/devtools.mjs";
+import { hasWasm, median, serveSite } from "./local_site.mjs";
 import { kCheckArgs, kSteadyStateJsFlags } from "../../tests/web/check_flags.mjs";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 function usage(why) {
   console.error(`start_time.mjs: ${why}\nusage: node start_time.mjs SITE_DIR [SITE_DIR_B] [--runs N]`);
@@ -32,26 +27,10 @@ while (args.length) {
   }
 }
 if (sites.length < 1 || sites.length > 2) usage("give one or two site folders");
-const hasWasm = (dir) => fs.existsSync(dir) && fs.readdirSync(dir).some((f) => /^ironsink\..*wasm$/.test(f));
 for (const s of sites) if (!hasWasm(s)) usage(`no ironsink.DIGEST.wasm in "${s}"`);
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-function serve(site) {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(here, "serve.py"), site, "--port", "0", "--quiet"],
-                         { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
-    server.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/served at (http\S+)/);
-      if (m) resolve({ url: m[1], stop: () => server.kill() });
-    });
-    server.on("exit", (code) => reject(new Error(`serve.py ended (${code}) before it served`)));
-  });
-}
 
 const servers = [];
-for (const s of sites) servers.push(await serve(s));
+for (const s of sites) servers.push(await serveSite(s));
 const browser = await launchBrowser({
   args: [...kCheckArgs, `--js-flags=${kSteadyStateJsFlags}`],
   viewport: { width: 360, height: 640 },
