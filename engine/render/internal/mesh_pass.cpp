@@ -27,16 +27,7 @@ bool Mirrored(const MeshInstance& in) {
 }  // namespace
 
 MeshPass::LitProgram::LitProgram(gl::Functions& gl, const ShaderSource& source)
-    : program(gl, source),
-      view_projection(program.Uniform("u_view_projection")),
-      eye(program.Uniform("u_eye")),
-      light_direction(program.Uniform("u_light_direction")),
-      light_color(program.Uniform("u_light_color")),
-      ambient(program.Uniform("u_ambient")),
-      light_view_projection(program.Uniform("u_light_view_projection")),
-      shadow(program.Uniform("u_shadow")),
-      shadow_strength(program.Uniform("u_shadow_strength")),
-      base_texture(program.Uniform("u_base_texture")) {}
+    : program(gl, source), lit(program) {}
 
 MeshPass::TexturedPrograms::TexturedPrograms(gl::Functions& gl)
     : smooth(gl, kTexturedMeshShader),
@@ -356,23 +347,10 @@ Mat4 MeshPass::DrawShadowMap(const Mat4& view_projection, bool issue_draws, Rend
   return light;
 }
 
-void MeshPass::SetUniforms(const Camera& camera, const Mat4& view_projection, const Mat4& light,
-                           float shadow_strength) {
-  const Vec3 eye = camera.node().position();
-  const bool shadowed = shadow_strength > 0;
+void MeshPass::SetUniforms(const LitFrame& frame) {
+  const bool shadowed = frame.shadow_strength > 0;
   shadowed_now_ = shadowed;
-  auto set = [&](const LitProgram& p) {
-    p.program.Use();
-    gl_.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
-    gl_.UniformMatrix4fv(p.light_view_projection, 1, GL_FALSE, light.m.data());
-    gl_.Uniform1f(p.shadow_strength, shadow_strength);
-    gl_.Uniform1i(p.shadow, 1);
-    gl_.Uniform3f(p.light_direction, light_.direction.x, light_.direction.y, light_.direction.z);
-    gl_.Uniform3f(p.light_color, light_.color.r, light_.color.g, light_.color.b);
-    gl_.Uniform1f(p.ambient, light_.ambient);
-    gl_.Uniform3f(p.eye, eye.x, eye.y, eye.z);
-    gl_.Uniform1i(p.base_texture, 2);
-  };
+  auto set = [&](const LitProgram& p) { p.lit.Set(gl_, p.program, frame); };
   // The programs without the map too, for the parts of large receivers no shadow reaches; the
   // flat one without textures last, which stays in use.
   if (textured_) {
@@ -425,7 +403,14 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
     light = DrawShadowMap(view_projection, issue_draws, stats);
     strength = light_.shadow_strength;
   }
-  SetUniforms(camera, view_projection, light, strength);
+  const LitFrame frame{.view_projection = view_projection,
+                       .light_view_projection = light,
+                       .eye = camera.node().position(),
+                       .light_direction = light_.direction,
+                       .light_color = light_.color,
+                       .ambient = light_.ambient,
+                       .shadow_strength = strength};
+  SetUniforms(frame);
   split_count_ = 0;
   MarkShadowed();
   if (strength > 0) {
@@ -436,9 +421,7 @@ void MeshPass::DrawOpaque(const Camera& camera, const Mat4& view_projection, boo
   gl_.DepthMask(GL_TRUE);
   gl_.Disable(GL_BLEND);
   DrawOpaqueInstances(issue_draws, stats);
-  skinned_.DrawLit(view_projection, camera.node().position(),
-                   {light_.direction, light_.color, light_.ambient, light, strength}, issue_draws,
-                   stats);
+  skinned_.DrawLit(frame, issue_draws, stats);
   in_use_ = nullptr;
   if (blobs) DrawBlobShadows(view_projection, issue_draws, stats);
 }

@@ -26,6 +26,7 @@
 #include "engine/render/internal/blob_shadows.h"
 #include "engine/render/internal/gl_functions.h"
 #include "engine/render/internal/gpu_mesh_cache.h"
+#include "engine/render/internal/lit_uniforms.h"
 #include "engine/render/internal/mesh_instance.h"
 #include "engine/render/internal/mesh_textures.h"
 #include "engine/render/internal/shader_program.h"
@@ -84,8 +85,7 @@ class MeshPass {
   struct LitProgram {
     LitProgram(gl::Functions& gl, const ShaderSource& source);
     ShaderProgram program;
-    GLint view_projection, eye, light_direction, light_color, ambient;
-    GLint light_view_projection, shadow, shadow_strength, base_texture;
+    LitUniforms lit;
   };
   // The four again with the base colour texture.
   struct TexturedPrograms {
@@ -124,8 +124,7 @@ class MeshPass {
 
   // Picks the programs for one camera, with the shadow map or without, and sets their uniforms,
   // leaving the flat one in use.
-  void SetUniforms(const Camera& camera, const Mat4& view_projection, const Mat4& light,
-                   float shadow_strength);
+  void SetUniforms(const LitFrame& frame);
   // The program for `mesh`, with the shadow map or without.
   const LitProgram& ProgramFor(const GpuMesh& mesh, bool shadowed) const;
   // Puts in use the program for `mesh` (with the map when `shadowed`) unless it is the one in

@@ -37,17 +37,9 @@ bool SeenBySkinView(const Mat4& view_projection, const WorldBox& box) {
 
 SkinnedPass::Program::Program(gl::Functions& gl, const ShaderSource& source)
     : program(gl, source),
-      view_projection(program.Uniform("u_view_projection")),
-      light_view_projection(program.Uniform("u_light_view_projection")),
+      lit(program),
       joints(program.Uniform("u_joints")),
-      color(program.Uniform("u_color")),
-      eye(program.Uniform("u_eye")),
-      light_direction(program.Uniform("u_light_direction")),
-      light_color(program.Uniform("u_light_color")),
-      ambient(program.Uniform("u_ambient")),
-      shadow(program.Uniform("u_shadow")),
-      shadow_strength(program.Uniform("u_shadow_strength")),
-      base_texture(program.Uniform("u_base_texture")) {}
+      color(program.Uniform("u_color")) {}
 
 SkinnedPass::SkinnedPass(gl::Functions& gl, MeshTextures& textures)
     : gl_(gl),
@@ -213,33 +205,18 @@ void SkinnedPass::DrawItems(const Program& untextured, const Program* textured,
 void SkinnedPass::DrawShadow(const Mat4& light, bool issue_draws, RenderStats& stats) {
   if (items_.empty()) return;
   shadow_.program.Use();
-  gl_.UniformMatrix4fv(shadow_.light_view_projection, 1, GL_FALSE, light.m.data());
+  gl_.UniformMatrix4fv(shadow_.lit.light_view_projection, 1, GL_FALSE, light.m.data());
   DrawItems(shadow_, nullptr, nullptr, issue_draws, stats);
 }
 
-void SkinnedPass::DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light,
-                          bool issue_draws, RenderStats& stats) {
+void SkinnedPass::DrawLit(const LitFrame& frame, bool issue_draws, RenderStats& stats) {
   if (items_.empty()) return;
-  const bool shadowed = light.shadow_strength > 0;
+  const bool shadowed = frame.shadow_strength > 0;
   const Program& p = shadowed ? lit_ : unshadowed_;
   const Program* textured = shadowed ? textured_.get() : unshadowed_textured_.get();
-  if (textured) SetLitUniforms(*textured, view_projection, eye, light);
-  SetLitUniforms(p, view_projection, eye, light);  // the last one set stays in use
-  DrawItems(p, textured, &view_projection, issue_draws, stats);
-}
-
-void SkinnedPass::SetLitUniforms(const Program& p, const Mat4& view_projection, Vec3 eye,
-                                 const SkinnedLight& light) {
-  p.program.Use();
-  gl_.UniformMatrix4fv(p.view_projection, 1, GL_FALSE, view_projection.m.data());
-  gl_.UniformMatrix4fv(p.light_view_projection, 1, GL_FALSE, light.view_projection.m.data());
-  gl_.Uniform1f(p.shadow_strength, light.shadow_strength);
-  gl_.Uniform1i(p.shadow, 1);
-  gl_.Uniform3f(p.light_direction, light.direction.x, light.direction.y, light.direction.z);
-  gl_.Uniform3f(p.light_color, light.color.r, light.color.g, light.color.b);
-  gl_.Uniform1f(p.ambient, light.ambient);
-  gl_.Uniform3f(p.eye, eye.x, eye.y, eye.z);
-  gl_.Uniform1i(p.base_texture, 2);
+  if (textured) textured->lit.Set(gl_, textured->program, frame);
+  p.lit.Set(gl_, p.program, frame);  // the last one set stays in use
+  DrawItems(p, textured, &frame.view_projection, issue_draws, stats);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/math/vector.h"
 #include "engine/render/internal/blob_shadows.h"
 #include "engine/render/internal/gl_functions.h"
+#include "engine/render/internal/lit_uniforms.h"
 #include "engine/render/internal/shader_program.h"
 #include "engine/render/internal/world_box.h"
 
@@ -25,15 +26,6 @@ class DrawRegistry;
 class MeshTextures;
 struct RenderStats;
 struct SkinnedMesh;
-
-// The light the lit skinned meshes are drawn in.
-struct SkinnedLight {
-  Vec3 direction;
-  Color color;
-  float ambient = 0;
-  Mat4 view_projection;       // the shadow map's
-  float shadow_strength = 0;  // 0: no shadow map is read
-};
 
 class SkinnedPass {
  public:
@@ -55,10 +47,9 @@ class SkinnedPass {
 
   // Into the shadow map being drawn (between ShadowMap::Begin and End), as `light` sees them.
   void DrawShadow(const Mat4& light, bool issue_draws, RenderStats& stats);
-  // Lit, writing depth, those the camera's `view_projection` sees; the shadow map bound to
-  // unit 1 when `light` has a strength.
-  void DrawLit(const Mat4& view_projection, Vec3 eye, const SkinnedLight& light, bool issue_draws,
-               RenderStats& stats);
+  // Lit, writing depth, those the frame's camera sees; the shadow map bound to unit 1 when the
+  // frame has a shadow strength.
+  void DrawLit(const LitFrame& frame, bool issue_draws, RenderStats& stats);
   // Lets go of meshes no frame has drawn since two frames before `frame`.
   void EndFrame(std::int64_t frame);
 
@@ -82,8 +73,8 @@ class SkinnedPass {
   struct Program {
     Program(gl::Functions& gl, const struct ShaderSource& source);
     ShaderProgram program;
-    GLint view_projection, light_view_projection, joints, color, eye, light_direction, light_color,
-        ambient, shadow, shadow_strength, base_texture;
+    LitUniforms lit;
+    GLint joints, color;
   };
 
   const GpuSkin* Upload(const std::shared_ptr<const SkinnedMesh>& mesh, std::int64_t frame);
@@ -92,9 +83,6 @@ class SkinnedPass {
   // `textured`; or, without `view_projection`, the shadow map's, with `p`.
   void DrawItems(const Program& p, const Program* textured, const Mat4* view_projection,
                  bool issue_draws, RenderStats& stats);
-  // Sets the uniforms of a lit program.
-  void SetLitUniforms(const Program& p, const Mat4& view_projection, Vec3 eye,
-                      const SkinnedLight& light);
 
   gl::Functions& gl_;
   MeshTextures& textures_;
